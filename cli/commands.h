@@ -1,0 +1,21 @@
+// Subcommands of the command-line program. Each one lives in its own file and adds
+// itself to the parser; the shared context carries what the global options decided.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tcerj::cli {
+
+struct Context {
+    std::optional<std::string> programFolderOption;
+    std::filesystem::path programFolder() const;
+    int exitCode = 0;
+};
+
+void addTabelaCommand(CLI::App& app, Context& ctx);
+
+} // namespace tcerj::cli
