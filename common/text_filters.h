@@ -1,0 +1,30 @@
+// Character filters and the cleaning applied to every free-text field of the court's files.
+// "Digit" is 0-9 and "letter" is A-Z/a-z only; accented letters are neither.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tcerj {
+
+std::string DigitsOnly(std::string_view text);
+// ASCII letters and digits only: spaces, punctuation and accented letters are dropped.
+std::string AlnumOnly(std::string_view text);
+std::string RemoveSpaces(std::string_view text);
+// Deletes every CR and LF.
+std::string RemoveLineBreaks(std::string_view text);
+// Accented Latin letters become their plain letter; every other character stays.
+std::string RemoveAccents(std::string_view text);
+// Spaces and control characters (U+0000..U+0020) removed at both ends.
+std::string Trim(std::string_view text);
+// The standard treatment of free text for the court: drops ' " \ / CR and '-', halves runs
+// of two spaces in one pass, removes accents, upper-cases a-z and trims. LF is kept inside
+// the text: writers that must not emit it replace it first.
+std::string CleanText(std::string_view text);
+// a-z become A-Z; accented letters stay as they are.
+std::string UpperAscii(std::string_view text);
+// Empty or made only of spaces.
+bool IsBlank(std::string_view text);
+std::string IfThenText(bool condition, std::string_view a, std::string_view b);
+
+} // namespace tcerj
