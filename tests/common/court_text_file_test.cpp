@@ -1,0 +1,100 @@
+#include "common/court_text_file.h"
+#include "common/error.h"
+#include "common/file_routines.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace tcerj {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CourtTextFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("tcerj_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CourtTextFileTest, WritesWindows1252WithCrLf) {
+    const fs::path target = dir_ / "Orgao.txt";
+    {
+        CourtTextFile file(target);
+        file.writeLine("2019ÓRGÃO – “x” €");
+        file.write("中");
+        file.write("😀ç");
+        file.endLine();
+        file.writeLine("");
+        EXPECT_EQ(file.lineCount(), 3u);
+        file.commit();
+    }
+    EXPECT_EQ(bytesOf(target), "2019\xD3RG\xC3O \x96 \x93x\x94 \x80\r\n"
+                               "??\xE7\r\n"
+                               "\r\n");
+    EXPECT_EQ(CountLines(target), 2);
+    EXPECT_FALSE(fs::exists(dir_ / "Orgao.txt.tmp"));
+}
+
+TEST_F(CourtTextFileTest, LeavesTheTargetAloneWithoutCommit) {
+    const fs::path target = dir_ / "Fonte.txt";
+    std::ofstream(target, std::ios::binary) << "antigo\r\n";
+    {
+        CourtTextFile file(target);
+        file.writeLine("novo");
+    }
+    EXPECT_EQ(bytesOf(target), "antigo\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(CourtTextFileTest, CommitReplacesAnExistingFile) {
+    const fs::path target = dir_ / "Fonte.txt";
+    std::ofstream(target, std::ios::binary) << "antigo\r\n";
+    CourtTextFile file(target);
+    file.writeLine("novo");
+    file.commit();
+    EXPECT_EQ(bytesOf(target), "novo\r\n");
+}
+
+TEST_F(CourtTextFileTest, NamesTheFileWhenItCannotBeCreated) {
+    const fs::path target = dir_ / "falta" / "Programa.txt";
+    try {
+        CourtTextFile file(target);
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_NE(std::string(e.what()).find(PathToUtf8(target)), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(CourtTextFileTest, NamesTheFileWhenTheDiskIsFull) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // A symbolic link lets the temporary file land on /dev/full.
+    const fs::path target = dir_ / "Dotacao.txt";
+    fs::create_symlink("/dev/full", dir_ / "Dotacao.txt.tmp");
+    try {
+        CourtTextFile file(target);
+        file.writeLine(std::string(1 << 16, 'x'));
+        file.commit();
+        FAIL() << "no error";
+    } catch (const UserError& e) {
+        EXPECT_NE(std::string(e.what()).find("Dotacao.txt"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
+} // namespace tcerj

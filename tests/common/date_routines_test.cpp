@@ -1,0 +1,91 @@
+#include "common/date_routines.h"
+
+#include <gtest/gtest.h>
+
+namespace tcerj {
+namespace {
+
+TEST(DateDigits, IsEmptyForTheZeroDate) {
+    EXPECT_EQ(DateDigits(Date{2020, 2, 9}), "09022020");
+    EXPECT_EQ(DateDigits(Date{1899, 12, 31}), "31121899");
+    EXPECT_EQ(DateDigits(Date::zero()), "");
+    EXPECT_FALSE(IsValidDate(Date::zero()));
+    EXPECT_TRUE(IsValidDate(Date{1899, 12, 29}));
+}
+
+TEST(DateField, PadsToTheWidthAndGivesSpacesWithoutDate) {
+    EXPECT_EQ(DateField(Date{2019, 12, 31}, 8), "31122019");
+    EXPECT_EQ(DateField(std::nullopt, 8), "        ");
+    EXPECT_EQ(DateField(Date::zero(), 8), "        ");
+    EXPECT_EQ(DateField(Date{2019, 1, 2}, 10), "02012019  ");
+}
+
+TEST(IsValidYear, WantsTwoOrFourDigitsAfterRemovingSpaces) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"2018", true},  {"18", true},  {" 2 0 ", true},  {"201", false},  {"", false},
+        {"20A8", false}, {"  ", false}, {"20188", false}, {"2\t0", false}, {"-18", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidYear(c.text), c.valid) << '"' << c.text << '"';
+}
+
+TEST(CompleteDate, CompletesByDigitCount) {
+    struct Case {
+        const char* text;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"01022020", "01/02/2020"},
+        {"01/02/2020", "01/02/2020"},
+        {"31/12/99", "31/12/1999"},
+        {"01/01/29", "01/01/2029"},
+        {"01/01/30", "01/01/1930"},
+        {"010100", "01/01/2000"},
+        {"03/19", "03/2019"},
+        {"0345", "03/1945"},
+        // No digit-count rule applies: an empty date mask becomes empty text.
+        {"__/__/____", ""},
+        {"__/__", ""},
+        {"  /  /    ", ""},
+        {"  /  ", ""},
+        // ... and anything else comes back as typed.
+        {"1/2/3", "1/2/3"},
+        {"", ""},
+        {" _/__/____", " _/__/____"},
+        {"_ /  /    ", "_ /  /    "},
+        {"1234567", "1234567"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompleteDate(c.text), c.out) << '"' << c.text << '"';
+}
+
+TEST(LastDayOfMonth, FollowsTheCalendar) {
+    EXPECT_EQ(LastDayOfMonth(2, 2020), 29);
+    EXPECT_EQ(LastDayOfMonth(2, 2019), 28);
+    EXPECT_EQ(LastDayOfMonth(2, 1900), 28);
+    EXPECT_EQ(LastDayOfMonth(2, 2000), 29);
+    EXPECT_EQ(LastDayOfMonth(12, 2019), 31);
+    EXPECT_EQ(LastDayOfMonth(4, 2019), 30);
+    EXPECT_EQ(LastDayOfMonth(13, 2019), 0);
+}
+
+TEST(MonthName, NamesMonthsOneToTwelve) {
+    EXPECT_EQ(MonthName("1"), "Janeiro");
+    EXPECT_EQ(MonthName("03"), "Março");
+    EXPECT_EQ(MonthName("12"), "Dezembro");
+    EXPECT_EQ(MonthName(" 9 "), "Setembro");
+    EXPECT_EQ(MonthName("13"), "");
+    EXPECT_EQ(MonthName("0"), "");
+    EXPECT_EQ(MonthName(""), "");
+    EXPECT_EQ(MonthName("3a"), "");
+    EXPECT_EQ(MonthName("99999999999999999999"), "");
+    EXPECT_EQ(MonthName(13), "");
+    EXPECT_EQ(MonthName(2), "Fevereiro");
+}
+
+} // namespace
+} // namespace tcerj

@@ -1,0 +1,52 @@
+#include "common/like_filter.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace tcerj {
+namespace {
+
+using Params = std::vector<std::string>;
+
+TEST(LikeFilter, FirstPartStartsTheColumnLaterPartsAnywhere) {
+    const LikeCondition c = LikeFilter("NOME", "ana;silva");
+    EXPECT_EQ(c.sql, " (Upper(NOME) like ?) AND  (Upper(NOME) like ?)");
+    EXPECT_EQ(c.params, (Params{"ANA%", "%SILVA%"}));
+}
+
+TEST(LikeFilter, BuildsPatternsFromTheTypedText) {
+    struct Case {
+        const char* value;
+        Params params;
+    };
+    const Case cases[] = {
+        {"maria", {"MARIA%"}},
+        {"", {"%"}},
+        // Parts followed by ';' are trimmed; the last one stays as typed.
+        {" ana ; silva", {"ANA%", "% SILVA%"}},
+        {"ana; silva", {"ANA%", "% SILVA%"}},
+        {"jose ", {"JOSE %"}},
+        {"a;;b;", {"A%", "%%", "%B%", "%%"}},
+        // Only a-z are upper-cased; LIKE wildcards typed by the user keep their meaning.
+        {"joão_1%x", {"JOãO_1%X%"}},
+        // Quotes are just characters of a bound value.
+        {"d'avila", {"D'AVILA%"}},
+    };
+    for (const auto& c : cases) {
+        const LikeCondition cond = LikeFilter("VINCODIGO.VINCODIGONOME", c.value);
+        EXPECT_EQ(cond.params, c.params) << c.value;
+        std::string sql;
+        for (std::size_t i = 0; i < c.params.size(); ++i)
+            sql += std::string(i ? " AND " : "") + " (Upper(VINCODIGO.VINCODIGONOME) like ?)";
+        EXPECT_EQ(cond.sql, sql) << c.value;
+    }
+}
+
+TEST(LikeFilter, RejectsAFieldThatIsNotAColumnName) {
+    for (const char* field : {"", "NOME)", "NOME; DROP", "a b", "NOME'", "NOME--"})
+        EXPECT_THROW(LikeFilter(field, "x"), std::invalid_argument) << field;
+    EXPECT_NO_THROW(LikeFilter("EVCODIGO.EV_NOME2", "x"));
+}
+
+} // namespace
+} // namespace tcerj

@@ -1,0 +1,88 @@
+#include "common/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace tcerj {
+namespace {
+
+Decimal dec(const char* text) {
+    const auto d = Decimal::parse(text);
+    EXPECT_TRUE(d) << text;
+    return d.value_or(Decimal());
+}
+
+TEST(FormatFixed, RoundsHalfAwayFromZeroWithoutNegativeZero) {
+    struct Case {
+        int decimals;
+        const char* number;
+        const char* out;
+    };
+    const Case cases[] = {
+        {2, "1234.5", "1234,50"},
+        {2, "1234567.891", "1234567,89"},
+        {2, "0.125", "0,13"},
+        {2, "-0.125", "-0,13"},
+        {2, "-0.004", "0,00"},
+        {0, "2.5", "3"},
+        {0, "-2.5", "-3"},
+        {0, "-0.4", "0"},
+        {3, "1", "1,000"},
+        // 1.005 and 2.675 are below the half in binary floating point.
+        {2, "1.005", "1,01"},
+        {2, "2.675", "2,68"},
+        {2, "12345678901234567.995", "12345678901234568,00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.decimals, dec(c.number)), c.out) << c.number;
+}
+
+TEST(MaskNumber, FollowsTheMaskWalk) {
+    struct Case {
+        const char* mask;
+        const char* number;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"###.###.##0,00", "1234.5", "      1.234,50"},
+        {"###.###.##0,00", "-123.4", "       -123,40"},
+        {"###.###.##0,00", "-1234.5", "     -1.234,50"},
+        {"###.###.##0,00", "-123456.7", "   -123.456,70"},
+        {"###.###.##0,00", "0", "          0,00"},
+        {"###.###.##0,00", "-0.001", "          0,00"},
+        {"###.###.##0,00", "0.005", "          0,01"},
+        {"###.###.##0,00", "-0.005", "         -0,01"},
+        {"###.###.##0,00", "1234567.125", "  1.234.567,13"},
+        {"###.###.##0,00", "123456789", "123.456.789,00"},
+        // Longer than the mask: no padding, no dots beyond the mask.
+        {"###.###.##0,00", "1234567890", "1234.567.890,00"},
+        {"#0,000", "3.14159", " 3,142"},
+        // Without a ',' in the mask the walk still keeps the appended comma, which takes
+        // one position of the mask.
+        {"###.##0", "1234", " 12.34,"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskNumber(c.mask, dec(c.number)), c.out) << c.mask << " " << c.number;
+}
+
+TEST(Amount, WritesHundredthsZeroFilledWithLeadingMinus) {
+    struct Case {
+        std::optional<Decimal> value;
+        int width;
+        const char* out;
+    };
+    const Case cases[] = {
+        {dec("7.5"), 16, "0000000000000750"},
+        {dec("-7.5"), 16, "-000000000000750"},
+        {std::nullopt, 16, "0000000000000000"},
+        {dec("-0.004"), 6, "000000"},
+        {dec("-0.005"), 6, "-00001"},
+        {dec("1234567.895"), 12, "000123456790"},
+        {Decimal::fromScaled(-123456, 2), 10, "-000123456"},
+        {dec("0.1"), 4, "0010"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Amount(c.value, c.width), c.out) << c.out;
+}
+
+} // namespace
+} // namespace tcerj

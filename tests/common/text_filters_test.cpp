@@ -1,0 +1,69 @@
+#include "common/text_filters.h"
+
+#include <gtest/gtest.h>
+
+namespace tcerj {
+namespace {
+
+struct TextCase {
+    std::string in;
+    std::string out;
+};
+
+TEST(CleanText, AppliesTheStepsInOrder) {
+    const TextCase cases[] = {
+        // Quote, dash and slash removed, double spaces made single, accents removed,
+        // upper-cased, trimmed.
+        {" d'Ávila - São  José/RJ ", "DAVILA SAO JOSERJ"},
+        // One pass from the left: three spaces leave two, four leave two, five leave three.
+        {"A   B", "A  B"},
+        {"A    B", "A  B"},
+        {"A     B", "A   B"},
+        // Spaces brought together by the removals are halved too.
+        {"A - B", "A B"},
+        {"A -  B", "A  B"},
+        {"\"x\"\\y", "XY"},
+        // CR is dropped; LF stays inside the text but is trimmed at the ends.
+        {"linha1\r\nlinha2", "LINHA1\nLINHA2"},
+        {"\n\tabc \x01\n", "ABC"},
+        // º and ª are not in the accent table; other non-ASCII letters keep their case.
+        {"nº 5, 2ª via", "Nº 5, 2ª VIA"},
+        {"straße œ", "STRAßE œ"},
+        {"ÿý Ý ñÑ çÇ", "YY Y NN CC"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CleanText(c.in), c.out) << c.in;
+}
+
+TEST(RemoveAccents, ReplacesOnlyTheTable) {
+    EXPECT_EQ(RemoveAccents("áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ"),
+              "aaaaaaAAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnNyyY");
+    EXPECT_EQ(RemoveAccents("ºª€ØøŸ"), "ºª€ØøŸ");
+}
+
+TEST(TextFilters, KeepOrDropTheStatedCharacters) {
+    EXPECT_EQ(DigitsOnly("12.345.678/0001-9x"), "1234567800019");
+    EXPECT_EQ(AlnumOnly("Ação nº 12-B!"), "Aon12B");
+    EXPECT_EQ(RemoveSpaces(" a b  c "), "abc");
+    EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb");
+    EXPECT_EQ(RemoveLineBreaks("a\r\nb\rc\nd"), "abcd");
+    EXPECT_EQ(UpperAscii("arquivo.txt ção"), "ARQUIVO.TXT çãO");
+    EXPECT_EQ(Trim("\t ab c \r\n"), "ab c");
+}
+
+TEST(TextFilters, IsBlankMeansOnlySpaces) {
+    EXPECT_TRUE(IsBlank(""));
+    EXPECT_TRUE(IsBlank("   "));
+    EXPECT_FALSE(IsBlank(" \t "));
+    EXPECT_FALSE(IsBlank(" a "));
+}
+
+TEST(TextFilters, IfThenText) {
+    EXPECT_EQ(IfThenText(true, "a", "b"), "a");
+    EXPECT_EQ(IfThenText(false, "a", "b"), "b");
+}
+
+} // namespace
+} // namespace tcerj
