@@ -1,0 +1,17 @@
+// The running program's own version, shown in the window title, the status bar and some
+// dialog captions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tcerj {
+
+// "major.minor.release.build", from the project version the build was made with.
+std::string ProgramVersion();
+
+// text + " (" + ProgramVersion() + ")", or just ProgramVersion() when the text is empty or
+// only spaces.
+std::string ProgramVersionLabel(std::string_view text);
+
+} // namespace tcerj
