@@ -212,8 +212,8 @@ IniFile IniFile::parse(std::string_view bytes, const std::filesystem::path& sour
     IniFile file(sourceName);
     if (bytes.substr(0, kBom.size()) == kBom) {
         file.bom_ = true;
+        file.utf8_ = true;
         bytes.remove_prefix(kBom.size());
-        file.utf8_ = utf8::isValid(bytes);
     }
     const auto fail = [&](std::size_t lineNo, const char* problem) {
         throw IniSyntaxError(displayName(sourceName), lineNo, problem);
@@ -277,7 +277,9 @@ IniFile IniFile::parse(std::string_view bytes, const std::filesystem::path& sour
 }
 
 std::string IniFile::decode(std::string_view bytes) const {
-    return utf8_ ? std::string(bytes) : cp1252::toUtf8(bytes);
+    if (!utf8_)
+        return cp1252::toUtf8(bytes);
+    return utf8::isValid(bytes) ? std::string(bytes) : utf8::encode(utf8::decode(bytes));
 }
 
 std::string IniFile::encode(std::string_view text) const {

@@ -7,8 +7,9 @@
 // - a change rewrites only the line it touches: comments, blank lines, order, other
 //   sections, the spacing of untouched lines, CR LF or LF line ends and a UTF-8 BOM stay
 //   byte for byte;
-// - text on disk is Windows-1252 (UTF-8 when the file starts with a UTF-8 BOM and the rest
-//   is valid UTF-8); the interface speaks UTF-8;
+// - text on disk is Windows-1252, or UTF-8 when the file starts with a UTF-8 BOM (an editor
+//   that adds the mark has converted the text; malformed bytes then read as U+FFFD); the
+//   interface speaks UTF-8;
 // - a save writes a temporary file in the same folder and renames it over the old one, so
 //   a crash or a full disk never leaves a half-written file.
 //

@@ -204,14 +204,20 @@ TEST(IniFile, ValuesAreWindows1252OnDiskAndUtf8Inside) {
     EXPECT_EQ(back.value("a", "chinês"), "?");
 }
 
-TEST(IniFile, ByteOrderMarkMeansUtf8WhenTheRestIsUtf8) {
+TEST(IniFile, ByteOrderMarkMeansUtf8) {
     auto utf8 = IniFile::parse("\xEF\xBB\xBF[A]\nk=Conciliação\n", "x.ini");
     EXPECT_EQ(utf8.value("A", "k"), "Conciliação");
     utf8.setValue("A", "j", "ação");
     EXPECT_EQ(utf8.serialize(), "\xEF\xBB\xBF[A]\nk=Conciliação\nj=ação\n");
 
-    const auto ansi = IniFile::parse("\xEF\xBB\xBF[A]\nk=Concilia\xE7\xE3o\n", "x.ini");
-    EXPECT_EQ(ansi.value("A", "k"), "Conciliação");
+    // An edit must not change how the rest of the file reads: malformed bytes stay U+FFFD
+    // even once the value holding them is replaced.
+    auto mixed = IniFile::parse("\xEF\xBB\xBF[A]\nk=Concilia\xE7\xE3o\nj=\xE7\n", "x.ini");
+    EXPECT_EQ(mixed.value("A", "k"), "Concilia\uFFFD\uFFFDo");
+    mixed.setValue("A", "k", "ação");
+    const auto again = IniFile::parse(mixed.serialize(), "x.ini");
+    EXPECT_EQ(again.value("A", "k"), "ação");
+    EXPECT_EQ(again.value("A", "j"), "\uFFFD");
 }
 
 TEST(IniFile, MissingFileIsAnErrorNamingItUnlessAllowed) {
