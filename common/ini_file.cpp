@@ -75,22 +75,24 @@ bool hasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+UserError unreadable(const fs::path& path) {
+    return UserError("Não foi possível ler o arquivo de configuração " + quoted(path) + ".");
+}
+
 // nullopt when the file does not exist.
 std::optional<std::string> readFile(const fs::path& path) {
     std::error_code ec;
     const auto st = fs::status(path, ec);
     if (st.type() == fs::file_type::not_found)
         return std::nullopt;
-    const UserError unreadable("Não foi possível ler o arquivo de configuração " + quoted(path) +
-                               ".");
     if (ec || st.type() == fs::file_type::directory)
-        throw unreadable;
+        throw unreadable(path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw unreadable;
+        throw unreadable(path);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad())
-        throw unreadable;
+        throw unreadable(path);
     return bytes;
 }
 
