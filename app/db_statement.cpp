@@ -153,8 +153,12 @@ Slot varcharSlot(unsigned bytes, const Slot& natural, const Slot& sent) {
     unsigned length = sent.type == SQL_VARYING ? sent.length : 0;
     if (isTextType(natural.type))
         length = std::max(length, natural.length);
+    // Beyond the parameter's own length the exact size goes, so the database's truncation
+    // message states it; elsewhere room grows in steps to spare rebuilding the message.
     if (bytes > length)
-        length = std::min(kMaxVarchar, std::max(64u, std::bit_ceil(bytes)));
+        length = isTextType(natural.type)
+                     ? bytes
+                     : std::min(kMaxVarchar, std::max(64u, std::bit_ceil(bytes)));
     return {SQL_VARYING, 0, length, 0, kCharsetWin1252};
 }
 
@@ -379,21 +383,59 @@ std::shared_ptr<StatementState> prepareStatement(const std::shared_ptr<Session>&
     return state;
 }
 
+namespace {
+
+// Firebird 3 in read committed reports an update conflict once the transaction it waited for
+// commits. The statement's own changes are undone by then, and run again it sees the committed
+// row, so a writer that waited goes on instead of failing (what Firebird 4 does by itself).
+constexpr int kConflictRestarts = 10;
+
+bool isUpdateConflict(const FbException& e) {
+    for (const std::intptr_t* v = e.getStatus()->getErrors(); *v != isc_arg_end;) {
+        const std::intptr_t kind = *v++;
+        if (kind == isc_arg_gds && *v == isc_update_conflict)
+            return true;
+        v += kind == isc_arg_cstring ? 2 : 1;
+    }
+    return false;
+}
+
+unsigned messageLength(IMessageMetadata* meta) {
+    try {
+        Status st;
+        return meta->getMessageLength(st.get());
+    } catch (const FbException& e) {
+        throw toDbError(e);
+    }
+}
+
+// Runs `once` again while it fails with an update conflict.
+template <typename F> auto restartingOnConflict(F once) {
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return once();
+        } catch (const FbException& e) {
+            if (attempt >= kConflictRestarts || !isUpdateConflict(e))
+                throw toDbError(e);
+        }
+    }
+}
+
+} // namespace
+
 std::uint64_t executeStatement(StatementState& statement, TransactionState& transaction,
                                const Params& params) {
-    Status st;
-    try {
+    return restartingOnConflict([&] {
+        Status st;
         ITransaction* tra = transaction.tra();
         statement.bind(params, tra);
         std::vector<unsigned char> out(
-            statement.outFields.empty() ? 0 : statement.outMeta->getMessageLength(st.get()));
+            statement.outFields.empty() ? 0 : messageLength(statement.outMeta));
         statement.stmt()->execute(st.get(), tra, statement.inMeta, statement.inBuffer.data(),
                                   out.empty() ? nullptr : statement.outMeta,
                                   out.empty() ? nullptr : out.data());
         return statement.statement->getAffectedRecords(st.get());
-    } catch (const FbException& e) {
-        throw toDbError(e);
-    }
+    });
 }
 
 std::shared_ptr<CursorState> openQuery(const std::shared_ptr<StatementState>& statement,
@@ -402,26 +444,31 @@ std::shared_ptr<CursorState> openQuery(const std::shared_ptr<StatementState>& st
     auto cursor = std::make_shared<CursorState>();
     cursor->statement = statement;
     cursor->transaction = transaction;
+    if (statement->outFields.empty() || !(statement->flags & IStatement::FLAG_HAS_CURSOR)) {
+        // No rows to stream: run it now, keeping the single row when there is one.
+        if (!statement->outFields.empty())
+            cursor->buffer.assign(messageLength(statement->outMeta), 0);
+        restartingOnConflict([&] {
+            Status st;
+            ITransaction* tra = transaction->tra();
+            statement->bind(params, tra);
+            const bool row = !cursor->buffer.empty();
+            statement->stmt()->execute(st.get(), tra, statement->inMeta, statement->inBuffer.data(),
+                                       row ? statement->outMeta : nullptr,
+                                       row ? cursor->buffer.data() : nullptr);
+            return 0;
+        });
+        cursor->singleton = !cursor->buffer.empty();
+        cursor->finished = cursor->buffer.empty();
+        return cursor;
+    }
     Status st;
     try {
         ITransaction* tra = transaction->tra();
         statement->bind(params, tra);
-        if (statement->outFields.empty()) {
-            statement->stmt()->execute(st.get(), tra, statement->inMeta, statement->inBuffer.data(),
-                                       nullptr, nullptr);
-            cursor->finished = true;
-            return cursor;
-        }
-        cursor->buffer.assign(statement->outMeta->getMessageLength(st.get()), 0);
-        if (statement->flags & IStatement::FLAG_HAS_CURSOR) {
-            cursor->cursor =
-                statement->stmt()->openCursor(st.get(), tra, statement->inMeta,
-                                              statement->inBuffer.data(), statement->outMeta, 0);
-        } else {
-            statement->stmt()->execute(st.get(), tra, statement->inMeta, statement->inBuffer.data(),
-                                       statement->outMeta, cursor->buffer.data());
-            cursor->singleton = true;
-        }
+        cursor->buffer.assign(messageLength(statement->outMeta), 0);
+        cursor->cursor = statement->stmt()->openCursor(
+            st.get(), tra, statement->inMeta, statement->inBuffer.data(), statement->outMeta, 0);
     } catch (const FbException& e) {
         throw toDbError(e);
     }
