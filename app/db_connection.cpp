@@ -61,7 +61,16 @@ std::shared_ptr<detail::Session> attach(const ConnectionParams& params, Mode mod
 
 Connection::Connection(std::shared_ptr<detail::Session> session) : session_(std::move(session)) {}
 Connection::Connection(Connection&&) noexcept = default;
-Connection& Connection::operator=(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        try {
+            close();
+        } catch (...) {
+        }
+        session_ = std::move(other.session_);
+    }
+    return *this;
+}
 Connection::~Connection() {
     try {
         close();

@@ -5,7 +5,13 @@
 // and Windows-1252 itself, in both directions, for SQL text, parameters, results and blobs; a
 // character the code page lacks is sent as one '?', so no input ever makes a statement fail.
 //
-// One connection serves one thread at a time; open one connection per thread.
+// Locks: transactions wait for rows other transactions hold. Firebird 3 then reports an update
+// conflict when the holder commits; the layer runs the waiting statement again (its changes
+// were undone by the database), so the second writer succeeds on the committed row instead of
+// failing, as Firebird 4 does by itself.
+//
+// One connection serves one thread at a time; open one connection per thread. Embedded, only
+// one process at a time may open a given file (Firebird's default ServerMode Super).
 #pragma once
 
 #include "app/db_param.h"

@@ -9,6 +9,32 @@
 
 namespace tcerj::db {
 
+// Firebird error codes (the status vector's gds codes) the program reacts to.
+namespace gds {
+inline constexpr std::intptr_t arithExcept = 335544321;  // numeric overflow, string truncation
+inline constexpr std::intptr_t convertError = 335544334; // conversion error from string
+inline constexpr std::intptr_t deadlock = 335544336;     // also heads lock conflicts
+inline constexpr std::intptr_t ioError = 335544344;      // file could not be opened
+inline constexpr std::intptr_t lockConflict = 335544345; // lock conflict on no wait
+inline constexpr std::intptr_t notValid = 335544347;     // validation error (NOT NULL...)
+inline constexpr std::intptr_t noDup = 335544349;        // duplicate in a unique index
+inline constexpr std::intptr_t updateConflict = 335544451;
+inline constexpr std::intptr_t foreignKey = 335544466;
+inline constexpr std::intptr_t login = 335544472; // user name and password
+inline constexpr std::intptr_t shutdown = 335544528;
+inline constexpr std::intptr_t checkConstraint = 335544558;
+inline constexpr std::intptr_t dsqlError = 335544569;       // heads unknown column/table...
+inline constexpr std::intptr_t dsqlFieldErr = 335544578;    // column unknown
+inline constexpr std::intptr_t dsqlRelationErr = 335544580; // table unknown
+inline constexpr std::intptr_t uniqueKeyViolation = 335544665;
+inline constexpr std::intptr_t networkError = 335544721; // unable to complete network request
+inline constexpr std::intptr_t netReadErr = 335544726;
+inline constexpr std::intptr_t netWriteErr = 335544727;
+inline constexpr std::intptr_t lostDbConnection = 335544741;
+inline constexpr std::intptr_t attShutdown = 335544856;
+inline constexpr std::intptr_t stringTruncation = 335544914;
+} // namespace gds
+
 class DbError : public std::runtime_error {
 public:
     // what() is the full text; dbMessage() the database's part alone.

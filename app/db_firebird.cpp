@@ -9,6 +9,21 @@ namespace tcerj::db::detail {
 
 using namespace Firebird;
 
+static_assert(gds::arithExcept == isc_arith_except && gds::convertError == isc_convert_error &&
+              gds::deadlock == isc_deadlock && gds::ioError == isc_io_error &&
+              gds::lockConflict == isc_lock_conflict && gds::notValid == isc_not_valid &&
+              gds::noDup == isc_no_dup && gds::updateConflict == isc_update_conflict &&
+              gds::foreignKey == isc_foreign_key && gds::login == isc_login &&
+              gds::shutdown == isc_shutdown && gds::checkConstraint == isc_check_constraint &&
+              gds::dsqlError == isc_dsql_error && gds::dsqlFieldErr == isc_dsql_field_err &&
+              gds::dsqlRelationErr == isc_dsql_relation_err &&
+              gds::uniqueKeyViolation == isc_unique_key_violation &&
+              gds::networkError == isc_network_error && gds::netReadErr == isc_net_read_err &&
+              gds::netWriteErr == isc_net_write_err &&
+              gds::lostDbConnection == isc_lost_db_connection &&
+              gds::attShutdown == isc_att_shutdown &&
+              gds::stringTruncation == isc_string_truncation);
+
 IMaster* master() {
     static IMaster* const instance = fb_get_master_interface();
     return instance;

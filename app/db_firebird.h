@@ -71,6 +71,13 @@ struct TransactionState {
 std::shared_ptr<TransactionState> startTransaction(const std::shared_ptr<Session>& session,
                                                    bool readOnly);
 
+inline bool isExactType(unsigned type) {
+    return type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64;
+}
+inline bool isTextType(unsigned type) {
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
+
 // How one input value travels in the message; equal slots need no new metadata.
 struct Slot {
     unsigned type = 0;
@@ -90,6 +97,8 @@ struct Field {
     unsigned offset = 0;
     unsigned nullOffset = 0;
 };
+
+std::vector<Field> fieldsOf(Firebird::IMessageMetadata* meta);
 
 struct StatementState {
     std::shared_ptr<Session> session;

@@ -31,6 +31,7 @@ public:
     requires(!std::same_as<T, bool> && !std::same_as<T, char>) Param(T integer)
         : value_(static_cast<std::int64_t>(integer)) {}
     template <std::same_as<bool> T> Param(T flag) : value_(flag) {}
+    Param(char) = delete; // a single character is text: pass a string
     Param(const Decimal& d) : value_(d) {}
     Param(const Date& d) : value_(d) {}
     Param(const DateTime& d) : value_(d) {}

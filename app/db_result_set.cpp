@@ -131,6 +131,8 @@ std::string CursorState::readBlob(std::size_t column) const {
 namespace {
 
 using detail::Field;
+using detail::isExactType;
+using detail::isTextType;
 
 template <typename T> T get(const std::vector<unsigned char>& buffer, const Field& f) {
     T value;
@@ -176,14 +178,6 @@ std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
-}
-
-bool isExact(const Field& f) {
-    return f.type == SQL_SHORT || f.type == SQL_LONG || f.type == SQL_INT64;
-}
-
-bool isText(const Field& f) {
-    return f.type == SQL_TEXT || f.type == SQL_VARYING;
 }
 
 // Exact column value as units and Firebird scale (power of ten).
@@ -281,7 +275,7 @@ namespace {
 
 std::optional<std::string> ResultSet::bytes(std::size_t column) const {
     const Field& f = state_->field(column);
-    if (!isText(f) && f.type != SQL_BLOB)
+    if (!isTextType(f.type) && f.type != SQL_BLOB)
         cannotRead(columns()[column], f, "bytes");
     if (isNull(column))
         return std::nullopt;
@@ -297,11 +291,11 @@ std::optional<std::string> ResultSet::bytes(std::size_t column) const {
 
 std::optional<std::string> ResultSet::text(std::size_t column) const {
     const Field& f = state_->field(column);
-    if (!isText(f) && f.type != SQL_BLOB && !isExact(f))
+    if (!isTextType(f.type) && f.type != SQL_BLOB && !isExactType(f.type))
         cannotRead(columns()[column], f, "texto");
     if (isNull(column))
         return std::nullopt;
-    if (isExact(f))
+    if (isExactType(f.type))
         return exactValue(state_->buffer, f).toPlainString();
     return detail::fromDbText(*bytes(column));
 }
@@ -318,11 +312,11 @@ std::optional<std::string> ResultSet::textTrimmed(std::size_t column) const {
 std::optional<std::int64_t> ResultSet::integer(std::size_t column) const {
     const Field& f = state_->field(column);
     const Column& c = columns()[column];
-    if (!isExact(f) && !isText(f))
+    if (!isExactType(f.type) && !isTextType(f.type))
         cannotRead(c, f, "número inteiro");
     if (isNull(column))
         return std::nullopt;
-    if (isExact(f)) {
+    if (isExactType(f.type)) {
         const Decimal d = exactValue(state_->buffer, f);
         const Decimal whole = d.rounded(0);
         if (whole != d || whole.units() < std::numeric_limits<std::int64_t>::min() ||
@@ -342,13 +336,13 @@ std::optional<std::int64_t> ResultSet::integer(std::size_t column) const {
 std::optional<Decimal> ResultSet::decimal(std::size_t column) const {
     const Field& f = state_->field(column);
     const Column& c = columns()[column];
-    if (!isExact(f) && !isText(f) && !isFloating(f))
+    if (!isExactType(f.type) && !isTextType(f.type) && !isFloating(f))
         cannotRead(c, f, "número");
     if (isNull(column))
         return std::nullopt;
-    if (isExact(f))
+    if (isExactType(f.type))
         return exactValue(state_->buffer, f);
-    if (isText(f)) {
+    if (isTextType(f.type)) {
         const std::string s = *text(column);
         if (auto d = Decimal::parse(trimBlanks(s)))
             return d;
@@ -416,7 +410,7 @@ std::optional<std::int32_t> ResultSet::time(std::size_t column) const {
 
 std::optional<bool> ResultSet::boolean(std::size_t column) const {
     const Field& f = state_->field(column);
-    if (f.type != SQL_BOOLEAN && !isExact(f))
+    if (f.type != SQL_BOOLEAN && !isExactType(f.type))
         cannotRead(columns()[column], f, "lógico");
     if (isNull(column))
         return std::nullopt;
