@@ -423,9 +423,10 @@ DataPacket readBinaryPacket(std::string_view data) {
         const auto size = in.u16();
         const auto type = in.u16();
         const auto attrs = in.u16();
-        std::vector<Property> props(in.u16());
-        for (auto& p : props)
-            p = readProperty(in);
+        // Read one by one: a damaged count must not allocate before the bytes run out.
+        std::vector<Property> props;
+        for (unsigned n = in.u16(); n > 0; --n)
+            props.push_back(readProperty(in));
         stored.push_back(fieldFromDescriptor(name, size, type, attrs, props));
         addLoadedField(packet, stored.back().def);
     }
