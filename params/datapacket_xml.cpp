@@ -351,6 +351,8 @@ DataPacket readXmlPacket(std::string_view bytes) {
             packet.params().emplace_back(a.name(), a.value());
     }
 
+    // A missing attribute is null, in edited versions too: the binary form's "unchanged
+    // since the previous version" has no spelling in the XML form.
     std::vector<StoredRecord> records;
     const auto& fields = packet.fields();
     for (const auto& row : root.child("ROWDATA").children("ROW")) {
@@ -391,7 +393,8 @@ std::string writeXmlPacket(const DataPacket& packet) {
         appendField(body, f);
     body += "</FIELDS><PARAMS";
     for (const auto& [name, value] : packet.params())
-        appendAttribute(body, name, value);
+        if (name != "CHANGE_LOG") // saved rows are already the current view
+            appendAttribute(body, name, value);
     body += "/></METADATA><ROWDATA>";
     const auto& fields = packet.fields();
     for (std::size_t r = 0; r < packet.rowCount(); ++r) {
