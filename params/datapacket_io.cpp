@@ -1,0 +1,38 @@
+#include "params/datapacket_io.h"
+
+#include "common/error.h"
+#include "params/datapacket_binary.h"
+#include "params/datapacket_xml.h"
+#include "params/file_io.h"
+#include "params/packet_format_error.h"
+
+namespace tcerj {
+namespace {
+
+std::string pathText(const std::filesystem::path& path) {
+    const auto u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+} // namespace
+
+DataPacket loadDataPacket(std::string_view bytes, std::string_view sourceName) {
+    const auto prefix = "O arquivo \"" + std::string(sourceName) + "\" ";
+    if (bytes.empty())
+        throw UserError(prefix + "está vazio; era esperado um pacote de dados.");
+    try {
+        return isBinaryPacket(bytes) ? readBinaryPacket(bytes) : readXmlPacket(bytes);
+    } catch (const PacketFormatError& e) {
+        throw UserError(prefix + "não é um pacote de dados válido: " + e.what() + ".");
+    }
+}
+
+DataPacket loadDataPacketFile(const std::filesystem::path& path) {
+    return loadDataPacket(readFileBytes(path), pathText(path));
+}
+
+void saveDataPacketFile(const DataPacket& packet, const std::filesystem::path& path) {
+    writeFileAtomically(path, writeXmlPacket(packet));
+}
+
+} // namespace tcerj

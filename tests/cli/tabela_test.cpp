@@ -1,0 +1,90 @@
+// `tcerj tabela` run as the user runs it, output compared byte for byte.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Run tabela(const std::string& args) {
+    std::random_device rd;
+    const auto base = fs::temp_directory_path() / ("tcerj_tabela_" + std::to_string(rd()));
+    const auto out = base.string() + ".out";
+    const auto err = base.string() + ".err";
+    const std::string cmd =
+        "'" + std::string(TCERJ_CLI_PATH) + "' tabela " + args + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(cmd.c_str());
+    Run r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+std::string packet(const char* name) {
+    return "'" + (fs::path(TCERJ_TEST_DATA_DIR) / "packets" / name).string() + "'";
+}
+
+const std::string kAligned = "CODIGO  DESCRICAO             VALOR  DATA        OBS\n"
+                             "------  ------------------  -------  ----------  ---------------\n"
+                             "001     Ação                1234,50  31/01/2018  linha 1 linha 2\n"
+                             "002     Vírgula, e \"aspas\"    -0,50\n"
+                             "003                                  31/12/1999  x\n";
+
+TEST(TabelaCommand, PrintsAnAlignedTableFromEitherForm) {
+    // The binary twin carries an .XML name: the form is told by the content.
+    for (const char* name : {"listagem.xml", "listagem_binaria.XML"}) {
+        const auto r = tabela(packet(name));
+        EXPECT_EQ(r.exitCode, 0) << name << r.err;
+        EXPECT_EQ(r.out, kAligned) << name;
+        EXPECT_EQ(r.err, "") << name;
+    }
+}
+
+TEST(TabelaCommand, PrintsCsv) {
+    const auto r = tabela(packet("listagem.xml") + " --csv");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "CODIGO,DESCRICAO,VALOR,DATA,OBS\r\n"
+                     "001,Ação,\"1234,50\",31/01/2018,\"linha 1\r\nlinha 2\"\r\n"
+                     "002,\"Vírgula, e \"\"aspas\"\"\",\"-0,50\",,\r\n"
+                     "003,,,31/12/1999,x\r\n");
+}
+
+TEST(TabelaCommand, DamagedOrMissingFileIsAnErrorNamingIt) {
+    const auto damaged = tabela(packet("danificado.xml"));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_EQ(damaged.err.rfind("Erro: O arquivo \"", 0), 0u) << damaged.err;
+    EXPECT_NE(damaged.err.find("danificado.xml\" não é um pacote de dados válido"),
+              std::string::npos)
+        << damaged.err;
+
+    const auto missing = tabela("'/nao/existe/FONTE_RECURSO_RJ_2013.XML'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err,
+              "Erro: O arquivo \"/nao/existe/FONTE_RECURSO_RJ_2013.XML\" não existe.\n");
+}
+
+} // namespace
