@@ -25,6 +25,15 @@ void generateTreasury(Context& ctx) {
                          : k == 2 ? account::kTemporary
                                   : account::kBank;
             const bool adjustment = (k == 3); // a 3111 account the reconciliation leaves out
+            b.openingStatement = ctx.money(20000, 800000);
+            Decimal prior;
+            for (int c = 0; c < (k == 0 ? 2 : 1); ++c) {
+                PriorCheque pc{Date{ctx.year() - 1, 12, static_cast<int>(ctx.between(10, 30))},
+                               std::to_string(ctx.between(100000, 999999)), ctx.money(300, 15000),
+                               c == 0};
+                prior = prior + pc.value;
+                b.priorCheques.push_back(pc);
+            }
             ctx.bankAccounts.push_back(b);
             const std::string bank = banks[k % 4];
             t.row(

@@ -45,11 +45,34 @@ struct RevenueLine { // RECDIS
     Decimal forecast;
 };
 
+struct PriorCheque { // issued in December of the previous year
+    Date issued;
+    std::string cheque;
+    Decimal value;
+    bool presented = true; // matched on the statement in January
+};
+
 struct BankAccount { // DESCON
     std::string conta;
     int entity = 0;
     std::string balcoTce;
     std::string source;
+    Decimal openingStatement; // bank statement balance on 1 January
+    std::vector<PriorCheque> priorCheques;
+};
+
+struct Contract {
+    std::string code;
+    int entity = 0;
+    int supplier = 0;
+    std::string proclic;
+};
+
+struct Procurement {
+    int numlic = 0;
+    int entity = 0;
+    std::string proclic;
+    bool waiver = false; // DIS1 / INE9
 };
 
 struct Context {
@@ -70,6 +93,9 @@ struct Context {
     std::vector<RevenueLine> revenueLines;
     std::vector<BankAccount> bankAccounts;
     std::vector<int> suppliers;                    // DESFOR.CODIF
+    std::vector<Contract> contracts;
+    std::vector<Procurement> procurements;
+    std::vector<int> agreements; // CADCONV.CONVENIO
     std::vector<std::string> analyticBankAccounts; // CONPLA_TCE.BALCO of bank accounts
 
     int year() const { return options.year; }

@@ -18,8 +18,8 @@ void generate(const GeneratorOptions& options, RowSink& sink) {
     generateRevenue(ctx);
     generateTreasury(ctx);
     generateSuppliers(ctx);
-    generateExecution(ctx);
     generateProcurement(ctx);
+    generateExecution(ctx);
     generateStores(ctx);
     generateAssets(ctx);
 }
