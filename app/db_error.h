@@ -1,0 +1,57 @@
+// Failures of the database layer. The text is the database's own message, line by line as
+// Firebird formats its status vector, so the error translation can recognise it.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tcerj::db {
+
+class DbError : public std::runtime_error {
+public:
+    // what() is the full text; dbMessage() the database's part alone.
+    DbError(const std::string& what, std::string dbMessage, int sqlCode,
+            std::vector<std::intptr_t> gdsCodes, std::string sqlState);
+
+    const std::string& dbMessage() const { return dbMessage_; }
+    int sqlCode() const { return sqlCode_; }
+    // The first (main) error code of the status vector, 0 when the layer raised it itself.
+    std::intptr_t gdsCode() const { return gdsCodes_.empty() ? 0 : gdsCodes_.front(); }
+    // Every error code of the status vector, in order.
+    const std::vector<std::intptr_t>& gdsCodes() const { return gdsCodes_; }
+    bool hasGdsCode(std::intptr_t code) const;
+    // Five-character SQLSTATE ("23000"), empty when unknown.
+    const std::string& sqlState() const { return sqlState_; }
+
+private:
+    std::string dbMessage_;
+    int sqlCode_;
+    std::vector<std::intptr_t> gdsCodes_;
+    std::string sqlState_;
+};
+
+// A value could not be read in the type asked for (a text that is no number, a date read
+// as an integer...). Raised by the layer, not by the database.
+class DbConversionError : public DbError {
+public:
+    explicit DbConversionError(const std::string& message);
+};
+
+// A DDL script statement failed; line() is where that statement starts (1-based).
+class DbScriptError : public DbError {
+public:
+    DbScriptError(const DbError& cause, int line, std::string statement);
+    int line() const { return line_; }
+    const std::string& statement() const { return statement_; }
+
+private:
+    int line_;
+    std::string statement_;
+};
+
+// Raised by the layer for misuse (closed connection, finished transaction, missing column).
+DbError layerError(const std::string& message);
+
+} // namespace tcerj::db

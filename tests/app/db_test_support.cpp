@@ -1,0 +1,54 @@
+#include "db_test_support.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+namespace tcerj::test {
+
+std::filesystem::path makeTempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    return pattern;
+}
+
+namespace {
+
+db::ConnectionParams paramsFor(const std::filesystem::path& file) {
+    // Embedded as root needs no user; the name is there so CURRENT_USER is predictable.
+    return {file.string(), "SYSDBA", "", ""};
+}
+
+db::Connection createIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    try {
+        db::CreateOptions options;
+        options.forcedWrites = false;
+        return db::Connection::create(paramsFor(file), options);
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        throw;
+    }
+}
+
+} // namespace
+
+TempDatabase::TempDatabase()
+    : folder_(makeTempFolder("tcerj-db-")), file_(folder_ / "TESTE.FDB"),
+      connection_(createIn(folder_, file_)) {}
+
+TempDatabase::~TempDatabase() {
+    try {
+        connection_.close();
+    } catch (...) {
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+db::ConnectionParams TempDatabase::params() const {
+    return paramsFor(file_);
+}
+
+} // namespace tcerj::test
