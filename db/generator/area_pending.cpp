@@ -1,6 +1,5 @@
 #include "db/generator/areas.h"
 namespace tcerj::demo {
 void generateProcurement(Context&) {}
-void generateStores(Context&) {}
 void generateAssets(Context&) {}
 } // namespace tcerj::demo
