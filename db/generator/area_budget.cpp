@@ -202,7 +202,8 @@ void allocations(Context& ctx) {
             a.projativ = ctx.pick(ctx.actions);
             a.balco = item.balco;
             const bool special = ctx.chance(8);
-            const Decimal dotac = special ? Decimal{} : ctx.money(20000, 2000000);
+            const Decimal dotac =
+                special ? Decimal{} : ctx.money(20000, 2000000 * ctx.sizes.budgetFactor);
             a.available = dotac;
             const auto& src = sourceOf(a.source);
             const std::string funcao =

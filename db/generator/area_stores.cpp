@@ -64,25 +64,28 @@ void generateStores(Context& ctx) {
             }
         }
     }
-    {
-        TableWriter g(ctx.sink, "GRUPOEST", {"GRUPO", "NOME"});
-        for (const auto& gr : kGroups) {
-            g.row({std::string(gr.code), std::string(gr.name)});
-            g.row({std::string(gr.code) + ".001", std::string(gr.name) + " - GERAL"});
-        }
-    }
     std::vector<std::string> products;
+    std::map<std::string, std::string> groupNames; // groups and subgroups
     {
         TableWriter p(ctx.sink, "CADEST", {"CADPRO", "DISC1", "UNID1", "BALCO_TCE_SAIDA"});
         for (int i = 0; i < ctx.sizes.products; ++i) {
             const auto& gr = kGroups[static_cast<std::size_t>(i) % kGroups.size()];
-            const std::string code = std::string(gr.code) + ".001." + pad(i + 1, 3);
+            const int index = i / static_cast<int>(kGroups.size());
+            const std::string sub = std::string(gr.code) + "." + pad(index / 999 + 1, 3);
+            const std::string code = sub + "." + pad(index % 999 + 1, 3);
+            groupNames[gr.code] = gr.name;
+            groupNames[sub] = std::string(gr.name) + " - SUBGRUPO " + sub.substr(4);
             products.push_back(code);
             const std::string name = kProducts[static_cast<std::size_t>(i) % kProducts.size()];
             p.row({code, ctx.text(name + (i >= 10 ? " " + std::to_string(i) : ""), 60),
                    std::string(gr.account == std::string(account::kMovables) ? "UN" : "CX"),
                    std::string(gr.account)});
         }
+    }
+    {
+        TableWriter g(ctx.sink, "GRUPOEST", {"GRUPO", "NOME"});
+        for (const auto& [code, name] : groupNames)
+            g.row({code, ctx.text(name, 60)});
     }
     if (units.empty() || products.empty())
         return;

@@ -92,10 +92,10 @@ struct Context {
     std::vector<Allocation> allocations;
     std::vector<RevenueLine> revenueLines;
     std::vector<BankAccount> bankAccounts;
-    std::vector<int> suppliers;                    // DESFOR.CODIF
+    std::vector<int> suppliers; // DESFOR.CODIF
     std::vector<Contract> contracts;
     std::vector<Procurement> procurements;
-    std::vector<int> agreements; // CADCONV.CONVENIO
+    std::vector<int> agreements;                   // CADCONV.CONVENIO
     std::vector<std::string> analyticBankAccounts; // CONPLA_TCE.BALCO of bank accounts
 
     int year() const { return options.year; }

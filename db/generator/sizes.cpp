@@ -52,7 +52,8 @@ Sizes sizesFor(Scale scale) {
         s.revenueLines = 200;
         s.decrees = 150;
         s.suppliers = 5000;
-        s.commitmentsPerMonth = 6000;
+        s.commitmentsPerMonth = 15000;
+        s.budgetFactor = 6;
         s.bankAccountsPerEntity = 40;
         s.products = 1500;
         s.stockMovesPerMonth = 800;

@@ -22,6 +22,7 @@ struct Sizes {
     int contracts = 0;
     int agreements = 0;
     int assets = 0;
+    int budgetFactor = 1; // multiplies the allocations so a large year has room to spend
 };
 
 Sizes sizesFor(Scale scale);
