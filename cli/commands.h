@@ -17,5 +17,6 @@ struct Context {
 };
 
 void addTabelaCommand(CLI::App& app, Context& ctx);
+void addDemoCommand(CLI::App&, Context&);
 
 } // namespace tcerj::cli

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
                    "Pasta do programa (ZEPH.INI, LOG_ERROS.XML); padrão: variável "
                    "TCERJ_PASTA_PROGRAMA ou a pasta do executável");
     tcerj::cli::addTabelaCommand(app, ctx);
+    tcerj::cli::addDemoCommand(app, ctx);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,60 @@
+#include "cli/commands.h"
+#include "common/error.h"
+#include "db/generator/options.h"
+#include "db/installation.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+namespace tcerj::cli {
+
+namespace {
+
+struct DemoOptions {
+    std::string folder;
+    int year = 2018;
+    std::string scale = "demo";
+    std::uint64_t seed = 1;
+    bool hostile = false;
+    bool replace = false;
+};
+
+void runCreate(const DemoOptions& o) {
+    const auto scale = demo::parseScale(o.scale);
+    if (!scale)
+        throw UserError("Escala inválida: " + o.scale + " (use vazia, teste, demo ou grande)");
+    if (o.year < 2000 || o.year > 2099)
+        throw UserError("Ano inválido: " + std::to_string(o.year));
+    demo::GeneratorOptions g;
+    g.year = o.year;
+    g.scale = *scale;
+    g.seed = o.seed;
+    g.hostile = o.hostile;
+    const auto stats = demo::createInstallation(
+        o.folder, g, o.replace, [](const std::string& line) { std::cout << line << std::endl; });
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f", stats.seconds);
+    std::cout << "Instalação criada em "
+              << demo::installationPaths(o.folder, o.year).programFolder.string() << " ("
+              << stats.rows << " linhas, " << seconds << " s)." << std::endl;
+}
+
+} // namespace
+
+void addDemoCommand(CLI::App& app, Context& /*ctx*/) {
+    auto* cmd = app.add_subcommand("demo", "Base de dados de demonstração");
+    cmd->require_subcommand(1);
+    auto o = std::make_shared<DemoOptions>();
+    auto* create = cmd->add_subcommand("criar", "Cria uma instalação completa de demonstração");
+    create->add_option("pasta", o->folder, "Pasta do programa da nova instalação")->required();
+    create->add_option("--ano", o->year, "Exercício (padrão 2018)");
+    create->add_option("--escala", o->scale, "vazia, teste, demo (padrão) ou grande");
+    create->add_option("--semente", o->seed, "Semente dos dados (padrão 1)");
+    create->add_flag("--hostil", o->hostile,
+                     "Textos com aspas, quebras de linha, caracteres fora do Windows-1252...");
+    create->add_flag("--substituir", o->replace, "Recria uma instalação existente");
+    create->callback([o] { runCreate(*o); });
+}
+
+} // namespace tcerj::cli

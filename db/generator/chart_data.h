@@ -1,0 +1,60 @@
+// The chart of accounts of the trial municipality, in the shape of the public-sector chart
+// (PCASP): 9-digit local codes, court codes dotted as 9.9.9.9.9.99.99. The court's parameter
+// files must list the same codes for the relations to resolve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tcerj::demo {
+
+struct ChartAccount {
+    std::string balco; // 9 digits
+    std::string title;
+    bool analytic = false;
+    char nature = 'D';
+    std::string courtCode; // CODIGO_TCE as stored; empty = left unrelated
+};
+
+// Local code -> its dotted court form (111110600 -> 1.1.1.1.1.06.00).
+std::string dottedCourtCode(const std::string& balco);
+
+// Every account, synthetic parents first, in code order.
+const std::vector<ChartAccount>& chartAccounts();
+
+// Accounts used by the other areas.
+namespace account {
+inline constexpr const char* kCash = "111110100";
+inline constexpr const char* kBank = "111110600"; // 11111 but not 1111101
+inline constexpr const char* kInvestment = "111115000";
+inline constexpr const char* kTemporary = "114110100";
+inline constexpr const char* kTaxReceivable = "112110100";
+inline constexpr const char* kStores = "115610100";
+inline constexpr const char* kMovables = "123110100";
+inline constexpr const char* kComputers = "123110200"; // related to a synthetic code
+inline constexpr const char* kBuildings = "123210100";
+inline constexpr const char* kPayroll = "211110100";
+inline constexpr const char* kSuppliers = "213110100";
+inline constexpr const char* kRetentionInss = "218810100";
+inline constexpr const char* kRetentionIrrf = "218810200"; // left unrelated
+inline constexpr const char* kEquity = "237110100";
+inline constexpr const char* kStaffCost = "311110100";
+inline constexpr const char* kConsumption = "331110100";
+inline constexpr const char* kServices = "332110100";
+inline constexpr const char* kTransfersOut = "351110100";
+inline constexpr const char* kTaxRevenue = "411210100";
+inline constexpr const char* kTransfersIn = "421110100";
+inline constexpr const char* kRevenueForecast = "521110100";
+inline constexpr const char* kAllocationInitial = "522110100";
+inline constexpr const char* kAllocationAdded = "522120100";
+inline constexpr const char* kRevenueToCollect = "621100000";
+inline constexpr const char* kRevenueCollected = "621200000";
+inline constexpr const char* kCreditAvailable = "622110000";
+inline constexpr const char* kCommittedToLiquidate = "622130100";
+inline constexpr const char* kLiquidatedToPay = "622130300";
+inline constexpr const char* kPaid = "622130400";
+inline constexpr const char* kCarriedUnprocessed = "631100000";
+inline constexpr const char* kCarriedProcessed = "632100000";
+} // namespace account
+
+} // namespace tcerj::demo

@@ -1,0 +1,27 @@
+#include "db/generator/generator.h"
+
+#include "db/generator/areas.h"
+#include "db/generator/context.h"
+
+namespace tcerj::demo {
+
+void generate(const GeneratorOptions& options, RowSink& sink) {
+    Context ctx(options, sink);
+    generateCore(ctx);
+    if (options.scale == Scale::Vazia)
+        return;
+    generateResponsibles(ctx);
+    generateSettings(ctx);
+    generateLookups(ctx);
+    generateChart(ctx);
+    generateBudget(ctx);
+    generateRevenue(ctx);
+    generateTreasury(ctx);
+    generateSuppliers(ctx);
+    generateProcurement(ctx);
+    generateExecution(ctx);
+    generateStores(ctx);
+    generateAssets(ctx);
+}
+
+} // namespace tcerj::demo

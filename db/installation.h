@@ -1,0 +1,30 @@
+// A whole trial installation with DIR as the program folder: DIR/ZEPH.INI in local mode,
+// DIR/ZEPH_8/ARQ<ano>/ZEPH<ano>.FDB and DIR/ZEPH_8/TABDEF/.
+#pragma once
+
+#include "db/generator/options.h"
+#include "db/trial_database.h"
+
+#include <filesystem>
+
+namespace tcerj::demo {
+
+struct InstallationPaths {
+    std::filesystem::path programFolder;
+    std::filesystem::path iniFile;
+    std::filesystem::path dataRoot; // ZEPH_8
+    std::filesystem::path database;
+    std::filesystem::path tabdef;
+};
+
+InstallationPaths installationPaths(const std::filesystem::path& dir, int year);
+
+// Refuses (UserError) when an installation is already there, unless replace is set.
+TrialDatabaseStats createInstallation(const std::filesystem::path& dir,
+                                      const GeneratorOptions& options, bool replace,
+                                      const ProgressFn& progress = {});
+
+// The ZEPH.INI text of a local installation, Windows-1252 with CR LF line ends.
+std::string localIniText(const InstallationPaths& paths, int year);
+
+} // namespace tcerj::demo
