@@ -17,6 +17,7 @@ struct Context {
 };
 
 void addTabelaCommand(CLI::App& app, Context& ctx);
-void addDemoCommand(CLI::App&, Context&);
+void addDemoCommand(CLI::App& app, Context& ctx);
+void addVerificarCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

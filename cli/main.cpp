@@ -20,11 +20,14 @@ int main(int argc, char** argv) {
     tcerj::cli::Context ctx;
     CLI::App app{"tcerj: arquivos SIGFIS do TCE-RJ"};
     app.require_subcommand(1);
+    // Global options may also follow the subcommand: "tcerj verificar --pasta-programa DIR".
+    app.fallthrough();
     app.add_option("--pasta-programa", ctx.programFolderOption,
                    "Pasta do programa (ZEPH.INI, LOG_ERROS.XML); padrão: variável "
                    "TCERJ_PASTA_PROGRAMA ou a pasta do executável");
     tcerj::cli::addTabelaCommand(app, ctx);
     tcerj::cli::addDemoCommand(app, ctx);
+    tcerj::cli::addVerificarCommand(app, ctx);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

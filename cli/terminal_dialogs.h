@@ -1,0 +1,26 @@
+// Message boxes on a terminal: notices go to standard error, questions take the answer of
+// the dialog's default button (the command line never waits for typing).
+#pragma once
+
+#include "common/user_dialogs.h"
+
+#include <ostream>
+#include <string>
+
+namespace tcerj::cli {
+
+// "\r" in a message is the line break of the boxes; on a terminal it becomes a new line
+// indented under the title.
+std::string terminalText(const std::string& text, const std::string& indent);
+
+class TerminalDialogs : public UserDialogs {
+public:
+    explicit TerminalDialogs(std::ostream& out) : out_(out) {}
+    void show(const UserMessage& message) override;
+    bool ask(const UserMessage& question, bool defaultAnswer) override;
+
+private:
+    std::ostream& out_;
+};
+
+} // namespace tcerj::cli
