@@ -1,0 +1,54 @@
+#include "sigfis/error_log.h"
+
+#include "common/utf8.h"
+#include "params/datapacket_io.h"
+
+namespace tcerj::sigfis {
+
+std::string foldCase(std::string_view text) {
+    std::u32string chars = utf8::decode(text);
+    for (char32_t& c : chars) {
+        if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            c -= 0x20;
+    }
+    return utf8::encode(chars);
+}
+
+bool ErrorLog::add(ErrorRow row) {
+    const std::string tipo = foldCase(row.tipo);
+    const std::string id = foldCase(row.id);
+    const std::string erro = foldCase(row.erro);
+    for (const auto& existing : rows_) {
+        if (foldCase(existing.tipo) == tipo && foldCase(existing.id) == id &&
+            foldCase(existing.erro) == erro)
+            return false;
+    }
+    rows_.push_back(std::move(row));
+    return true;
+}
+
+DataPacket ErrorLog::emptyTable() {
+    return DataPacket(std::vector<FieldDef>{integerField("SEQ"), stringField("STATUS", 1),
+                                            stringField("TIPO", 60), stringField("ID", 60),
+                                            stringField("ERRO", 256), memoField("SOLUCAO")});
+}
+
+DataPacket ErrorLog::toDataPacket() const {
+    DataPacket table = emptyTable();
+    for (const auto& row : rows_) {
+        const std::size_t r = table.appendRow();
+        table.setValue(r, "SEQ", Cell(std::int64_t{row.seq}));
+        table.setValue(r, "STATUS", Cell(row.status));
+        table.setValue(r, "TIPO", Cell(row.tipo));
+        table.setValue(r, "ID", Cell(row.id));
+        table.setValue(r, "ERRO", Cell(row.erro));
+        table.setValue(r, "SOLUCAO", Cell(row.solucao));
+    }
+    return table;
+}
+
+void ErrorLog::save(const std::filesystem::path& file) const {
+    saveDataPacketFile(toDataPacket(), file);
+}
+
+} // namespace tcerj::sigfis

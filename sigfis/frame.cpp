@@ -1,0 +1,226 @@
+#include "sigfis/frame.h"
+
+#include "app/db_connection.h"
+#include "common/decimal.h"
+#include "common/text_filters.h"
+#include "sigfis/file_titles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+namespace tcerj::sigfis {
+namespace {
+
+std::string describeParam(const db::Param& p) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return "NULL";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return "'" + v + "'";
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return std::to_string(v);
+            else if constexpr (std::is_same_v<T, Decimal>)
+                return v.toPlainString();
+            else if constexpr (std::is_same_v<T, Date>)
+                return TdmGeral::sqlDateLiteral(v);
+            else if constexpr (std::is_same_v<T, DateTime>)
+                return TdmGeral::sqlDateLiteral(v.date);
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "TRUE" : "FALSE";
+            else
+                return std::to_string(v);
+        },
+        p.value());
+}
+
+std::string todayBrazilian() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}.toBrazilian();
+}
+
+// Bytes in kilobytes, two decimals at most, shortest form, decimal comma.
+std::string sizeInKb(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec)
+        return "1 Kb";
+    const Int128 hundredths =
+        Decimal::fromScaled(static_cast<Int128>(bytes) * 1000 / 1024, 3).scaledUnits(2);
+    std::string text = Decimal::fromScaled(hundredths, 2).toPlainString();
+    for (char& c : text)
+        if (c == '.')
+            c = ',';
+    return text + " Kb";
+}
+
+} // namespace
+
+TdmGeral::TdmGeral(Tdm& tdm, GenerationEvents& events) : tdm_(&tdm), events_(&events) {}
+
+TdmGeral::~TdmGeral() = default;
+
+std::string TdmGeral::sqlDateLiteral(const Date& date) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "'%02d.%02d.%04d'", date.day, date.month, date.year);
+    return buf;
+}
+
+void TdmGeral::resetMonth() {
+    ErrorFileList.clear();
+    log.clear();
+    progress = Progress{};
+    ComErro = false;
+    Parar = false;
+    FileErrorCount = 0;
+    RunErrorCount = 0;
+    files.clear();
+    CurrentFile.clear();
+}
+
+void TdmGeral::notifyProgress() {
+    events_->progressChanged(progress);
+}
+
+void TdmGeral::addEntry(FileEntry entry) {
+    files.push_back(std::move(entry));
+    events_->fileAdded(files.size() - 1, files.back());
+}
+
+bool TdmGeral::FileStage(std::string_view status) {
+    events_->statusChanged(PegaTituloARQ(CurrentFile));
+    if (Parar)
+        return false;
+    if (!filtros.selectedFiles.contains(UpperAscii(CurrentFile))) {
+        progress.overall += 2;
+        notifyProgress();
+        return false;
+    }
+    if (status == "0") {
+        FileErrorCount = 0;
+        ExtraFilter.clear();
+        addEntry({CurrentFile, PegaTituloARQ(CurrentFile), {}, {}, {}, {}, FileState::Filling});
+        FileStatus = "1";
+        const auto target = MonthFolder / CurrentFile;
+        std::filesystem::remove(target); // a file of that name from an earlier run goes
+        file_ = std::make_unique<CourtTextFile>(target);
+        DestinationFilter.clear();
+        return true;
+    }
+    if (files.empty())
+        return false;
+    const std::size_t index = files.size() - 1;
+    FileEntry& entry = files[index];
+    if (status == "1" || status == "2") {
+        const auto target = MonthFolder / CurrentFile;
+        entry.records = std::to_string(lastRecordCount_);
+        entry.date = todayBrazilian();
+        entry.size = sizeInKb(target);
+        entry.errors = status == "2" ? std::to_string(FileErrorCount) + " REGISTROS COM ERROS!"
+                                     : std::string();
+        entry.state = status == "2" ? FileState::WithErrors : FileState::Written;
+        events_->fileUpdated(index, entry);
+    } else if (status == "3") {
+        entry.state = FileState::Empty;
+        if (filtros.ChCheio) {
+            files.pop_back();
+            events_->fileRemoved(index);
+        } else {
+            events_->fileUpdated(index, entry);
+        }
+    }
+    progress.overall += 2;
+    notifyProgress();
+    return true;
+}
+
+void TdmGeral::DropEmptyFile() {
+    rows_.reset();
+    file_.reset(); // the temporary file goes; the target was removed when the file began
+    std::error_code ec;
+    std::filesystem::remove(MonthFolder / CurrentFile, ec);
+    lastRecordCount_ = 0;
+    FileStatus = "3";
+}
+
+void TdmGeral::WriteRecord(const Record& record) {
+    if (!file_)
+        throw std::logic_error("registro gravado fora de um arquivo: " + CurrentFile);
+    file_->writeLine(record.render());
+}
+
+void TdmGeral::CloseFile() {
+    rows_.reset();
+    if (!file_)
+        return;
+    lastRecordCount_ = file_->lineCount();
+    file_->commit();
+    file_.reset();
+}
+
+bool TdmGeral::RunQuery(const SqlQuery& query) {
+    std::string echo = "\n--############ " + UpperAscii(CurrentFile) + " (" +
+                       PegaTituloARQ(CurrentFile) + ") ############\n\n" + query.sql;
+    if (!query.params.empty()) {
+        echo += "\n-- valores:";
+        for (std::size_t i = 0; i < query.params.size(); ++i)
+            echo += (i ? ", " : " ") + describeParam(query.params[i]);
+    }
+    events_->sqlEchoed(echo);
+    rows_.reset();
+    // The rows are streamed, not held; a count first lets the progress know its maximum.
+    {
+        auto count = connection().query("SELECT COUNT(*) FROM (" + query.sql + ")", query.params);
+        progress.partMaximum = count.next() ? static_cast<int>(count.integer(0).value_or(0)) : 0;
+    }
+    progress.part = 0;
+    rows_.emplace(connection().query(query.sql, query.params));
+    const bool any = rows_->next();
+    notifyProgress();
+    return any;
+}
+
+bool TdmGeral::NextRecord() {
+    if (!rows_)
+        return false;
+    ++progress.part;
+    notifyProgress();
+    return rows_->next();
+}
+
+db::ResultSet& TdmGeral::row() {
+    if (!rows_)
+        throw std::logic_error("nenhuma consulta aberta em " + CurrentFile);
+    return *rows_;
+}
+
+std::string TdmGeral::FieldText(std::string_view column) {
+    return row().text(column).value_or("");
+}
+
+std::string TdmGeral::errorCountLabel(int count) {
+    return std::to_string(count) + (count > 1 ? " Erros Encontrados." : " Erro Encontrado.");
+}
+
+void TdmGeral::LogError(int number, std::string id, std::string solution, std::string error) {
+    ErrorRow row{number, "E", CurrentFile, std::move(id), std::move(error), std::move(solution)};
+    if (log.add(row)) {
+        ++RunErrorCount;
+        ++FileErrorCount;
+        bool listed = false;
+        for (const auto& f : ErrorFileList)
+            listed = listed || f == CurrentFile;
+        if (!listed)
+            ErrorFileList.push_back(CurrentFile);
+        events_->errorLogged(row, RunErrorCount);
+    }
+    // Every logged failure marks the file as written with errors.
+    FileStatus = "2";
+    ComErro = true;
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,119 @@
+// The frame every SIGFIS writer runs in: the run state, beginning and closing files and
+// their list entries, queries walked row by row with progress, the court's parameter
+// tables and the error log.
+#pragma once
+
+#include "app/db_param.h"
+#include "app/db_result_set.h"
+#include "app/session.h"
+#include "common/court_text_file.h"
+#include "params/datapacket.h"
+#include "sigfis/error_log.h"
+#include "sigfis/generation_events.h"
+#include "sigfis/record.h"
+#include "sigfis/run_state.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tcerj::sigfis {
+
+struct SqlQuery {
+    std::string sql;
+    db::Params params;
+};
+
+class TdmGeral {
+public:
+    TdmGeral(Tdm& tdm, GenerationEvents& events);
+    ~TdmGeral();
+    TdmGeral(const TdmGeral&) = delete;
+    TdmGeral& operator=(const TdmGeral&) = delete;
+
+    Tdm& tdm() { return *tdm_; }
+    db::Connection& connection() { return tdm_->Conexao(); }
+    GenerationEvents& events() { return *events_; }
+
+    // --- run state -----------------------------------------------------------------
+    FiltrosTela filtros;
+    std::string FiscalYear;
+    Date PeriodStart;
+    Date PeriodEnd;
+    std::filesystem::path MonthFolder;
+    std::string CurrentFile;
+    std::string UnitCode;
+    std::string FileStatus = "1";
+    std::string RelatedOnlyFilter;
+    std::string DestinationFilter;
+    std::string ExtraFilter;
+    std::string AccountDigits;
+    std::string PlanSeq;
+    std::string BankAccountNumber;
+    std::string BankAccountName;
+    int FileErrorCount = 0;
+    int RunErrorCount = 0;
+    std::vector<std::string> ErrorFileList;
+    bool ComErro = false;
+    std::atomic<bool> Parar{false};
+    Progress progress;
+    ErrorLog log;
+    std::vector<FileEntry> files;
+
+    int periodYear() const { return PeriodEnd.year; }
+    // The month being generated (1 to 12), also in an all-months run.
+    int periodMonth() const { return PeriodEnd.month; }
+    // '01.03.2018' as the court's SQL texts write it, for echoes and messages.
+    static std::string sqlDateLiteral(const Date& date);
+
+    // Clears the state that each month starts without.
+    void resetMonth();
+
+    // --- files -------------------------------------------------------------------------
+    bool FileStage(std::string_view status);
+    void DropEmptyFile();
+    void WriteRecord(const Record& record);
+    void CloseFile();
+
+    // --- queries -----------------------------------------------------------------------
+    // Echoes the query, counts its rows for the progress and opens it on its first row;
+    // false when it has none.
+    bool RunQuery(const SqlQuery& query);
+    // Goes to the next row; false after the last.
+    bool NextRecord();
+    db::ResultSet& row();
+    // The column of the current row as text, empty for NULL.
+    std::string FieldText(std::string_view column);
+
+    // --- parameter tables ----------------------------------------------------------------
+    void LoadParameterTable(std::string_view kind);
+    const DataPacket& CdsXML() const { return cdsXml_; }
+    void CheckAccountCode(std::string_view account, std::string_view tceCode,
+                          std::string_view bankName, std::string_view bankNumber,
+                          std::string_view source);
+    std::string GeneralizeParamCode(std::string_view code);
+    // A row of the loaded table with ANO = DMExercicio and CODIGO = code.
+    std::optional<std::size_t> findParameter(std::string_view code) const;
+
+    // --- errors -------------------------------------------------------------------------
+    void LogError(int number, std::string id, std::string solution, std::string error);
+    static std::string errorCountLabel(int count);
+
+    void notifyProgress();
+
+private:
+    void addEntry(FileEntry entry);
+
+    Tdm* tdm_;
+    GenerationEvents* events_;
+    std::unique_ptr<CourtTextFile> file_;
+    std::size_t lastRecordCount_ = 0;
+    std::optional<db::ResultSet> rows_;
+    DataPacket cdsXml_;
+    std::unique_ptr<KeyIndex> byCode_;
+    std::unique_ptr<KeyIndex> byCodeAndSource_;
+};
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,102 @@
+// The court's parameter tables as the writers use them: loading one into CdsXML, the
+// relationship check of an account and the generalisation of item codes.
+#include "common/text_filters.h"
+#include "common/utf8.h"
+#include "params/datapacket_io.h"
+#include "sigfis/frame.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+struct TableKind {
+    std::string_view kind;
+    const char* file;
+    bool inDataFolder;
+    bool analyticOnly; // " TIPO = '1' "
+};
+
+constexpr TableKind kKinds[] = {
+    {"ESPDES", ArqEspDesXML, false, false},
+    {"ESPREC", ArqEspRecXML, false, false},
+    {"FONTREC", ArqFontRecXML, false, false},
+    {"PLANO", ArqPlanoXML, true, true},
+};
+
+} // namespace
+
+void TdmGeral::LoadParameterTable(std::string_view kind) {
+    const TableKind* found = nullptr;
+    for (const auto& k : kKinds)
+        if (k.kind == kind)
+            found = &k;
+    if (found == nullptr)
+        throw std::logic_error("tabela de parâmetros desconhecida: " + std::string(kind));
+    byCode_.reset();
+    byCodeAndSource_.reset();
+    const auto folder = found->inDataFolder ? tdm_->dataFolder() : tdm_->definitionsFolder();
+    DataPacket table = loadDataPacketFile(folder / found->file);
+    if (found->analyticOnly) {
+        const auto tipo = table.findField("TIPO");
+        table =
+            table.filtered([&](const RowRef& r) { return tipo && Trim(r.text("TIPO")) == "1"; });
+    }
+    cdsXml_ = std::move(table);
+    byCode_ = std::make_unique<KeyIndex>(cdsXml_, "ANO;CODIGO");
+    if (cdsXml_.findField("FONCODIGO2"))
+        byCodeAndSource_ = std::make_unique<KeyIndex>(cdsXml_, "ANO;CODIGO;FONCODIGO2");
+}
+
+std::optional<std::size_t> TdmGeral::findParameter(std::string_view code) const {
+    if (!byCode_)
+        return std::nullopt;
+    return byCode_->find({Cell(tdm_->DMExercicio()), Cell(std::string(code))});
+}
+
+void TdmGeral::CheckAccountCode(std::string_view account, std::string_view tceCode,
+                                std::string_view bankName, std::string_view bankNumber,
+                                std::string_view source) {
+    AccountDigits.clear();
+    PlanSeq.clear();
+    BankAccountNumber.clear();
+    BankAccountName.clear();
+    if (IsBlank(DigitsOnly(tceCode))) {
+        LogError(3, "VAZIO", "Menu Relacionamento > Plano de Contas",
+                 "Código do Plano não foi Parametrizado, Verifique! ");
+        return;
+    }
+    AccountDigits = DigitsOnly(account);
+    std::optional<std::size_t> row;
+    if (!IsBlank(source) && byCodeAndSource_)
+        row = byCodeAndSource_->find(
+            {Cell(tdm_->DMExercicio()), Cell(std::string(tceCode)), Cell(std::string(source))});
+    if (!row)
+        row = findParameter(tceCode);
+    if (!row)
+        return;
+    BankAccountNumber = AlnumOnly(bankNumber);
+    BankAccountName = std::string(bankName);
+    PlanSeq = cdsXml_.text(*row, "SEQ");
+}
+
+std::string TdmGeral::GeneralizeParamCode(std::string_view code) {
+    // Item codes have 8 digits; a shorter one lacks its trailing zero levels.
+    std::string c = DigitsOnly(code).substr(0, 8);
+    c.append(8 - c.size(), '0');
+    const std::string given = c;
+    if (c == "99999900")
+        c = "99999999";
+    if (findParameter(c))
+        return c;
+    for (std::size_t position = 7; position >= 1; --position) {
+        c[position] = '0';
+        const auto row = findParameter(c);
+        if (!row)
+            continue;
+        if (position > 1 && Trim(cdsXml_.text(*row, "TIPO")) != "0")
+            return c;
+        break;
+    }
+    return given;
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,113 @@
+#include "sigfis/layout.h"
+
+#include "common/date_routines.h"
+#include "common/field_fill.h"
+#include "common/number_format.h"
+#include "common/text_filters.h"
+
+#include <numeric>
+#include <stdexcept>
+
+namespace tcerj::sigfis {
+namespace {
+
+std::string asText(const FieldValue& value) {
+    if (const auto* s = std::get_if<std::string>(&value))
+        return *s;
+    if (const auto* d = std::get_if<Decimal>(&value))
+        return d->toPlainString();
+    if (const auto* dt = std::get_if<Date>(&value))
+        return dt->isZero() ? std::string() : dt->toBrazilian();
+    return {};
+}
+
+std::string withoutLineBreaks(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+std::optional<Decimal> asAmount(const FieldValue& value) {
+    if (const auto* d = std::get_if<Decimal>(&value))
+        return *d;
+    if (const auto* s = std::get_if<std::string>(&value))
+        return Decimal::parse(Trim(*s));
+    return std::nullopt;
+}
+
+std::optional<Date> asDate(const FieldValue& value) {
+    if (const auto* d = std::get_if<Date>(&value))
+        return *d;
+    return std::nullopt;
+}
+
+} // namespace
+
+FileLayout::FileLayout(std::string fileName, int recordLength,
+                       std::initializer_list<FieldSpec> fields)
+    : fileName_(std::move(fileName)), recordLength_(recordLength), fields_(fields) {
+    const int total = std::accumulate(fields_.begin(), fields_.end(), 0,
+                                      [](int sum, const FieldSpec& f) { return sum + f.width; });
+    if (total != recordLength_)
+        throw std::logic_error("layout de " + fileName_ + ": campos somam " +
+                               std::to_string(total) + ", registro declarado com " +
+                               std::to_string(recordLength_));
+}
+
+std::size_t FileLayout::indexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name == name)
+            return i;
+    throw std::logic_error("layout de " + fileName_ + " sem o campo " + std::string(name));
+}
+
+FieldSpec digits(std::string name, int width) {
+    return {std::move(name), width, Format::DigitsPadLeft, {}};
+}
+FieldSpec zeros(std::string name, int width) {
+    return {std::move(name), width, Format::ZeroFill, {}};
+}
+FieldSpec text(std::string name, int width) {
+    return {std::move(name), width, Format::PadRight, {}};
+}
+FieldSpec clean(std::string name, int width) {
+    return {std::move(name), width, Format::CleanText, {}};
+}
+FieldSpec amount(std::string name, int width) {
+    return {std::move(name), width, Format::Amount, {}};
+}
+FieldSpec date(std::string name, int width) {
+    return {std::move(name), width, Format::Date, {}};
+}
+FieldSpec blank(int width) {
+    return {"", width, Format::Blank, {}};
+}
+FieldSpec constant(std::string value, int width) {
+    return {"", width, Format::Constant, std::move(value)};
+}
+
+std::string formatField(const FieldSpec& field, const FieldValue& value) {
+    const int w = field.width;
+    switch (field.format) {
+    case Format::DigitsPadLeft:
+        return DigitsPadLeft(asText(value), w);
+    case Format::ZeroFill:
+        return ZeroFill(asText(value), w);
+    case Format::PadRight:
+        return PadRight(w, withoutLineBreaks(asText(value)));
+    case Format::CleanText:
+        return PadRight(w, CleanText(withoutLineBreaks(asText(value))));
+    case Format::Amount:
+        return Amount(asAmount(value), w);
+    case Format::Date:
+        return DateField(asDate(value), w);
+    case Format::Blank:
+        return Spaces(w);
+    case Format::Constant:
+        return PadRight(w, withoutLineBreaks(field.constant));
+    }
+    return Spaces(w);
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,70 @@
+// A SIGFIS file's record layout, declared as data: each field's name, width and how its
+// text is made. One record writer builds every record from a layout, so no writer pads or
+// cuts by hand and every record has exactly its layout's length.
+#pragma once
+
+#include "common/date.h"
+#include "common/decimal.h"
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tcerj::sigfis {
+
+// How a field's text is made from its value (the names of the field routines).
+enum class Format {
+    DigitsPadLeft, // digits right-justified with spaces, first digits kept
+    ZeroFill,      // digits right-justified with zeros, last digits kept
+    PadRight,      // text left-justified, cut at the width
+    CleanText,     // CleanText, then PadRight
+    Amount,        // hundredths, zero-filled, leading "-" when negative; null is zero
+    Date,          // ddmmyyyy, spaces for a null or zero date
+    Blank,         // the width in spaces
+    Constant,      // the layout's text, PadRight
+};
+
+struct FieldSpec {
+    std::string name;
+    int width = 0;
+    Format format = Format::PadRight;
+    std::string constant; // Constant only
+};
+
+// The value a writer gives a field: nothing (NULL), text, an exact number or a date.
+using FieldValue = std::variant<std::monostate, std::string, Decimal, Date>;
+
+class FileLayout {
+public:
+    FileLayout(std::string fileName, int recordLength, std::initializer_list<FieldSpec> fields);
+
+    const std::string& fileName() const { return fileName_; }
+    int recordLength() const { return recordLength_; }
+    const std::vector<FieldSpec>& fields() const { return fields_; }
+    // Index of the field of that name; throws std::logic_error for an unknown name.
+    std::size_t indexOf(std::string_view name) const;
+
+private:
+    std::string fileName_;
+    int recordLength_;
+    std::vector<FieldSpec> fields_;
+};
+
+// Field builders, so that a layout reads like the court's table.
+FieldSpec digits(std::string name, int width);
+FieldSpec zeros(std::string name, int width);
+FieldSpec text(std::string name, int width);
+FieldSpec clean(std::string name, int width);
+FieldSpec amount(std::string name, int width);
+FieldSpec date(std::string name, int width = 8);
+FieldSpec blank(int width);
+FieldSpec constant(std::string value, int width);
+
+// The field's text, exactly `width` characters. Line breaks inside a text never reach the
+// file: they become spaces before the field is made.
+std::string formatField(const FieldSpec& field, const FieldValue& value);
+
+} // namespace tcerj::sigfis
