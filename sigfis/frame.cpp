@@ -75,7 +75,7 @@ void TdmGeral::resetMonth() {
     log.clear();
     progress = Progress{};
     ComErro = false;
-    Parar = false;
+    Parar = cancelled_.load();
     FileErrorCount = 0;
     RunErrorCount = 0;
     files.clear();

@@ -58,6 +58,13 @@ public:
     std::vector<std::string> ErrorFileList;
     bool ComErro = false;
     std::atomic<bool> Parar{false};
+    // The user's stop request (the cancel button, Ctrl+C): ends the whole run, not only
+    // the month in progress. Safe to call from any thread.
+    void cancel() {
+        cancelled_ = true;
+        Parar = true;
+    }
+    bool cancelRequested() const { return cancelled_; }
     Progress progress;
     ErrorLog log;
     std::vector<FileEntry> files;
@@ -110,6 +117,7 @@ private:
     GenerationEvents* events_;
     std::unique_ptr<CourtTextFile> file_;
     std::size_t lastRecordCount_ = 0;
+    std::atomic<bool> cancelled_{false};
     std::optional<db::ResultSet> rows_;
     DataPacket cdsXml_;
     std::unique_ptr<KeyIndex> byCode_;

@@ -1,0 +1,166 @@
+#include "sigfis/generation_run.h"
+
+#include "app/db_connection.h"
+#include "common/date_routines.h"
+#include "common/error.h"
+#include "sigfis/catalog.h"
+
+#include <system_error>
+
+namespace tcerj::sigfis {
+namespace {
+
+long long entityNumber(const TdmGeral& frame) {
+    return std::stoll(frame.filtros.Empresa);
+}
+
+void logPrecheck(TdmGeral& frame, const std::string& pseudoFile, const std::string& solution,
+                 const std::string& error) {
+    frame.CurrentFile = pseudoFile;
+    frame.LogError(0, "VAZIO", solution, error);
+    frame.FileStatus = "2";
+    frame.Parar = true;
+    frame.CurrentFile.clear();
+}
+
+void startErrorLogFile(const std::filesystem::path& programFolder) {
+    const auto file = programFolder / kErrorLogFile;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    ErrorLog{}.save(file);
+}
+
+} // namespace
+
+std::string monthItem(int month) {
+    if (month == kAllMonths)
+        return kAllMonthsItem;
+    const std::string mm = month < 10 ? "0" + std::to_string(month) : std::to_string(month);
+    return mm + " - " + MonthName(month);
+}
+
+std::string monthFolderName(int month) {
+    return "MENSAL (" + monthItem(month) + ")";
+}
+
+bool RunOutcome::anyErrors() const {
+    for (const auto& m : months)
+        if (m.withErrors)
+            return true;
+    return false;
+}
+
+void runPrechecks(TdmGeral& frame) {
+    const long long entity = entityNumber(frame);
+    auto ledger = frame.connection().query(
+        "SELECT FIRST 1 A.Sequencia FROM CONDIA_TCE A   INNER JOIN CONPLA_TCE B ON B.BALCO = "
+        "A.BALCO   LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.UG  WHERE   (A.DATAE >= ?  AND "
+        "A.DATAE <= ?)   AND (E.EMPRESA = ? OR E.EMPRESA IS NULL) ",
+        {frame.PeriodStart, frame.PeriodEnd, entity});
+    const bool hasLedger = ledger.next();
+    ledger.close();
+    if (hasLedger) {
+        auto related = frame.connection().query(
+            "SELECT FIRST 1 A.BALCO FROM CONPLA_TCE A WHERE A.CODIGO_TCE IS NOT NULL");
+        const bool anyRelated = related.next();
+        related.close();
+        if (!anyRelated) {
+            frame.events().warning(
+                {"Atenção", "Plano de Contas não Parametrizado!", MessageIcon::Warning});
+            logPrecheck(frame, "PLANO DE CONTAS",
+                        "Necessário Parametrizar o Plano antes de Prosseguir. Neste Sistema > "
+                        "Relacionamento > Plano de Contas",
+                        "Plano de Contas sem Parametrização.");
+        }
+        return;
+    }
+    auto activity = frame.connection().query(
+        "SELECT (SELECT COUNT(*) FROM DESPES D INNER JOIN DESDIS B ON B.FICHA = D.FICHA "
+        "INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE D.DATAE >= ? AND D.DATAE <= ? "
+        "AND E.EMPRESA = ?) + (SELECT COUNT(*) FROM RECEIT R INNER JOIN RECDIS B ON B.FICHA = "
+        "R.FICHA INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE R.DTLAN >= ? AND "
+        "R.DTLAN <= ? AND E.EMPRESA = ?) AS TOTAL FROM CADCLI",
+        {frame.PeriodStart, frame.PeriodEnd, entity, frame.PeriodStart, frame.PeriodEnd, entity});
+    const long long total = activity.next() ? activity.integer(0).value_or(0) : 0;
+    activity.close();
+    if (total <= 0)
+        return;
+    const std::string ug = "\"" + frame.filtros.Empresa + " - " + frame.filtros.LblNome + "\"!";
+    frame.events().warning(
+        {"Atenção",
+         "Não há lançamentos no Diário na UG " + ug +
+             "\rNecessário Finalizar o periodo pedido e anteriores no Sistema \"DIARIO/RAZÃO\""
+             "\r\rObs.: O Diário precisa esta sem erros. Caso tenha, podem ocorrer "
+             "inconsistências nos arquivos.",
+         MessageIcon::Warning});
+    logPrecheck(frame, "DIARIO RAZÃO",
+                "Necessário Finalizar o diario no periodo pedido e anteriores para poder gerar "
+                "alguns arquivos. Sistema \"DIARIO/RAZÃO\"",
+                "Não há lançamentos no Diário na UG " + ug);
+}
+
+RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month) {
+    RunOutcome outcome;
+    auto& db = frame.connection();
+    {
+        auto cliente = db.query("SELECT CAST(MEXER AS VARCHAR(10)) FROM CADCLI");
+        frame.FiscalYear = cliente.next() ? cliente.textTrimmed(0).value_or("") : "";
+    }
+    const int year = std::stoi(frame.FiscalYear);
+    std::optional<Date> lock;
+    {
+        auto rows =
+            db.query("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?", {entityNumber(frame)});
+        if (rows.next())
+            lock = rows.date(0);
+    }
+    const int first = month == kAllMonths ? 1 : month;
+    const int last = month == kAllMonths ? 12 : month;
+    const auto programFolder = frame.tdm().ini().programFolder();
+    for (int m = first; m <= last; ++m) {
+        frame.PeriodStart = Date{year, m, 1};
+        frame.PeriodEnd = Date{year, m, LastDayOfMonth(m, year)};
+        if (lock && !lock->isZero() && *lock < frame.PeriodEnd) {
+            outcome.end = RunEnd::StoppedByLock;
+            outcome.lockStoppedAt = m;
+            break;
+        }
+        frame.resetMonth();
+        startErrorLogFile(programFolder);
+        frame.UnitCode = frame.filtros.EdUnidade;
+        frame.MonthFolder = frame.filtros.EdCaminho / monthFolderName(m);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(frame.filtros.EdCaminho, ec))
+            throw UserError("A pasta de destino não existe: " + frame.filtros.EdCaminho.string());
+        std::filesystem::create_directory(frame.MonthFolder, ec);
+        if (ec)
+            throw UserError("Não é possível criar o diretório: " + frame.MonthFolder.string());
+        frame.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + MonthName(m)
+                                                           : std::string("Gerando..."));
+        frame.notifyProgress();
+        runPrechecks(frame);
+        for (const auto& entry : writerCatalog()) {
+            frame.CurrentFile = std::string(entry.fileName);
+            if (entry.write)
+                entry.write(frame);
+            else
+                frame.FileStage("0"); // unselectable: only the progress moves
+        }
+        if (!frame.log.rows().empty())
+            frame.log.save(programFolder / kErrorLogFile);
+        MonthResult result{
+            m, frame.MonthFolder, frame.files, frame.log.rows(), frame.ComErro, frame.cancelRequested()};
+        outcome.months.push_back(std::move(result));
+        frame.events().monthFinished(m);
+        if (frame.cancelRequested()) {
+            outcome.end = RunEnd::Cancelled;
+            break;
+        }
+    }
+    frame.progress.overall = frame.progress.overallMaximum;
+    frame.progress.part = frame.progress.partMaximum;
+    frame.notifyProgress();
+    return outcome;
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,51 @@
+// The monthly generation: one month, or every month from January up to the last month
+// whose ledger is locked. Each month gets its folder, a fresh error log, the pre-checks
+// and the writers in their fixed order.
+#pragma once
+
+#include "sigfis/frame.h"
+
+#include <string>
+#include <vector>
+
+namespace tcerj::sigfis {
+
+inline constexpr int kAllMonths = 13;
+inline constexpr const char* kAllMonthsItem = "13 - Até o mês finalizado";
+
+// "01 - Janeiro" .. "12 - Dezembro", and the thirteenth item.
+std::string monthItem(int month);
+// "MENSAL (03 - Março)"
+std::string monthFolderName(int month);
+
+struct MonthResult {
+    int month = 0;
+    std::filesystem::path folder;
+    std::vector<FileEntry> files;
+    std::vector<ErrorRow> errors;
+    bool withErrors = false;
+    bool cancelled = false;
+};
+
+enum class RunEnd {
+    Completed,     // every month asked for was generated
+    StoppedByLock, // the ledger lock ended the run before a month
+    Cancelled,     // the user stopped it
+};
+
+struct RunOutcome {
+    RunEnd end = RunEnd::Completed;
+    int lockStoppedAt = 0; // the first month not generated because of the lock
+    std::vector<MonthResult> months;
+    bool anyErrors() const;
+    // Success only when every month asked for was generated without a logged error.
+    bool success() const { return end == RunEnd::Completed && !anyErrors() && !months.empty(); }
+};
+
+// GERAR_ARQUIVOS: the frame's filtros must be filled; month is 1 to 12 or kAllMonths.
+RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month);
+
+// The checks before a month's writers; a failure sets Parar.
+void runPrechecks(TdmGeral& frame);
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,28 @@
+// A SIGFIS file declared as data: its name, its layout, its query with bound values and
+// what happens to each row (checks that log errors, then the record's values). One walk
+// (writeSigfisFile) runs them all through the frame in the fixed order: begin the file,
+// query, write or drop, close.
+#pragma once
+
+#include "sigfis/frame.h"
+
+#include <functional>
+
+namespace tcerj::sigfis {
+
+struct SigfisFile {
+    const FileLayout* layout = nullptr;
+    // The query of the month; the frame's state gives the entity, the period and the options.
+    std::function<SqlQuery(TdmGeral&)> query;
+    // Called once before the rows, when there are rows (e.g. to load a parameter table).
+    std::function<void(TdmGeral&)> prepare;
+    // Checks the current row (logging what fails) and fills the record; false skips the row.
+    std::function<bool(TdmGeral&, db::ResultSet&, Record&)> row;
+};
+
+void writeSigfisFile(TdmGeral& frame, const SigfisFile& file);
+
+// A file the system always leaves empty: it begins and is dropped.
+void writeEmptyFile(TdmGeral& frame, std::string_view fileName);
+
+} // namespace tcerj::sigfis
