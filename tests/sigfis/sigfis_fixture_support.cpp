@@ -1,0 +1,109 @@
+#include "sigfis_fixture_support.h"
+
+#include "common/date_routines.h"
+#include "db/installation.h"
+#include "sigfis/catalog.h"
+#include "sigfis/generation_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tcerj::test {
+namespace {
+
+std::filesystem::path makeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tcerj-sigfis-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+SigfisFixture::SigfisFixture() : folder_(makeTempFolder()) {
+    demo::GeneratorOptions options;
+    options.scale = demo::Scale::Vazia;
+    demo::createInstallation(folder_, options, false);
+    tdm_ = std::make_unique<Tdm>(
+        Tdm::open(ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); })));
+    frame_ = std::make_unique<sigfis::TdmGeral>(*tdm_, events_);
+    auto& f = frame_->filtros;
+    f.Empresa = "1";
+    f.EdUnidade = "0001";
+    f.EdNome = "RESPONSAVEL DE TESTE";
+    f.EdCPF = "11144477735";
+    f.LblNome = "PREFEITURA";
+    f.EdCaminho = folder_ / "saida";
+    std::filesystem::create_directories(f.EdCaminho);
+    frame_->FiscalYear = "2018";
+    selectMonth(3);
+}
+
+SigfisFixture::~SigfisFixture() {
+    frame_.reset();
+    tdm_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+std::filesystem::path SigfisFixture::dataFolder() const {
+    return tdm_->dataFolder();
+}
+std::filesystem::path SigfisFixture::definitionsFolder() const {
+    return tdm_->definitionsFolder();
+}
+
+void SigfisFixture::selectMonth(int month) {
+    frame_->filtros.CboMes = sigfis::monthItem(month);
+    frame_->PeriodStart = Date{2018, month, 1};
+    frame_->PeriodEnd = Date{2018, month, LastDayOfMonth(month, 2018)};
+    frame_->UnitCode = frame_->filtros.EdUnidade;
+    frame_->MonthFolder = frame_->filtros.EdCaminho / sigfis::monthFolderName(month);
+    std::filesystem::create_directories(frame_->MonthFolder);
+}
+
+void SigfisFixture::select(std::initializer_list<const char*> files) {
+    for (const char* f : files) {
+        std::string upper(f);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        frame_->filtros.selectedFiles.insert(upper);
+    }
+}
+
+std::optional<std::string> SigfisFixture::run(const std::string& fileName) {
+    const auto* entry = sigfis::findCatalogEntry(fileName);
+    if (entry == nullptr || !entry->write)
+        throw std::logic_error("no writer for " + fileName);
+    frame_->CurrentFile = std::string(entry->fileName);
+    entry->write(*frame_);
+    const auto file = frame_->MonthFolder / std::string(entry->fileName);
+    if (!std::filesystem::exists(file))
+        return std::nullopt;
+    return readAll(file);
+}
+
+std::string expectedFile(const std::string& name) {
+    return readAll(std::filesystem::path(TCERJ_TEST_DATA_DIR) / "sigfis" / name);
+}
+
+bool refreshExpected(const std::string& name, const std::string& bytes) {
+    const char* flag = std::getenv("TCERJ_REGRAVAR_ESPERADOS");
+    if (flag == nullptr || std::string(flag) != "1")
+        return false;
+    const auto dir = std::filesystem::path(TCERJ_TEST_DATA_DIR) / "sigfis";
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return true;
+}
+
+} // namespace tcerj::test
