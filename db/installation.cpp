@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "common/error.h"
+#include "common/pe_builder.h"
 #include "db/parameter_files.h"
 
 #include <fstream>
@@ -20,6 +21,23 @@ InstallationPaths installationPaths(const fs::path& dir, int year) {
         p.dataRoot / ("ARQ" + std::to_string(year)) / ("ZEPH" + std::to_string(year) + ".FDB");
     p.tabdef = p.dataRoot / "TABDEF";
     return p;
+}
+
+const std::vector<SiblingProgram>& siblingPrograms() {
+    static const std::vector<SiblingProgram> programs = {
+        {"defupdate8.exe", {8, 0, 0, 183}},
+        {"ledger_pcasp.exe", {8, 2, 11, 6445}},
+    };
+    return programs;
+}
+
+std::vector<fs::path> installationFiles(const InstallationPaths& paths) {
+    std::vector<fs::path> files = {paths.iniFile, paths.database};
+    for (const auto& program : siblingPrograms())
+        files.push_back(paths.programFolder / program.fileName);
+    for (const auto& name : parameterFileNames())
+        files.push_back(paths.tabdef / name);
+    return files;
 }
 
 std::string localIniText(const InstallationPaths& paths, int year) {
@@ -60,7 +78,10 @@ void makeFolder(const fs::path& folder) {
 TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOptions& options,
                                       bool replace, const ProgressFn& progress) {
     const InstallationPaths paths = installationPaths(dir, options.year);
-    const bool exists = fs::exists(paths.iniFile) || fs::exists(paths.database);
+    std::error_code ec;
+    bool exists = false;
+    for (const auto& file : installationFiles(paths))
+        exists = exists || fs::exists(file, ec);
     if (exists && !replace)
         throw UserError("Já existe uma instalação em " + paths.programFolder.string() +
                         ". Use --substituir para recriá-la.");
@@ -69,7 +90,6 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
 
     // The new database is built beside the old one and replaces it only when complete.
     const fs::path building = paths.database.string() + ".novo";
-    std::error_code ec;
     fs::remove(building, ec);
     TrialDatabaseStats stats;
     try {
@@ -86,6 +106,13 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
     if (progress)
         progress("Gravando " + paths.iniFile.string() + "...");
     writeFileAtomically(paths.iniFile, localIniText(paths, options.year));
+    for (const auto& program : siblingPrograms()) {
+        const auto image = BuildVersionedPe(PeOptions{false, program.version, true});
+        writeFileAtomically(paths.programFolder / program.fileName,
+                            std::string(image.begin(), image.end()));
+    }
+    if (progress)
+        progress("Gravando as tabelas do TCE em " + paths.tabdef.string() + "...");
     writeParameterFiles(paths.tabdef, options);
     return stats;
 }

@@ -2,10 +2,13 @@
 // DIR/ZEPH_8/ARQ<ano>/ZEPH<ano>.FDB and DIR/ZEPH_8/TABDEF/.
 #pragma once
 
+#include "common/pe_version.h"
 #include "db/generator/options.h"
 #include "db/trial_database.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace tcerj::demo {
 
@@ -19,7 +22,19 @@ struct InstallationPaths {
 
 InstallationPaths installationPaths(const std::filesystem::path& dir, int year);
 
-// Refuses (UserError) when an installation is already there, unless replace is set.
+// The programs beside this one whose versions the start-up checks read: the definitions
+// updater and the ledger module, at the lowest versions the checks accept.
+struct SiblingProgram {
+    const char* fileName;
+    FileVersion version;
+};
+const std::vector<SiblingProgram>& siblingPrograms();
+
+// Every file an installation consists of; any of them present means there is one.
+std::vector<std::filesystem::path> installationFiles(const InstallationPaths& paths);
+
+// Refuses (UserError) when an installation is already there, unless replace is set; the
+// refusal touches nothing.
 TrialDatabaseStats createInstallation(const std::filesystem::path& dir,
                                       const GeneratorOptions& options, bool replace,
                                       const ProgressFn& progress = {});

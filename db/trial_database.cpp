@@ -1,9 +1,11 @@
 #include "db/trial_database.h"
 
+#include "app/db_error.h"
+#include "app/db_script.h"
+#include "common/error.h"
 #include "db/database_sink.h"
 #include "db/generator/generator.h"
 #include "db/schema_scripts.h"
-#include "db/sql_script.h"
 
 #include <chrono>
 
@@ -13,9 +15,24 @@ db::ConnectionParams localParams(const std::filesystem::path& file) {
     return {file.string(), "SYSDBA", "", ""};
 }
 
+namespace {
+
+// The scripts are ours, so a failure is a fault of the program: the message names the script
+// and the line for whoever fixes it.
+void runSchemaScript(db::Connection& connection, const SchemaScript& script) {
+    try {
+        db::runScript(connection, script.text);
+    } catch (const db::DbScriptError& e) {
+        // what() already starts with the line
+        throw UserError("Falha ao executar o script " + std::string(script.name) + ". " + e.what());
+    }
+}
+
+} // namespace
+
 void applySchema(db::Connection& connection) {
     for (const auto& s : schemaScripts())
-        runSqlScript(connection, s.text, s.name);
+        runSchemaScript(connection, s);
 }
 
 TrialDatabaseStats fillTrialDatabase(db::Connection& connection, const GeneratorOptions& options,
@@ -35,7 +52,7 @@ TrialDatabaseStats fillTrialDatabase(db::Connection& connection, const Generator
     say("  " + std::to_string(sink.rows()) + " linhas gravadas.");
     say("Criando índices e chaves estrangeiras...");
     for (const auto& s : scriptsAfterLoad())
-        runSqlScript(connection, s.text, s.name);
+        runSchemaScript(connection, s);
     TrialDatabaseStats stats;
     stats.rows = sink.rows();
     stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -55,7 +72,7 @@ TrialDatabaseStats createTrialDatabase(const std::filesystem::path& file,
     if (progress)
         progress("Criando tabelas, visões e procedimentos...");
     for (const auto& s : scriptsBeforeLoad())
-        runSqlScript(connection, s.text, s.name);
+        runSchemaScript(connection, s);
     TrialDatabaseStats stats = fillTrialDatabase(connection, options, progress);
     connection.close();
     return stats;

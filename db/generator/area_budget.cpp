@@ -360,3 +360,24 @@ void generateBudget(Context& ctx) {
 }
 
 } // namespace tcerj::demo
+
+// The court's parameter files read the item and source tables through these.
+#include "db/generator/chart_data.h"
+
+namespace tcerj::demo {
+
+std::vector<CourtRelatedCode> expenseItemCodes() {
+    std::vector<CourtRelatedCode> out;
+    for (const auto& i : kItems)
+        out.push_back({i.catec, i.name, i.catec});
+    return out;
+}
+
+std::vector<CourtRelatedCode> sourceCodes() {
+    std::vector<CourtRelatedCode> out;
+    for (const auto& s : kSources)
+        out.push_back({s.code, s.name, s.court});
+    return out;
+}
+
+} // namespace tcerj::demo

@@ -99,3 +99,14 @@ void generateRevenue(Context& ctx) {
 }
 
 } // namespace tcerj::demo
+
+namespace tcerj::demo {
+
+std::vector<CourtRelatedCode> revenueItemCodes() {
+    std::vector<CourtRelatedCode> out;
+    for (const auto& i : kItems)
+        out.push_back({i.codre, i.name, i.court ? i.court : ""});
+    return out;
+}
+
+} // namespace tcerj::demo

@@ -57,4 +57,16 @@ inline constexpr const char* kCarriedUnprocessed = "631100000";
 inline constexpr const char* kCarriedProcessed = "632100000";
 } // namespace account
 
+// A local budget code with the court code it is related to, as the generator stores them.
+// The court's parameter files are built from these lists.
+struct CourtRelatedCode {
+    std::string local; // CATEC, CODRE or FONCODIGO
+    std::string name;
+    std::string court; // COD_TCE or FONCODIGOTCE as stored; empty = not related
+};
+
+std::vector<CourtRelatedCode> expenseItemCodes(); // TABCATEC (court code = CATEC)
+std::vector<CourtRelatedCode> revenueItemCodes(); // RECTAB with RECDIS.COD_TCE
+std::vector<CourtRelatedCode> sourceCodes();      // FONCODIGO with FONCODIGOTCE
+
 } // namespace tcerj::demo

@@ -1,7 +1,6 @@
 // The project's DDL applied to a fresh embedded database.
 #include "app/db_result_set.h"
 #include "db/schema_scripts.h"
-#include "db/sql_script.h"
 #include "db/trial_database.h"
 #include "trial_db_support.h"
 
