@@ -274,7 +274,7 @@ std::optional<Awarded> ProcessWriter::write(const Plan& plan) {
         it.product = ctx_.products.empty() ? std::string("001.001.001") : ctx_.pick(ctx_.products);
         const std::int64_t qtyMilli = ctx_.between(1, 400) * 1000 + (ctx_.chance(20) ? 500 : 0);
         it.quantity = Decimal::fromScaled(qtyMilli, 3);
-        it.priceMilli = ctx_.between(150, 900000) * 100 + ctx_.between(0, 99);
+        it.priceMilli = ctx_.between(150, 90000) * 100 + ctx_.between(0, 99);
         it.lot = plan.lots > 0 ? (i - 1) % plan.lots + 1 : i;
         estimate += Int128{qtyMilli} * it.priceMilli / 100000;
         items.push_back(it);
