@@ -210,12 +210,10 @@ void generateContracts(Context& ctx, const std::vector<Awarded>& awarded) {
     ContractWriter w(ctx, writeInspectors(ctx));
 
     // the lock month: the court's contract kinds, one outside its table and one without any
-    const Awarded* first = nullptr;
+    const Awarded* first = nullptr; // the earliest competitive award of the month
     for (const auto& a : awarded)
-        if (!a.waiver && a.closed.month == m) {
+        if (!a.waiver && a.closed.month == m && (!first || a.closed < first->closed))
             first = &a;
-            break;
-        }
     const std::array<const char*, 8> kinds = {"1", "2", "3", "4", "6", "8", "5", nullptr};
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         Plan p;
@@ -224,6 +222,8 @@ void generateContracts(Context& ctx, const std::vector<Awarded>& awarded) {
         p.entity = p.from ? p.from->entity : 1;
         p.supplier = p.from ? p.from->winner : someCompany(ctx);
         p.signedOn = ctx.date(m, static_cast<int>(4 + 3 * k));
+        if (p.from) // the day after the award, within the month
+            p.signedOn = std::min(Date::fromSerial(p.from->closed.serial() + 1), ctx.date(m, 31));
         p.kind = kinds[k] ? Value{std::string(kinds[k])} : Value{Null{}};
         p.reviewSet = k != 0;
         p.legalReview = k == 1   ? Value{std::string()}
