@@ -61,7 +61,12 @@ void generateStores(Context& ctx) {
                        ctx.text(k == 1 ? "ALMOXARIFADO CENTRAL" : "ALMOXARIFADO DA SAÚDE", 60),
                        std::int64_t{e.code}});
                 cc.row({std::int64_t{++cost}, std::int64_t{e.code}, code});
+                ctx.costCentres.push_back({cost, e.code, code});
             }
+        }
+        if (!units.empty()) { // a purchasing cost centre nobody assigned to an entity
+            cc.row({std::int64_t{++cost}, Null{}, units.front()});
+            ctx.costCentres.push_back({cost, 0, units.front()});
         }
     }
     std::vector<std::string> products;
@@ -76,6 +81,7 @@ void generateStores(Context& ctx) {
             groupNames[gr.code] = gr.name;
             groupNames[sub] = std::string(gr.name) + " - SUBGRUPO " + sub.substr(4);
             products.push_back(code);
+            ctx.products.push_back(code);
             const std::string name = kProducts[static_cast<std::size_t>(i) % kProducts.size()];
             p.row({code, ctx.text(name + (i >= 10 ? " " + std::to_string(i) : ""), 60),
                    std::string(gr.account == std::string(account::kMovables) ? "UN" : "CX"),

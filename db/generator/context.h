@@ -61,9 +61,23 @@ struct BankAccount { // DESCON
     std::vector<PriorCheque> priorCheques;
 };
 
+struct Supplier { // DESFOR
+    enum class Document { Cpf, Cnpj, Invalid, Empty, Missing };
+    int codif = 0;
+    std::string name;
+    Document document = Document::Cnpj;
+    bool certified = false; // has DESFORCRC rows
+};
+
+struct CostCentre { // CENTROCUSTO
+    int code = 0;
+    int entity = 0; // 0: no entity (NULL)
+    std::string destino;
+};
+
 struct Contract {
     std::string code;
-    int entity = 0;
+    int entity = 0; // 0: no entity (NULL)
     int supplier = 0;
     std::string proclic;
 };
@@ -73,6 +87,12 @@ struct Procurement {
     int entity = 0;
     std::string proclic;
     bool waiver = false; // DIS1 / INE9
+};
+
+struct Agreement { // CADCONV
+    int convenio = 0;
+    int entity = 0; // 0: no entity (NULL)
+    std::string vingrupo, vincodigo;
 };
 
 struct Context {
@@ -92,10 +112,14 @@ struct Context {
     std::vector<Allocation> allocations;
     std::vector<RevenueLine> revenueLines;
     std::vector<BankAccount> bankAccounts;
-    std::vector<int> suppliers; // DESFOR.CODIF
-    std::vector<Contract> contracts;
-    std::vector<Procurement> procurements;
-    std::vector<int> agreements;                   // CADCONV.CONVENIO
+    std::vector<int> suppliers;            // DESFOR.CODIF
+    std::vector<Supplier> supplierDetails; // same order as suppliers
+    std::vector<std::string> products;     // CADEST.CADPRO
+    std::vector<CostCentre> costCentres;
+    std::vector<Contract> contracts;        // the ones commitments may point at
+    std::vector<Procurement> procurements;  // CADLIC
+    std::vector<std::string> formerNumbers; // CADLICITACAO.PROCLIC missing from CADLIC
+    std::vector<Agreement> agreements;
     std::vector<std::string> analyticBankAccounts; // CONPLA_TCE.BALCO of bank accounts
 
     int year() const { return options.year; }

@@ -42,35 +42,35 @@ const char* kObjects[] = {
 } // namespace
 
 ExpenseFlow::ExpenseFlow(Context& ctx, Journal& journal, BankBooks& books)
-    : ctx_(ctx), journal_(journal), books_(books), despes_(ctx.sink, "DESPES",
-                                                           {"PKEMP",
-                                                            "FICHA",
-                                                            "CODIF",
-                                                            "NEMPG",
-                                                            "DATAE",
-                                                            "VADEM",
-                                                            "PRODU",
-                                                            "TPEM",
-                                                            "PROCLIC",
-                                                            "CONTRATO",
-                                                            "CONVENIO",
-                                                            "PKEMPA",
-                                                            "DTLIQ",
-                                                            "CODLO_ANT",
-                                                            "SUBEM",
-                                                            "CATEC",
-                                                            "INCISO",
-                                                            "NUMLIC",
-                                                            "PROC",
-                                                            "LICIT",
-                                                            "VINGRUPO",
-                                                            "VINCODIGO",
-                                                            "EVGRUPO",
-                                                            "EVCODIGO",
-                                                            "TCERJ_LICITACAO",
-                                                            "TCERJ_DESC_LICITACAO",
-                                                            "TCERJ_CONTRATO",
-                                                            "TCERJ_DESC_CONTRATO"}),
+    : ctx_(ctx), journal_(journal), books_(books), links_(ctx), despes_(ctx.sink, "DESPES",
+                                                                        {"PKEMP",
+                                                                         "FICHA",
+                                                                         "CODIF",
+                                                                         "NEMPG",
+                                                                         "DATAE",
+                                                                         "VADEM",
+                                                                         "PRODU",
+                                                                         "TPEM",
+                                                                         "PROCLIC",
+                                                                         "CONTRATO",
+                                                                         "CONVENIO",
+                                                                         "PKEMPA",
+                                                                         "DTLIQ",
+                                                                         "CODLO_ANT",
+                                                                         "SUBEM",
+                                                                         "CATEC",
+                                                                         "INCISO",
+                                                                         "NUMLIC",
+                                                                         "PROC",
+                                                                         "LICIT",
+                                                                         "VINGRUPO",
+                                                                         "VINCODIGO",
+                                                                         "EVGRUPO",
+                                                                         "EVCODIGO",
+                                                                         "TCERJ_LICITACAO",
+                                                                         "TCERJ_DESC_LICITACAO",
+                                                                         "TCERJ_CONTRATO",
+                                                                         "TCERJ_DESC_CONTRATO"}),
       desliq_(ctx.sink, "DESLIQ", {"PKEMP", "NUMLIQ", "DATAE", "VALOR"}),
       dessub_(ctx.sink, "DESSUB",
               {"PKEMP", "NUMSUB", "NUMLIQ", "VADEM", "DESCO", "DTPAG", "VAPAG"}),
@@ -123,32 +123,7 @@ std::string ExpenseFlow::expenseAccount(const Allocation& a) const {
 void ExpenseFlow::writeCommitment(const Commitment& c, const std::optional<Date>& firstLiquidation,
                                   const Value& codloAnt) {
     const Allocation& a = *c.allocation;
-    Value contract = Null{}, proclic = Null{}, agreement = Null{}, numlic = Null{}, licit = Null{},
-          inciso = Null{};
-    const int roll = static_cast<int>(ctx_.between(0, 99));
-    if (roll < 25 && !ctx_.contracts.empty()) {
-        const auto& k = ctx_.pick(ctx_.contracts);
-        contract = k.code;
-        proclic = k.proclic;
-    } else if (roll < 28) {
-        contract = std::string("CT-999/") + std::to_string(ctx_.year()); // not in CONTRATOS
-    }
-    if (roll >= 30 && roll < 45 && !ctx_.procurements.empty()) {
-        const auto& p = ctx_.pick(ctx_.procurements);
-        if (p.waiver) {
-            licit = std::string(ctx_.chance(50) ? "DISPENSA DE LICITAÇÃO" : "INEXIGIB");
-            inciso = std::string(ctx_.chance(50) ? "24II" : "25I");
-            proclic = p.proclic;
-        } else {
-            numlic = std::int64_t{p.numlic};
-            proclic = p.proclic;
-            licit = std::string("PREGÃO PRESENCIAL");
-        }
-    } else if (roll >= 45 && roll < 48) {
-        proclic = std::string("777777/") + std::to_string(ctx_.year() % 100); // found nowhere
-    }
-    if (roll >= 50 && roll < 55 && !ctx_.agreements.empty())
-        agreement = std::int64_t{ctx_.pick(ctx_.agreements)};
+    const CommitmentLinks l = links_.linksFor(a, c.date);
     despes_.row(
         {std::int64_t{c.pkemp},
          std::int64_t{a.ficha},
@@ -158,26 +133,26 @@ void ExpenseFlow::writeCommitment(const Commitment& c, const std::optional<Date>
          c.value,
          TextBlob{ctx_.text(c.object, 2000)},
          c.kind,
-         proclic,
-         contract,
-         agreement,
+         l.proclic,
+         l.contract,
+         l.agreement,
          Null{},
          firstLiquidation ? Value{*firstLiquidation} : Value{Null{}},
          codloAnt,
          std::int64_t{1},
          a.catec,
-         inciso,
-         numlic,
+         l.inciso,
+         l.numlic,
          std::string(pad(c.pkemp, 5)),
-         licit,
-         std::string("001"),
-         std::string(a.source == "0101" ? "002" : "001"),
+         l.licit,
+         l.vingrupo,
+         l.vincodigo,
          a.catec.rfind("3.1", 0) == 0 ? Value{std::string("001")} : Value{std::string("002")},
          std::string("001"),
-         proclic.index() == 0 ? Value{Null{}} : Value{std::string("01")},
-         proclic.index() == 0 ? Value{Null{}} : ctx_.optText("LICITAÇÃO DO EXERCÍCIO", 255),
-         contract.index() == 0 ? Value{Null{}} : Value{std::string("01")},
-         contract.index() == 0 ? Value{Null{}} : ctx_.optText("CONTRATO ADMINISTRATIVO", 255)});
+         l.proclic.index() == 0 ? Value{Null{}} : Value{std::string("01")},
+         l.proclic.index() == 0 ? Value{Null{}} : ctx_.optText("LICITAÇÃO DO EXERCÍCIO", 255),
+         l.contract.index() == 0 ? Value{Null{}} : Value{std::string("01")},
+         l.contract.index() == 0 ? Value{Null{}} : ctx_.optText("CONTRATO ADMINISTRATIVO", 255)});
 }
 
 void ExpenseFlow::reverse(const Commitment& c, const Date& date, const Decimal& value,

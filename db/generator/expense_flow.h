@@ -4,6 +4,7 @@
 #pragma once
 
 #include "db/generator/bank_books.h"
+#include "db/generator/commitment_links.h"
 #include "db/generator/context.h"
 #include "db/generator/journal.h"
 #include "db/generator/table_writer.h"
@@ -50,6 +51,7 @@ private:
     Context& ctx_;
     Journal& journal_;
     BankBooks& books_;
+    CommitmentLinker links_;
     TableWriter despes_, desliq_, dessub_, ordpag_, subord_, cheqord_, rateio_, nota_, despesad_,
         diaria_, prestacao_, receit_;
     int pkemp_ = 0;

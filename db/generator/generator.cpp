@@ -12,15 +12,16 @@ void generate(const GeneratorOptions& options, RowSink& sink) {
         return;
     generateResponsibles(ctx);
     generateSettings(ctx);
+    generateLogo(ctx);
     generateLookups(ctx);
     generateChart(ctx);
     generateBudget(ctx);
     generateRevenue(ctx);
     generateTreasury(ctx);
     generateSuppliers(ctx);
+    generateStores(ctx); // products and cost centres for the procurement items
     generateProcurement(ctx);
     generateExecution(ctx);
-    generateStores(ctx);
     generateAssets(ctx);
 }
 

@@ -21,8 +21,11 @@ Sizes sizesFor(Scale scale) {
         s.products = 8;
         s.stockMovesPerMonth = 3;
         s.procurements = 6;
+        s.waivers = 4;
         s.contracts = 4;
         s.agreements = 2;
+        s.works = 2;
+        s.inspectors = 3;
         s.assets = 10;
         break;
     case Scale::Demo:
@@ -39,8 +42,11 @@ Sizes sizesFor(Scale scale) {
         s.products = 120;
         s.stockMovesPerMonth = 40;
         s.procurements = 80;
+        s.waivers = 25;
         s.contracts = 60;
         s.agreements = 12;
+        s.works = 10;
+        s.inspectors = 6;
         s.assets = 400;
         break;
     case Scale::Grande:
@@ -58,8 +64,11 @@ Sizes sizesFor(Scale scale) {
         s.products = 1500;
         s.stockMovesPerMonth = 800;
         s.procurements = 1500;
+        s.waivers = 300;
         s.contracts = 1200;
         s.agreements = 100;
+        s.works = 80;
+        s.inspectors = 30;
         s.assets = 20000;
         break;
     }

@@ -18,9 +18,12 @@ struct Sizes {
     int bankAccountsPerEntity = 0;
     int products = 0;
     int stockMovesPerMonth = 0;
-    int procurements = 0;
+    int procurements = 0; // CADLIC, besides the fixed cases of the lock month
+    int waivers = 0;      // DISPINEX entries
     int contracts = 0;
     int agreements = 0;
+    int works = 0;      // CADOBRA
+    int inspectors = 0; // CADFISCAL
     int assets = 0;
     int budgetFactor = 1; // multiplies the allocations so a large year has room to spend
 };
