@@ -14,7 +14,8 @@ const FileLayout& indProgLayout() {
     return layout;
 }
 
-// The whole plan: no entity or period applies. A goal's number identifies its row.
+// The whole plan: no entity or period applies. Sorted, so that the same data always
+// gives the same file.
 SqlQuery indProgQuery(TdmGeral&) {
     return {"SELECT DISTINCT "
             "  C.CODMETA AS NUM_SEQ, "

@@ -16,6 +16,7 @@ const FileLayout& orgaoLayout() {
 }
 
 // The join is on the power only, so every organ of a power with budget lines is sent.
+// Sorted, so that the same data always gives the same file.
 SqlQuery orgaoQuery(TdmGeral& frame) {
     return {"SELECT DISTINCT "
             "  (A.PODER||A.ORGAO) AS ORGAO, A.NOME "

@@ -14,7 +14,8 @@ const FileLayout& programaLayout() {
 }
 
 // The budget (DESORC) and the allocations (DESDIS) totalled by programme; the UNION drops
-// only identical rows, so a programme whose two totals differ has two records.
+// only identical rows, so a programme whose two totals differ has two records. Sorted, so
+// that the same data always gives the same file.
 SqlQuery programaQuery(TdmGeral& frame) {
     const long long entity = std::stoll(frame.filtros.Empresa);
     return {"SELECT "

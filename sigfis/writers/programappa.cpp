@@ -15,7 +15,8 @@ const FileLayout& programappaLayout() {
     return layout;
 }
 
-// The whole plan: no entity or period applies. The order is the grouping's.
+// The whole plan: no entity or period applies. Sorted, so that the same data always
+// gives the same file.
 SqlQuery programappaQuery(TdmGeral&) {
     return {"SELECT "
             "  A.PROGRAMA AS COD_PROG, "

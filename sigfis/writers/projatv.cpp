@@ -15,11 +15,11 @@ const FileLayout& projAtvLayout() {
     return layout;
 }
 
-// The court's kinds: 1 project, 2 activity, 3 special operation (local kinds 3 and 4);
-// any other local kind leaves the field blank.
+// Local kinds 3 and 4 are the court's kind 3; any other kind leaves the field blank.
 // The entity condition of the allocations' branch is bracketed: without the brackets the
 // AND bound only to lines without entity, and the entity's extra-budgetary lines and
 // lines with an allocation were sent as well.
+// Sorted, so that the same data always gives the same file.
 SqlQuery projAtvQuery(TdmGeral& frame) {
     const long long entity = std::stoll(frame.filtros.Empresa);
     return {"SELECT "

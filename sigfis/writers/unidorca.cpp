@@ -14,6 +14,7 @@ const FileLayout& unidOrcaLayout() {
     return layout;
 }
 
+// Sorted, so that the same data always gives the same file.
 SqlQuery unidOrcaQuery(TdmGeral& frame) {
     return {"SELECT DISTINCT "
             "  A.CODAUDESP AS cd_UnidadeOrcamentaria, "
