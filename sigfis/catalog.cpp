@@ -10,9 +10,12 @@ namespace {
 std::vector<CatalogEntry> buildCatalog() {
     std::vector<CatalogEntry> entries{
         {"Cargo.txt", Listing::Payroll, {}},          {"ContaCont.txt", Listing::Selectable, {}},
-        {"Programappa.txt", Listing::Selectable, {}}, {"IndProg.txt", Listing::Selectable, {}},
-        {"Orgao.txt", Listing::Selectable, {}},       {"UnidOrca.txt", Listing::Selectable, {}},
-        {"Programa.txt", Listing::Selectable, {}},    {"ProjAtv.txt", Listing::Selectable, {}},
+        {"Programappa.txt", Listing::Selectable, writeProgramappa},
+        {"IndProg.txt", Listing::Selectable, writeIndProg},
+        {"Orgao.txt", Listing::Selectable, writeOrgao},
+        {"UnidOrca.txt", Listing::Selectable, writeUnidOrca},
+        {"Programa.txt", Listing::Selectable, writePrograma},
+        {"ProjAtv.txt", Listing::Selectable, writeProjAtv},
         {"EspRec.txt", Listing::Selectable, {}},      {"EspDesp.txt", Listing::Selectable, {}},
         {"Fonte.txt", Listing::Selectable, {}},       {"PrevRec.txt", Listing::Selectable, {}},
         {"Dotacao.txt", Listing::Selectable, {}},     {"Licitaca.txt", Listing::Selectable, {}},

@@ -1,0 +1,60 @@
+// IndProg.txt: the indicators (goals) of the plan's programmes that have actions.
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& indProgLayout() {
+    static const FileLayout layout("IndProg.txt", 174,
+                                   {digits("NUM_SEQ", 6), digits("UNIDADE", 4),
+                                    digits("COD_PROG", 4), clean("DESCRICAO", 120),
+                                    amount("SIT_INI", 16), amount("SIT_FIM", 16),
+                                    digits("ANO_INICIAL", 4), digits("ANO_FINAL", 4)});
+    return layout;
+}
+
+// The whole plan: no entity or period applies. Sorted, so that the same data always
+// gives the same file.
+SqlQuery indProgQuery(TdmGeral&) {
+    return {"SELECT DISTINCT "
+            "  C.CODMETA AS NUM_SEQ, "
+            "  A.PROGRAMA AS COD_PROG, "
+            "  C.DESCRICAO AS DESCRICAO, "
+            "  D.ANOINI AS ANO_INICIAL, "
+            "  D.ANOFIM AS ANO_FINAL, "
+            "  C.INDICER AS SIT_INI, "
+            "  C.INDICEF AS SIT_FIM "
+            "FROM "
+            "  PPA_PROGRAMA A "
+            "  INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG "
+            "  INNER JOIN PPA_METAS C ON C.CODPROG = A.CODPROG "
+            "  INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI "
+            "ORDER BY 1, 2, 3, 4, 5, 6, 7",
+            {}};
+}
+
+bool indProgRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    r.set("NUM_SEQ", row.text("NUM_SEQ"))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("COD_PROG", row.text("COD_PROG"))
+        .set("DESCRICAO", row.text("DESCRICAO"))
+        .set("SIT_INI", row.decimal("SIT_INI"))
+        .set("SIT_FIM", row.decimal("SIT_FIM"))
+        .set("ANO_INICIAL", row.text("ANO_INICIAL"))
+        .set("ANO_FINAL", row.text("ANO_FINAL"));
+    return true;
+}
+
+const SigfisFile& indProgFile() {
+    static const SigfisFile file{&indProgLayout(), indProgQuery, {}, indProgRow};
+    return file;
+}
+
+} // namespace
+
+void writeIndProg(TdmGeral& frame) {
+    writeSigfisFile(frame, indProgFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,54 @@
+// UnidOrca.txt: the budget units that have budget lines of the entity, under their court
+// codes.
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& unidOrcaLayout() {
+    static const FileLayout layout("UnidOrca.txt", 72,
+                                   {digits("ANO", 4), digits("UNIDADE", 4),
+                                    digits("CD_UNIDADEORCAMENTARIA", 4), clean("NOME", 50),
+                                    zeros("ZEROS", 6), digits("ORGAO", 4)});
+    return layout;
+}
+
+// Sorted, so that the same data always gives the same file.
+SqlQuery unidOrcaQuery(TdmGeral& frame) {
+    return {"SELECT DISTINCT "
+            "  A.CODAUDESP AS cd_UnidadeOrcamentaria, "
+            "  A.NOME, "
+            "  (A.PODER||A.ORGAO) AS ORGAO "
+            "FROM "
+            "  TABUNIDADE A "
+            "  INNER JOIN DESORC B ON B.CODLO = A.CODLO "
+            "WHERE "
+            "  (B.EMPRESA = ?) "
+            "ORDER BY 1, 2, 3",
+            {std::stoll(frame.filtros.Empresa)}};
+}
+
+// A unit without a court code keeps its record, with spaces for the code.
+bool unidOrcaRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("CD_UNIDADEORCAMENTARIA", row.text("CD_UNIDADEORCAMENTARIA"))
+        .set("NOME", row.text("NOME"))
+        .set("ZEROS", "0")
+        .set("ORGAO", row.text("ORGAO"));
+    return true;
+}
+
+const SigfisFile& unidOrcaFile() {
+    static const SigfisFile file{&unidOrcaLayout(), unidOrcaQuery, {}, unidOrcaRow};
+    return file;
+}
+
+} // namespace
+
+void writeUnidOrca(TdmGeral& frame) {
+    writeSigfisFile(frame, unidOrcaFile());
+}
+
+} // namespace tcerj::sigfis
