@@ -41,12 +41,11 @@ bool espRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
     // Codes are typed with or without dots: the court's code is its digits, and the same
     // normalised code goes to the file, the flag lookup and the validity check.
     const std::string code = DigitsOnly(stored).substr(0, 8);
-    std::string flag = "2";
+    bool analytic = false; // the court's item takes postings: flag "1"
     if (IsBlank(stored)) {
         frame.LogError(28, localItem, kSolution, "O Código não foi parametrizado.");
     } else if (const auto found = frame.findParameter(code)) {
-        if (Trim(frame.CdsXML().text(*found, "TIPO")) == "1")
-            flag = "1";
+        analytic = Trim(frame.CdsXML().text(*found, "TIPO")) == "1";
     } else {
         frame.LogError(28, stored, kSolution,
                        "Código inválido (Item da Receita ZEPH: " + localItem + ")");
@@ -56,7 +55,7 @@ bool espRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("NOMRE", rs.text("NOMRE"))
         .set("Cd_ItemReceita", FieldValue(code))
         .set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("FLAG", FieldValue(flag));
+        .set("FLAG", FieldValue(std::string(analytic ? "1" : "2")));
     return true;
 }
 
