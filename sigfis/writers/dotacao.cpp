@@ -1,0 +1,103 @@
+// Dotacao.txt: the initial budget allocations, per allocation line.
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& dotacaoLayout() {
+    static const FileLayout layout("Dotacao.txt", 72,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("CATEC", 8),
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       text("ANO", 4),
+                                       text("TIPO", 1),
+                                       digits("PROJATIV", 4),
+                                       digits("FONCODIGO", 4),
+                                       digits("FUNCAO", 2),
+                                       digits("SUBFUNCAO", 4),
+                                       digits("PROGRAMA", 4),
+                                       amount("DOTAC", 16),
+                                       constant("1", 1),
+                                       constant("000000", 6),
+                                       constant("000000", 6),
+                                       digits("ORGAO", 4),
+                                   });
+    return layout;
+}
+
+// January sends every allocation created up to the end of the month, and those without a
+// creation date (the budget as approved); later months only those created in the month.
+SqlQuery dotacaoQuery(TdmGeral& frame) {
+    SqlQuery q;
+    q.params.emplace_back(std::stoll(frame.filtros.Empresa));
+    const bool january =
+        TdmGeral::sqlDateLiteral(frame.PeriodStart) == "'01.01." + frame.FiscalYear + "'";
+    std::string periodFilter;
+    if (january) {
+        periodFilter = " AND ((A.DT_INSERIR <= ?) OR (A.DT_INSERIR IS NULL)) ";
+        q.params.emplace_back(frame.PeriodEnd);
+    } else {
+        periodFilter = " AND (A.DT_INSERIR >= ? AND A.DT_INSERIR <= ?)";
+        q.params.emplace_back(frame.PeriodStart);
+        q.params.emplace_back(frame.PeriodEnd);
+    }
+    q.sql = "SELECT "
+            "  A.EMPRESA, "
+            "  A.CATEC, "
+            "  A.CODLO, "
+            "  A.PROJATIV, "
+            "  case "
+            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
+            "    else '3' "
+            "  end as TIPO, "
+            "  A.FONCODIGO, "
+            "  A.FUNCAO, "
+            "  A.SUBFUNCAO, "
+            "  A.PROGRAMA, "
+            "  (A.PODER||A.ORGAO) AS ORGAO, "
+            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
+            "  SUM(A.DOTAC) AS DOTAC "
+            "FROM "
+            "  DESDIS A "
+            "  INNER JOIN TABUNIDADE U  ON U.CODLO = A.CODLO "
+            "  inner join tabprojativ tp on tp.projativ = a.projativ "
+            "WHERE "
+            "  A.EMPRESA = ? "
+            "  AND A.EXTRA = 'N' " +
+            periodFilter +
+            "GROUP BY "
+            "    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, "
+            "    COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))";
+    return q;
+}
+
+bool dotacaoRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("CATEC", rs.text("CATEC"))
+        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
+        .set("ANO", FieldValue(std::to_string(frame.periodYear())))
+        .set("TIPO", rs.text("TIPO"))
+        .set("PROJATIV", rs.text("PROJATIV"))
+        .set("FONCODIGO", rs.text("FONCODIGO"))
+        .set("FUNCAO", rs.text("FUNCAO"))
+        .set("SUBFUNCAO", rs.text("SUBFUNCAO"))
+        .set("PROGRAMA", rs.text("PROGRAMA"))
+        .set("DOTAC", rs.decimal("DOTAC"))
+        .set("ORGAO", rs.text("ORGAO"));
+    return true;
+}
+
+const SigfisFile& dotacaoFile() {
+    static const SigfisFile file{&dotacaoLayout(), dotacaoQuery, {}, dotacaoRow};
+    return file;
+}
+
+} // namespace
+
+void writeDotacao(TdmGeral& frame) {
+    writeSigfisFile(frame, dotacaoFile());
+}
+
+} // namespace tcerj::sigfis

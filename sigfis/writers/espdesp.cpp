@@ -1,0 +1,62 @@
+// EspDesp.txt: the expense items of the budget with the court's item each one falls under.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& espDespLayout() {
+    static const FileLayout layout("EspDesp.txt", 125,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("CATEC", 8),
+                                       text("ITEM_TCE", 8),
+                                       clean("NOME", 100),
+                                       digits("ANO", 4),
+                                       constant("1", 1),
+                                   });
+    return layout;
+}
+
+SqlQuery espDespQuery(TdmGeral& frame) {
+    return {"SELECT DISTINCT "
+            "  A.CATEC, B.NOME "
+            "FROM "
+            "  DESDIS A "
+            "  INNER JOIN TABCATEC B ON A.CATEC = B.CATEC "
+            "WHERE "
+            "  A.EMPRESA = ?",
+            {std::stoll(frame.filtros.Empresa)}};
+}
+
+bool espDespRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string catec = rs.text("CATEC").value_or("");
+    const std::string item = frame.GeneralizeParamCode(catec);
+    if (!frame.findParameter(DigitsOnly(item.substr(0, 8))))
+        frame.LogError(27, catec,
+                       "INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" - "
+                       "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
+                       "CODIGO INVALIDO (" + catec + ")");
+    record.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("CATEC", FieldValue(DigitsOnly(catec).substr(0, 8)))
+        .set("ITEM_TCE", FieldValue(item))
+        .set("NOME", rs.text("NOME"))
+        .set("ANO", FieldValue(std::to_string(frame.periodYear())));
+    return true;
+}
+
+const SigfisFile& espDespFile() {
+    static const SigfisFile file{&espDespLayout(), espDespQuery,
+                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPDES"); },
+                                 espDespRow};
+    return file;
+}
+
+} // namespace
+
+void writeEspDesp(TdmGeral& frame) {
+    writeSigfisFile(frame, espDespFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,75 @@
+// EspRec.txt: the revenue items of the budget with the court's item each one is related to.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& espRecLayout() {
+    static const FileLayout layout("EspRec.txt", 75,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("Cd_ItemReceitaGestor", 8),
+                                       clean("NOMRE", 50),
+                                       text("Cd_ItemReceita", 8),
+                                       digits("ANO", 4),
+                                       text("FLAG", 1),
+                                   });
+    return layout;
+}
+
+SqlQuery espRecQuery(TdmGeral& frame) {
+    return {"SELECT DISTINCT "
+            "  A.CODRE as Cd_ItemReceitaGestor, "
+            "  B.NOMRE, "
+            "  A.COD_TCE as Cd_ItemReceita "
+            "FROM "
+            "  RECDIS A "
+            "  INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
+            "WHERE "
+            "  A.EXTRA='N' "
+            "  AND A.EMPRESA = ?",
+            {std::stoll(frame.filtros.Empresa)}};
+}
+
+constexpr const char* kSolution = "Menu Relacionamento > Receita Orçamentária";
+
+bool espRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
+    const std::string stored = rs.text("Cd_ItemReceita").value_or("");
+    // Codes are typed with or without dots: the court's code is its digits, and the same
+    // normalised code goes to the file, the flag lookup and the validity check.
+    const std::string code = DigitsOnly(stored).substr(0, 8);
+    bool analytic = false; // the court's item takes postings: flag "1"
+    if (IsBlank(stored)) {
+        frame.LogError(28, localItem, kSolution, "O Código não foi parametrizado.");
+    } else if (const auto found = frame.findParameter(code)) {
+        analytic = Trim(frame.CdsXML().text(*found, "TIPO")) == "1";
+    } else {
+        frame.LogError(28, stored, kSolution,
+                       "Código inválido (Item da Receita ZEPH: " + localItem + ")");
+    }
+    record.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("Cd_ItemReceitaGestor", FieldValue(localItem))
+        .set("NOMRE", rs.text("NOMRE"))
+        .set("Cd_ItemReceita", FieldValue(code))
+        .set("ANO", FieldValue(std::to_string(frame.periodYear())))
+        .set("FLAG", FieldValue(std::string(analytic ? "1" : "2")));
+    return true;
+}
+
+const SigfisFile& espRecFile() {
+    static const SigfisFile file{&espRecLayout(), espRecQuery,
+                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPREC"); },
+                                 espRecRow};
+    return file;
+}
+
+} // namespace
+
+void writeEspRec(TdmGeral& frame) {
+    writeSigfisFile(frame, espRecFile());
+}
+
+} // namespace tcerj::sigfis

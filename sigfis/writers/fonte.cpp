@@ -1,0 +1,53 @@
+// Fonte.txt: every resource source of the database with the court's source it is related to.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& fonteLayout() {
+    static const FileLayout layout("Fonte.txt", 96,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("FONCODIGOTCE", 4),
+                                       digits("FONCODIGO", 4),
+                                       clean("FONCODIGODESC", 80),
+                                       digits("ANO", 4),
+                                   });
+    return layout;
+}
+
+// Sources are not kept per entity: the whole register goes.
+SqlQuery fonteQuery(TdmGeral&) {
+    return {"SELECT * FROM FONCODIGO", {}};
+}
+
+bool fonteRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string source = rs.text("FONCODIGO").value_or("");
+    const auto courtSource = rs.text("FONCODIGOTCE");
+    if (IsBlank(courtSource.value_or("")))
+        frame.LogError(32, source, "Menu Relacionamento > Fontes de Recursos",
+                       "Não existe Relacionamento entre codigos do \"ZEPH\" com o \"SIGFIS\" "
+                       "(Código: \"" +
+                           source + "\")");
+    record.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("FONCODIGOTCE", courtSource)
+        .set("FONCODIGO", FieldValue(source))
+        .set("FONCODIGODESC", rs.text("FONCODIGODESC"))
+        .set("ANO", FieldValue(std::to_string(frame.periodYear())));
+    return true;
+}
+
+const SigfisFile& fonteFile() {
+    static const SigfisFile file{&fonteLayout(), fonteQuery, {}, fonteRow};
+    return file;
+}
+
+} // namespace
+
+void writeFonte(TdmGeral& frame) {
+    writeSigfisFile(frame, fonteFile());
+}
+
+} // namespace tcerj::sigfis

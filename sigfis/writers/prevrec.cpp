@@ -1,0 +1,83 @@
+// PrevRec.txt: the year's revenue forecast, totalled per local revenue item.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& prevRecLayout() {
+    static const FileLayout layout("PrevRec.txt", 32,
+                                   {
+                                       digits("ANO", 4),
+                                       digits("UNIDADE", 4),
+                                       text("Cd_ItemReceitaGestor", 8),
+                                       amount("TOTOR", 16),
+                                   });
+    return layout;
+}
+
+// A negative total goes out as its absolute value; a zero total is not sent.
+SqlQuery prevRecQuery(TdmGeral& frame) {
+    const long long entity = std::stoll(frame.filtros.Empresa);
+    return {"SELECT B.EMPRESA, "
+            "  SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor, "
+            "  SUM(B.TOTOR) AS TOTOR "
+            "FROM RECDIS B "
+            "WHERE "
+            "  B.EMPRESA = ? "
+            "  AND B.EXTRA = 'N' "
+            "GROUP BY "
+            "  1, 2 HAVING SUM(B.TOTOR) > 0 "
+            " "
+            "UNION "
+            " "
+            "SELECT B.EMPRESA, "
+            "  SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor, "
+            "  (SUM(B.TOTOR) * -1) AS TOTOR "
+            "FROM RECDIS B "
+            "WHERE "
+            "  B.EMPRESA = ? "
+            "  AND B.EXTRA = 'N' "
+            "GROUP BY "
+            "  1, 2 HAVING SUM(B.TOTOR) < 0",
+            {entity, entity}};
+}
+
+constexpr const char* kBlankSolution = "Menu Relacionamento > Receita Orçamentária";
+constexpr const char* kPostingSolution =
+    "Informe no Módulo Contas > Menu \"RECEITA\" > \"FICHA DA RECEITA\" > "
+    "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO";
+
+bool prevRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
+    if (IsBlank(localItem)) {
+        frame.LogError(28, localItem, kBlankSolution, "O Código não foi parametrizado.");
+        return false;
+    }
+    const std::string item = frame.GeneralizeParamCode(localItem);
+    if (const auto found = frame.findParameter(DigitsOnly(item.substr(0, 8))))
+        if (Trim(frame.CdsXML().text(*found, "TIPO")) != "1")
+            frame.LogError(47, localItem, kPostingSolution,
+                           "O Código \"" + localItem + "\" não pode receber lançamentos.");
+    record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("Cd_ItemReceitaGestor", FieldValue(DigitsOnly(localItem)))
+        .set("TOTOR", rs.decimal("TOTOR"));
+    return true;
+}
+
+const SigfisFile& prevRecFile() {
+    static const SigfisFile file{&prevRecLayout(), prevRecQuery,
+                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPREC"); },
+                                 prevRecRow};
+    return file;
+}
+
+} // namespace
+
+void writePrevRec(TdmGeral& frame) {
+    writeSigfisFile(frame, prevRecFile());
+}
+
+} // namespace tcerj::sigfis
