@@ -195,6 +195,12 @@ extern "C" void onInterrupt(int) {
 class InterruptGuard {
 public:
     explicit InterruptGuard(TdmGeral& frame) {
+        // Started with Ctrl+C ignored (in the background, under nohup): leave it so.
+        struct sigaction current {};
+        sigaction(SIGINT, nullptr, &current);
+        if (current.sa_handler == SIG_IGN)
+            return;
+        installed_ = true;
         g_cancelTarget = &frame;
         struct sigaction action {};
         action.sa_handler = onInterrupt;
@@ -203,6 +209,8 @@ public:
         sigaction(SIGINT, &action, &previous_);
     }
     ~InterruptGuard() {
+        if (!installed_)
+            return;
         sigaction(SIGINT, &previous_, nullptr);
         g_cancelTarget = nullptr;
     }
@@ -210,6 +218,7 @@ public:
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
 private:
+    bool installed_ = false;
     struct sigaction previous_ {};
 };
 
