@@ -419,32 +419,38 @@ void printConclusion(std::ostream& out, const RunOutcome& outcome, int month,
 
 // --- the command -------------------------------------------------------------------------
 
-int generate(const GerarOptions& o, const std::filesystem::path& programFolder) {
-    // What can be judged without the database comes first.
-    // 0 or -1 when not given.
-    const int monthOption = o.mes ? parseMonth(*o.mes) : 0;
-    const int relacionadas = yesNoOption(o.somenteRelacionadas, "--somente-relacionadas");
-    const int preenchidos = yesNoOption(o.somentePreenchidos, "--somente-preenchidos");
-    const int contacontMes = yesNoOption(o.contacontMes, "--contacont-mes");
-    const std::optional<std::string> inicioMandato =
-        o.inicioMandato ? std::optional<std::string>(checkedTermStart(*o.inicioMandato))
-                        : std::nullopt;
-    const std::set<std::string> selected = selectFiles(o.arquivos);
+// The options that can be judged without the database: each one checked, or not given.
+struct CheckedOptions {
+    int month = 0;         // 0: not given
+    int relacionadas = -1; // -1: not given, else 0 or 1
+    int preenchidos = -1;
+    int contacontMes = -1;
+    std::optional<std::string> inicioMandato;
+    std::set<std::string> files;
+};
 
-    Tdm tdm = Tdm::open(ZephIni(programFolder));
-    for (const auto& note : tdm.openingNotes())
-        std::cerr << "Aviso: " << note << '\n';
+CheckedOptions checkOptions(const GerarOptions& o) {
+    CheckedOptions c;
+    c.month = o.mes ? parseMonth(*o.mes) : 0;
+    c.relacionadas = yesNoOption(o.somenteRelacionadas, "--somente-relacionadas");
+    c.preenchidos = yesNoOption(o.somentePreenchidos, "--somente-preenchidos");
+    c.contacontMes = yesNoOption(o.contacontMes, "--contacont-mes");
+    if (o.inicioMandato)
+        c.inicioMandato = checkedTermStart(*o.inicioMandato);
+    c.files = selectFiles(o.arquivos);
+    return c;
+}
 
-    const auto dataFolder = tdm.dataFolder();
-    GenerationSettings s = loadGenerationSettings(dataFolder);
-    if (monthOption != 0)
-        s.setMonth(monthOption);
+// What the form would show: the settings file, then what was typed over it.
+void applyOptions(GenerationSettings& s, const GerarOptions& o, const CheckedOptions& c) {
+    if (c.month != 0)
+        s.setMonth(c.month);
     if (o.responsavel)
         s.nome = *o.responsavel;
     if (o.cpf)
         s.cpf = *o.cpf;
-    if (inicioMandato)
-        s.data = *inicioMandato;
+    if (c.inicioMandato)
+        s.data = *c.inicioMandato;
     if (o.saida)
         s.caminho = *o.saida;
     s.caminho = withFinalSeparator(s.caminho);
@@ -454,30 +460,61 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
         s.codEnt = *o.entidade;
     if (o.destino)
         s.codDestino = *o.destino;
-    if (relacionadas >= 0)
-        s.relaciona = relacionadas == 1;
-    if (preenchidos >= 0)
-        s.cheio = preenchidos == 1;
-    if (contacontMes >= 0)
-        s.contaContMes = contacontMes == 1;
+    if (c.relacionadas >= 0)
+        s.relaciona = c.relacionadas == 1;
+    if (c.preenchidos >= 0)
+        s.cheio = c.preenchidos == 1;
+    if (c.contacontMes >= 0)
+        s.contaContMes = c.contacontMes == 1;
+}
 
+FiltrosTela filtrosOf(const GenerationSettings& s, bool semLicitacao,
+                      const std::set<std::string>& files) {
+    FiltrosTela f;
+    f.Empresa = s.codEnt;
+    f.CboMes = s.month() ? monthItem(s.month()) : std::string();
+    f.EdCaminho = PathFromUtf8(s.caminho);
+    f.EdNome = s.nome;
+    f.EdCPF = s.cpf;
+    f.EdUnidade = s.unidade;
+    f.EdDestino = Trim(s.codDestino);
+    f.LblNome = s.nomeEnt;
+    f.EvDtInicio = s.data;
+    f.ChRelaciona = s.relaciona;
+    f.ChLicitacao = semLicitacao;
+    f.ChCheio = s.cheio;
+    f.CheckFazFiltroDataDiario = s.contaContMes;
+    f.ChCNPJ = false;
+    f.selectedFiles = files;
+    return f;
+}
+
+RunOutcome runWithTerminal(Tdm& tdm, const FiltrosTela& filtros, int month) {
+    TerminalEvents events(isatty(STDERR_FILENO) == 1);
+    TdmGeral frame(tdm, events);
+    frame.filtros = filtros;
+    InterruptGuard guard(frame);
+    try {
+        RunOutcome outcome = GERAR_ARQUIVOS(frame, month);
+        events.clearLine();
+        return outcome;
+    } catch (...) {
+        events.clearLine();
+        throw;
+    }
+}
+
+int generate(const GerarOptions& o, const std::filesystem::path& programFolder) {
+    const CheckedOptions checked = checkOptions(o);
+
+    Tdm tdm = Tdm::open(ZephIni(programFolder));
+    for (const auto& note : tdm.openingNotes())
+        std::cerr << "Aviso: " << note << '\n';
+    const auto dataFolder = tdm.dataFolder();
+    GenerationSettings s = loadGenerationSettings(dataFolder);
+    applyOptions(s, o, checked);
     const int month = s.month();
-    FiltrosTela filtros;
-    filtros.Empresa = s.codEnt;
-    filtros.CboMes = month ? monthItem(month) : std::string();
-    filtros.EdCaminho = PathFromUtf8(s.caminho);
-    filtros.EdNome = s.nome;
-    filtros.EdCPF = s.cpf;
-    filtros.EdUnidade = s.unidade;
-    filtros.EdDestino = Trim(s.codDestino);
-    filtros.LblNome = s.nomeEnt;
-    filtros.EvDtInicio = s.data;
-    filtros.ChRelaciona = s.relaciona;
-    filtros.ChLicitacao = o.semLicitacao;
-    filtros.ChCheio = s.cheio;
-    filtros.CheckFazFiltroDataDiario = s.contaContMes;
-    filtros.ChCNPJ = false;
-    filtros.selectedFiles = selected;
+    FiltrosTela filtros = filtrosOf(s, o.semLicitacao, checked.files);
 
     const GenerationCheck check = checkGeneration(filtros, month, tdm);
     if (!check.passed()) {
@@ -493,28 +530,16 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     s.nomeEnt = check.entityName;
     s.codDestino = filtros.EdDestino;
     s.nomeDestino = check.destinationName;
+    // Only settings that passed the checks are remembered.
     saveGenerationSettings(dataFolder, s);
 
     std::cout << "Entidade " << filtros.Empresa << " - " << filtros.LblNome << ", "
               << filtros.CboMes << ", exercício " << tdm.DMExercicio() << '\n';
-    if (selected.empty())
+    if (checked.files.empty())
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;
 
-    TerminalEvents events(isatty(STDERR_FILENO) == 1);
-    TdmGeral frame(tdm, events);
-    frame.filtros = filtros;
-    RunOutcome outcome;
-    {
-        InterruptGuard guard(frame);
-        try {
-            outcome = GERAR_ARQUIVOS(frame, month);
-        } catch (...) {
-            events.clearLine();
-            throw;
-        }
-    }
-    events.clearLine();
+    const RunOutcome outcome = runWithTerminal(tdm, filtros, month);
     for (const auto& m : outcome.months)
         printMonth(std::cout, m);
     printConclusion(std::cout, outcome, month, s.caminho, programFolder);

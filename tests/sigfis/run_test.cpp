@@ -222,6 +222,31 @@ TEST_F(GenerationRun, LedgerWithoutRelatedChartStopsTheMonthWithALogRow) {
     EXPECT_EQ(saved.text(0, "TIPO"), "PLANO DE CONTAS");
 }
 
+TEST_F(GenerationRun, BudgetActivityWithoutLedgerEntriesStopsTheMonthWithALogRow) {
+    auto& db = fixture_.db();
+    db.execute("INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (9001, 1)");
+    db.execute("INSERT INTO DESPES (PKEMP, FICHA, DATAE) VALUES (9001, 9001, '2018-03-05')");
+    mark({"CARGO.TXT"});
+    const RunOutcome outcome = run(3);
+    const std::string ug = "\"1 - " + frame_.filtros.LblNome + "\"!";
+    ASSERT_EQ(events_.warnings.size(), 1u);
+    EXPECT_EQ(events_.warnings[0].text,
+              "Não há lançamentos no Diário na UG " + ug +
+                  "\rNecessário Finalizar o periodo pedido e anteriores no Sistema "
+                  "\"DIARIO/RAZÃO\"\r\rObs.: O Diário precisa esta sem erros. Caso tenha, podem "
+                  "ocorrer inconsistências nos arquivos.");
+    EXPECT_TRUE(events_.added.empty());
+    ASSERT_EQ(outcome.months.size(), 1u);
+    ASSERT_EQ(outcome.months[0].errors.size(), 1u);
+    EXPECT_EQ(outcome.months[0].errors[0].tipo, "DIARIO RAZÃO");
+    EXPECT_EQ(outcome.months[0].errors[0].erro, "Não há lançamentos no Diário na UG " + ug);
+    EXPECT_FALSE(outcome.success());
+    // Another month without activity passes.
+    events_.warnings.clear();
+    EXPECT_TRUE(run(2).success());
+    EXPECT_TRUE(events_.warnings.empty());
+}
+
 TEST_F(GenerationRun, EveryMonthKeepsItsOwnErrorsAndEarlierErrorsSpoilTheRun) {
     ledgerWithoutRelatedChart("10/01/2018");
     const RunOutcome outcome = run(kAllMonths);
