@@ -19,5 +19,6 @@ struct Context {
 void addTabelaCommand(CLI::App& app, Context& ctx);
 void addDemoCommand(CLI::App& app, Context& ctx);
 void addVerificarCommand(CLI::App& app, Context& ctx);
+void addGerarCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     tcerj::cli::addTabelaCommand(app, ctx);
     tcerj::cli::addDemoCommand(app, ctx);
     tcerj::cli::addVerificarCommand(app, ctx);
+    tcerj::cli::addGerarCommand(app, ctx);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

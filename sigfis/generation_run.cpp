@@ -148,8 +148,12 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month) {
         }
         if (!frame.log.rows().empty())
             frame.log.save(programFolder / kErrorLogFile);
-        MonthResult result{
-            m, frame.MonthFolder, frame.files, frame.log.rows(), frame.ComErro, frame.cancelRequested()};
+        MonthResult result{m,
+                           frame.MonthFolder,
+                           frame.files,
+                           frame.log.rows(),
+                           frame.ComErro,
+                           frame.cancelRequested()};
         outcome.months.push_back(std::move(result));
         frame.events().monthFinished(m);
         if (frame.cancelRequested()) {
@@ -157,6 +161,11 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month) {
             break;
         }
     }
+    // "Até o mês finalizado" asks for the months up to the lock: reaching it after at least
+    // one month is how such a run ends normally. Only a run that generated nothing because
+    // of the lock counts as stopped by it.
+    if (month == kAllMonths && outcome.end == RunEnd::StoppedByLock && !outcome.months.empty())
+        outcome.end = RunEnd::Completed;
     frame.progress.overall = frame.progress.overallMaximum;
     frame.progress.part = frame.progress.partMaximum;
     frame.notifyProgress();

@@ -1,0 +1,142 @@
+#include "sigfis/generation_checks.h"
+
+#include "app/db_connection.h"
+#include "app/db_result_set.h"
+#include "common/file_routines.h"
+#include "common/text_filters.h"
+
+#include <array>
+#include <limits>
+#include <system_error>
+
+namespace tcerj::sigfis {
+namespace {
+
+GenerationCheck fail(FormField field, std::string text,
+                     MessageIcon icon = MessageIcon::Information) {
+    GenerationCheck check;
+    check.failure = UserMessage{"Atenção", std::move(text), icon};
+    check.field = field;
+    return check;
+}
+
+bool blank(std::string_view text) {
+    return Trim(text).empty();
+}
+
+bool fileExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+std::string courtFileMissing(const std::string& kind) {
+    return "Não Foi Localizado o Arquivo de Parâmetros \"" + kind +
+           "\"!\rFaça uma Atualização do Módulo \"Arquivos Auxiliares - Tabdef\", antes de "
+           "Continuar!";
+}
+
+} // namespace
+
+const std::string& managingUnitWarning() {
+    static const std::string text =
+        "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade "
+        "Gestora\"\rEstão Corretos e de Acordo Com os Códigos do S I G F I S!\r\rPara isso "
+        "Utilize o Menu:\r   > Relacionamento\r   >> Entidades Contábeis (ZEPH - SIGFIS)";
+    return text;
+}
+
+std::optional<long long> parseEntityCode(std::string_view text) {
+    const std::string code = Trim(text);
+    if (code.empty() || code.size() > 10)
+        return std::nullopt;
+    long long value = 0;
+    for (char c : code) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return value;
+}
+
+GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm) {
+    if (month < 1 || month > 13)
+        return fail(FormField::CboMes, "Escolha o Mês de Referência!");
+    if (blank(filtros.EdNome))
+        return fail(FormField::EdNome, "O Campo Nome do Responsável não pode Ficar em Branco!");
+    if (blank(filtros.EdCPF))
+        return fail(FormField::EdCPF, "O Campo CPF do Responsável não pode Ficar em Branco!");
+
+    std::string folder = PathToUtf8(filtros.EdCaminho);
+    std::erase(folder, ' ');
+    if (folder.empty())
+        return fail(FormField::EdCaminho, "Informe o caminho onde os arquivos seräo gerados!",
+                    MessageIcon::Warning);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(filtros.EdCaminho, ec))
+        return fail(FormField::EdCaminho, "Local onde o Arquivo será gerado Inexistente!",
+                    MessageIcon::Warning);
+
+    if (blank(filtros.Empresa))
+        return fail(FormField::EdEmpresa, "Escolha uma Entidade Contábil!");
+    const auto entity = parseEntityCode(filtros.Empresa);
+    if (!entity)
+        return fail(FormField::EdEmpresa,
+                    "A Entidade Contábil deve ser um número inteiro: \"" + Trim(filtros.Empresa) +
+                        "\"!",
+                    MessageIcon::Warning);
+    GenerationCheck passed;
+    passed.entity = *entity;
+    {
+        auto rows = tdm.Conexao().query("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", {*entity});
+        if (!rows.next())
+            return fail(FormField::EdEmpresa,
+                        "Entidade Contábil \"" + std::to_string(*entity) + "\" não cadastrada!",
+                        MessageIcon::Warning);
+        passed.entityName = rows.textTrimmed(0).value_or("");
+    }
+
+    const std::string destination = Trim(filtros.EdDestino);
+    if (destination.empty()) {
+        if (*entity != 1)
+            return fail(FormField::EdDestino, "Escolha uma Unidade de Destino!");
+    } else {
+        const auto notFound = [&] {
+            return fail(FormField::EdDestino,
+                        "Unidade de Destino \"" + destination +
+                            "\" não cadastrada para a Entidade Contábil \"" +
+                            std::to_string(*entity) + "\"!",
+                        MessageIcon::Warning);
+        };
+        // Longer than the column: it cannot be there, and binding it would overflow.
+        if (destination.size() > 9)
+            return notFound();
+        auto rows = tdm.Conexao().query("SELECT DESTI FROM DESTINO WHERE EMPRESA = ? AND COD = ?",
+                                        {*entity, destination});
+        if (!rows.next())
+            return notFound();
+        passed.destinationName = rows.textTrimmed(0).value_or("");
+    }
+
+    if (blank(filtros.EdUnidade))
+        return fail(FormField::EdUnidade, managingUnitWarning(), MessageIcon::Warning);
+
+    const auto definitions = tdm.definitionsFolder();
+    const std::array<std::pair<const char*, const char*>, 3> courtFiles = {{
+        {ArqFontRecXML, "FONTE DE RECURSO"},
+        {ArqEspDesXML, "ESPECIFICAÇÃO DA DESPESA"},
+        {ArqEspRecXML, "ESPECIFICAÇÃO DA RECEITA"},
+    }};
+    for (const auto& [file, kind] : courtFiles)
+        if (!fileExists(definitions / file))
+            return fail(FormField::None, courtFileMissing(kind), MessageIcon::Warning);
+    if (!fileExists(tdm.dataFolder() / ArqPlanoXML))
+        return fail(FormField::None,
+                    "Não Foi Localizado o Arquivo de Parâmetros \"ELENCO DE CONTA CONTÁBIL\"!"
+                    "\rNecessário Importa-lo ou digita-lo manualmente, antes de Continuar!",
+                    MessageIcon::Warning);
+    return passed;
+}
+
+} // namespace tcerj::sigfis

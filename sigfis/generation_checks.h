@@ -1,0 +1,43 @@
+// What "Gerar Arquivos" checks before a generation starts, in the form's order. The first
+// failure stops the generation with its message and the field to correct; the desktop
+// shows it in a box and focuses the field, the command line prints it.
+#pragma once
+
+#include "app/session.h"
+#include "common/error_translation.h"
+#include "sigfis/run_state.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tcerj::sigfis {
+
+// The form's fields, by control name.
+enum class FormField { None, CboMes, EdNome, EdCPF, EdCaminho, EdEmpresa, EdDestino, EdUnidade };
+
+struct GenerationCheck {
+    std::optional<UserMessage> failure; // titled "Atenção"
+    FormField field = FormField::None;
+
+    // Found on the way, for the caller to show and remember once the checks pass.
+    long long entity = 0;
+    std::string entityName;      // TABEMPRESA.NOME
+    std::string destinationName; // DESTINO.DESTI; empty without a destination unit
+
+    bool passed() const { return !failure.has_value(); }
+};
+
+// The checks over the form's values. month is 1 to 12, 13 for every month up to the
+// finished one, 0 when none is chosen. The entity must be a whole number registered in
+// TABEMPRESA, and a destination unit, when given, one of the entity's; both are looked up
+// with bound values. The parameter files are looked for in the session's folders.
+GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm);
+
+// An entity code as a whole number that fits the database column, or nullopt.
+std::optional<long long> parseEntityCode(std::string_view text);
+
+// Shown when the entity has no court code and when the managing unit is blank.
+const std::string& managingUnitWarning();
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,265 @@
+// `tcerj gerar` run as the user runs it, on an empty trial installation made by
+// `tcerj demo criar` (entity 1, ledger locked at the end of March 2018).
+#include "app/session.h"
+#include "common/ini_file.h"
+#include "sigfis/catalog.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string quoted(const std::string& text) {
+    std::string q = "'";
+    for (char c : text)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun tcerj(const std::vector<std::string>& args) {
+    const auto base =
+        fs::temp_directory_path() / ("tcerj_gerar_" + std::to_string(std::random_device{}()));
+    std::string cmd = quoted(TCERJ_CLI_PATH);
+    for (const auto& a : args)
+        cmd += " " + quoted(a);
+    cmd += " >" + quoted(base.string() + ".out") + " 2>" + quoted(base.string() + ".err");
+    const int status = std::system(cmd.c_str());
+    CliRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(base.string() + ".out");
+    r.err = slurp(base.string() + ".err");
+    fs::remove(base.string() + ".out");
+    fs::remove(base.string() + ".err");
+    return r;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The trial installation does not write the court's parameter files yet; the checks only
+// look for them, so empty tables of the right form stand in for them when absent.
+void provideParameterFiles(const fs::path& definitions, const fs::path& data) {
+    const std::string emptyTable =
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+        "<FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/><FIELD "
+        "attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/><FIELD attrname=\"ANO\" "
+        "fieldtype=\"string\" WIDTH=\"4\"/></FIELDS><PARAMS/></METADATA><ROWDATA/>"
+        "</DATAPACKET>";
+    const fs::path files[] = {
+        definitions / "FONTE_RECURSO_RJ_2013.XML", definitions / "ESP_DESPESA_RJ_2013.XML",
+        definitions / "ESP_RECEITA_RJ_2013.XML", data / "PLANO_CONTAS_RJ.XML"};
+    for (const auto& file : files)
+        if (!fs::exists(file))
+            std::ofstream(file, std::ios::binary) << emptyTable;
+}
+
+class GerarCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("tcerj_gerar_inst_" + std::to_string(std::random_device{}()));
+        const CliRun created = tcerj({"demo", "criar", folder_.string(), "--escala", "vazia"});
+        ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
+        {
+            const tcerj::Tdm tdm = openSession();
+            provideParameterFiles(tdm.definitionsFolder(), tdm.dataFolder());
+        }
+        output_ = folder_ / "saida";
+        fs::create_directories(output_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // Everything the form asks for, for month mm.
+    std::vector<std::string> fullArgs(const std::string& mm) const {
+        return {"gerar",
+                "--pasta-programa",
+                folder_.string(),
+                "--mes",
+                mm,
+                "--entidade",
+                "1",
+                "--unidade",
+                "1511",
+                "--saida",
+                output_.string(),
+                "--responsavel",
+                "MARIA DA SILVA",
+                "--cpf",
+                "11144477735"};
+    }
+    static std::vector<std::string> with(std::vector<std::string> args,
+                                         const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    tcerj::Tdm openSession() const {
+        return tcerj::Tdm::open(
+            tcerj::ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); }));
+    }
+    fs::path settingsFile() { return openSession().dataFolder() / "TCERJPARAM.INI"; }
+
+    fs::path folder_;
+    fs::path output_;
+};
+
+TEST_F(GerarCommand, GeneratesTheMonthAndRemembersTheSettings) {
+    const CliRun r = tcerj(fullArgs("03"));
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "Operação Concluida com Sucesso!")) << r.out;
+    EXPECT_TRUE(fs::is_directory(output_ / "MENSAL (03 - Março)"));
+    EXPECT_EQ(r.err, "");
+
+    const auto ini = tcerj::IniFile::load(settingsFile());
+    EXPECT_EQ(ini.value("PCERJ", "NOME"), "MARIA DA SILVA");
+    EXPECT_EQ(ini.value("PCERJ", "COMBOMES"), "2");
+    EXPECT_EQ(ini.value("PCERJ", "COD_ENT"), "1");
+    EXPECT_EQ(ini.value("PCERJ", "UNIDADE"), "1511");
+    // The folder gets its final separator, as the form's folder button gives it.
+    EXPECT_EQ(ini.value("PCERJ", "CAMINHO"), output_.string() + "/");
+    EXPECT_EQ(ini.value("PCERJ", "RELACIONA"), "True");
+    EXPECT_FALSE(ini.value("PCERJ", "NOME_ENT").empty());
+
+    // A second run takes everything from the settings.
+    fs::remove_all(output_ / "MENSAL (03 - Março)");
+    const CliRun again = tcerj({"gerar", "--pasta-programa", folder_.string()});
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_TRUE(fs::is_directory(output_ / "MENSAL (03 - Março)"));
+}
+
+TEST_F(GerarCommand, EveryMonthRunsUpToTheLedgerLock) {
+    const CliRun r = tcerj(fullArgs("13"));
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* m :
+         {"MENSAL (01 - Janeiro)", "MENSAL (02 - Fevereiro)", "MENSAL (03 - Março)"})
+        EXPECT_TRUE(fs::is_directory(output_ / m)) << m;
+    EXPECT_FALSE(fs::exists(output_ / "MENSAL (04 - Abril)"));
+    EXPECT_TRUE(contains(r.out, "Meses gerados até o mês finalizado: 03 - Março.")) << r.out;
+}
+
+TEST_F(GerarCommand, AMonthPastTheLedgerLockExitsThree) {
+    const CliRun r = tcerj(fullArgs("04"));
+    EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "o Diário não está finalizado até o fim do mês 04 - Abril"))
+        << r.out;
+    EXPECT_FALSE(fs::exists(output_ / "MENSAL (04 - Abril)"));
+}
+
+TEST_F(GerarCommand, ErrorsInTheLogExitOneAndAreListedWithTheirSolutions) {
+    {
+        tcerj::Tdm tdm = openSession();
+        auto& db = tdm.Conexao();
+        db.execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
+        db.execute("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('T1', 'TESTE') "
+                   "MATCHING (BALCO)");
+        db.execute("INSERT INTO CONDIA_TCE (SEQUENCIA, BALCO, DATAE, UG) "
+                   "VALUES (900001, 'T1', '2018-02-10', 1)");
+    }
+    const CliRun r = tcerj(fullArgs("02"));
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_TRUE(contains(r.err, "Atenção: Plano de Contas não Parametrizado!")) << r.err;
+    EXPECT_TRUE(contains(r.out, "  PLANO DE CONTAS\n    [VAZIO] Plano de Contas sem "
+                                "Parametrização.\n       Solução: Necessário Parametrizar"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "Arquivos Gerados Com Erro!")) << r.out;
+
+    // March has no ledger entries: clean.
+    EXPECT_EQ(tcerj(fullArgs("03")).exitCode, 0);
+    // Every month: February's errors still count.
+    const CliRun all = tcerj(fullArgs("13"));
+    EXPECT_EQ(all.exitCode, 1) << all.out;
+    EXPECT_TRUE(contains(all.out, "MENSAL (02 - Fevereiro)")) << all.out;
+}
+
+// A selectable file whose writer does not exist yet, if any is left.
+std::optional<std::string> fileWithoutWriter() {
+    for (const auto& e : tcerj::sigfis::writerCatalog())
+        if (e.listing == tcerj::sigfis::Listing::Selectable && !e.available())
+            return std::string(e.fileName);
+    return std::nullopt;
+}
+
+TEST_F(GerarCommand, InvalidInputExitsTwoAndGeneratesNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {with(fullArgs("14"), {}), "Mês inválido em --mes: \"14\""},
+        {with(fullArgs("03"), {"--somente-relacionadas", "talvez"}),
+         "Valor inválido em --somente-relacionadas: \"talvez\""},
+        {with(fullArgs("03"), {"--inicio-mandato", "31/02/2018"}),
+         "Data inválida em --inicio-mandato"},
+        {with(fullArgs("03"), {"--arquivos", "Nada.txt"}), "Arquivo desconhecido em --arquivos"},
+        {with(fullArgs("03"), {"--arquivos", "cargo.txt"}),
+         "O arquivo \"Cargo.txt\" é da folha de pagamento"},
+        {with(fullArgs("03"), {"--arquivos", "Obra.txt"}), "O arquivo \"Obra.txt\" está vetado"},
+        {with(fullArgs("03"), {"--entidade", "1;DROP"}),
+         "A Entidade Contábil deve ser um número inteiro: \"1;DROP\"!"},
+        {with(fullArgs("03"), {"--entidade", "9"}), "Entidade Contábil \"9\" não cadastrada!"},
+        {with(fullArgs("03"), {"--responsavel", " "}),
+         "O Campo Nome do Responsável não pode Ficar em Branco!\n    (opção --responsavel)"},
+        {with(fullArgs("03"), {"--saida", (folder_ / "nao-existe").string()}),
+         "Local onde o Arquivo será gerado Inexistente!"},
+        {with(fullArgs("03"), {"--opcao-desconhecida"}), "--opcao-desconhecida"},
+        {with(fullArgs("03"), {"--cpf"}), "--cpf"},
+        {{"gerar", "--pasta-programa", (folder_ / "nao-existe").string(), "--mes", "03"}, "Erro: "},
+    };
+    if (const auto file = fileWithoutWriter())
+        cases.push_back({with(fullArgs("03"), {"--arquivos", *file}),
+                         "O arquivo \"" + *file + "\" ainda não pode ser gerado"});
+    for (const auto& c : cases) {
+        const CliRun r = tcerj(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message << "\n" << r.out << r.err;
+        EXPECT_TRUE(contains(r.err, c.message)) << c.message << "\n" << r.err;
+        EXPECT_FALSE(fs::exists(output_ / "MENSAL (03 - Março)")) << c.message;
+    }
+}
+
+TEST_F(GerarCommand, WithoutDestinationFolderItIsAnError) {
+    const CliRun r =
+        tcerj({"gerar", "--pasta-programa", folder_.string(), "--mes", "03", "--entidade", "1",
+               "--unidade", "1511", "--responsavel", "MARIA", "--cpf", "11144477735"});
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_EQ(r.err, "Atenção: Informe o caminho onde os arquivos seräo gerados!\n"
+                     "    (opção --saida)\n");
+    // Nothing is remembered from a generation that did not start.
+    EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
+TEST_F(GerarCommand, HelpListsTheOptions) {
+    const CliRun r = tcerj({"gerar", "--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option :
+         {"--mes", "--entidade", "--unidade", "--saida", "--destino", "--responsavel", "--cpf",
+          "--inicio-mandato", "--arquivos", "--somente-relacionadas", "--sem-licitacao",
+          "--somente-preenchidos", "--contacont-mes"})
+        EXPECT_TRUE(contains(r.out, option)) << option;
+}
+
+} // namespace

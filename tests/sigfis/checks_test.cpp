@@ -1,0 +1,194 @@
+// The checks of "Gerar Arquivos" before a run: order, messages and fields.
+#include "sigfis/generation_checks.h"
+#include "sigfis_fixture_support.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tcerj::sigfis {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUnitWarning =
+    "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\"\r"
+    "Estão Corretos e de Acordo Com os Códigos do S I G F I S!\r\rPara isso Utilize o Menu:\r"
+    "   > Relacionamento\r   >> Entidades Contábeis (ZEPH - SIGFIS)";
+
+// The trial installation does not write the court's parameter files yet; the checks only
+// look for them, so empty tables of the right form stand in for them when absent.
+void provideParameterFiles(const fs::path& definitions, const fs::path& data) {
+    const std::string emptyTable =
+        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
+        "<FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/><FIELD "
+        "attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/><FIELD attrname=\"ANO\" "
+        "fieldtype=\"string\" WIDTH=\"4\"/></FIELDS><PARAMS/></METADATA><ROWDATA/>"
+        "</DATAPACKET>";
+    const fs::path files[] = {
+        definitions / "FONTE_RECURSO_RJ_2013.XML", definitions / "ESP_DESPESA_RJ_2013.XML",
+        definitions / "ESP_RECEITA_RJ_2013.XML", data / "PLANO_CONTAS_RJ.XML"};
+    for (const auto& file : files)
+        if (!fs::exists(file))
+            std::ofstream(file, std::ios::binary) << emptyTable;
+}
+
+struct FormCase {
+    const char* name;
+    std::function<void(FiltrosTela&, int& month)> change;
+    FormField field;
+    std::string message; // empty: the checks pass
+};
+
+class GenerationChecks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fixture_ = new test::SigfisFixture();
+        provideParameterFiles(fixture_->definitionsFolder(), fixture_->dataFolder());
+        auto& db = fixture_->db();
+        db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL')");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('0101', 'SECRETARIA', 2)");
+    }
+    static void TearDownTestSuite() {
+        delete fixture_;
+        fixture_ = nullptr;
+    }
+    static test::SigfisFixture* fixture_;
+};
+
+test::SigfisFixture* GenerationChecks::fixture_ = nullptr;
+
+TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
+    const std::vector<FormCase> cases = {
+        {"valid", [](FiltrosTela&, int&) {}, FormField::None, ""},
+        {"no month", [](FiltrosTela&, int& m) { m = 0; }, FormField::CboMes,
+         "Escolha o Mês de Referência!"},
+        {"month beyond 13", [](FiltrosTela&, int& m) { m = 14; }, FormField::CboMes,
+         "Escolha o Mês de Referência!"},
+        {"month comes first",
+         [](FiltrosTela& f, int& m) {
+             m = 0;
+             f = FiltrosTela{};
+         },
+         FormField::CboMes, "Escolha o Mês de Referência!"},
+        {"blank name", [](FiltrosTela& f, int&) { f.EdNome = "  "; }, FormField::EdNome,
+         "O Campo Nome do Responsável não pode Ficar em Branco!"},
+        {"name before CPF",
+         [](FiltrosTela& f, int&) {
+             f.EdNome.clear();
+             f.EdCPF.clear();
+         },
+         FormField::EdNome, "O Campo Nome do Responsável não pode Ficar em Branco!"},
+        {"blank CPF", [](FiltrosTela& f, int&) { f.EdCPF.clear(); }, FormField::EdCPF,
+         "O Campo CPF do Responsável não pode Ficar em Branco!"},
+        {"blank destination", [](FiltrosTela& f, int&) { f.EdCaminho = "   "; },
+         FormField::EdCaminho, "Informe o caminho onde os arquivos seräo gerados!"},
+        {"missing destination", [](FiltrosTela& f, int&) { f.EdCaminho /= "nao-existe/"; },
+         FormField::EdCaminho, "Local onde o Arquivo será gerado Inexistente!"},
+        {"blank entity", [](FiltrosTela& f, int&) { f.Empresa = " "; }, FormField::EdEmpresa,
+         "Escolha uma Entidade Contábil!"},
+        {"entity not a number", [](FiltrosTela& f, int&) { f.Empresa = "1 OR 1=1"; },
+         FormField::EdEmpresa, "A Entidade Contábil deve ser um número inteiro: \"1 OR 1=1\"!"},
+        {"negative entity", [](FiltrosTela& f, int&) { f.Empresa = "-1"; }, FormField::EdEmpresa,
+         "A Entidade Contábil deve ser um número inteiro: \"-1\"!"},
+        {"entity beyond the column", [](FiltrosTela& f, int&) { f.Empresa = "99999999999"; },
+         FormField::EdEmpresa, "A Entidade Contábil deve ser um número inteiro: \"99999999999\"!"},
+        {"unknown entity", [](FiltrosTela& f, int&) { f.Empresa = "7"; }, FormField::EdEmpresa,
+         "Entidade Contábil \"7\" não cadastrada!"},
+        {"entity with leading zero", [](FiltrosTela& f, int&) { f.Empresa = " 01 "; },
+         FormField::None, ""},
+        {"other entity needs a destination unit", [](FiltrosTela& f, int&) { f.Empresa = "2"; },
+         FormField::EdDestino, "Escolha uma Unidade de Destino!"},
+        {"other entity with its destination unit",
+         [](FiltrosTela& f, int&) {
+             f.Empresa = "2";
+             f.EdDestino = "0101";
+         },
+         FormField::None, ""},
+        {"destination unit of another entity", [](FiltrosTela& f, int&) { f.EdDestino = "0101"; },
+         FormField::EdDestino,
+         "Unidade de Destino \"0101\" não cadastrada para a Entidade Contábil \"1\"!"},
+        {"destination unit is bound, not glued",
+         [](FiltrosTela& f, int&) {
+             f.Empresa = "2";
+             f.EdDestino = "' OR ''='";
+         },
+         FormField::EdDestino,
+         "Unidade de Destino \"' OR ''='\" não cadastrada para a Entidade Contábil \"2\"!"},
+        {"destination unit longer than the column",
+         [](FiltrosTela& f, int&) { f.EdDestino = "0101010101"; }, FormField::EdDestino,
+         "Unidade de Destino \"0101010101\" não cadastrada para a Entidade Contábil \"1\"!"},
+        {"blank managing unit", [](FiltrosTela& f, int&) { f.EdUnidade = " "; },
+         FormField::EdUnidade, kUnitWarning},
+        {"every month", [](FiltrosTela&, int& m) { m = 13; }, FormField::None, ""},
+    };
+    for (const auto& c : cases) {
+        FiltrosTela filtros = fixture_->frame().filtros;
+        int month = 3;
+        c.change(filtros, month);
+        const GenerationCheck check = checkGeneration(filtros, month, fixture_->tdm());
+        if (c.message.empty()) {
+            EXPECT_TRUE(check.passed()) << c.name << ": " << check.failure->text;
+            continue;
+        }
+        ASSERT_FALSE(check.passed()) << c.name;
+        EXPECT_EQ(check.failure->title, "Atenção") << c.name;
+        EXPECT_EQ(check.failure->text, c.message) << c.name;
+        EXPECT_EQ(check.field, c.field) << c.name;
+    }
+}
+
+TEST_F(GenerationChecks, PassingGivesTheEntityAndDestinationNames) {
+    FiltrosTela filtros = fixture_->frame().filtros;
+    filtros.Empresa = "002";
+    filtros.EdDestino = " 0101 ";
+    const auto check = checkGeneration(filtros, 3, fixture_->tdm());
+    ASSERT_TRUE(check.passed()) << check.failure->text;
+    EXPECT_EQ(check.entity, 2);
+    EXPECT_EQ(check.entityName, "CÂMARA MUNICIPAL");
+    EXPECT_EQ(check.destinationName, "SECRETARIA");
+}
+
+TEST_F(GenerationChecks, EachMissingParameterFileIsNamed) {
+    const auto definitions = fixture_->definitionsFolder();
+    const auto data = fixture_->dataFolder();
+    const struct {
+        fs::path file;
+        std::string message;
+    } cases[] = {
+        {definitions / "FONTE_RECURSO_RJ_2013.XML",
+         "Não Foi Localizado o Arquivo de Parâmetros \"FONTE DE RECURSO\"!\rFaça uma "
+         "Atualização do Módulo \"Arquivos Auxiliares - Tabdef\", antes de Continuar!"},
+        {definitions / "ESP_DESPESA_RJ_2013.XML",
+         "Não Foi Localizado o Arquivo de Parâmetros \"ESPECIFICAÇÃO DA DESPESA\"!\rFaça uma "
+         "Atualização do Módulo \"Arquivos Auxiliares - Tabdef\", antes de Continuar!"},
+        {definitions / "ESP_RECEITA_RJ_2013.XML",
+         "Não Foi Localizado o Arquivo de Parâmetros \"ESPECIFICAÇÃO DA RECEITA\"!\rFaça uma "
+         "Atualização do Módulo \"Arquivos Auxiliares - Tabdef\", antes de Continuar!"},
+        {data / "PLANO_CONTAS_RJ.XML",
+         "Não Foi Localizado o Arquivo de Parâmetros \"ELENCO DE CONTA CONTÁBIL\"!\r"
+         "Necessário Importa-lo ou digita-lo manualmente, antes de Continuar!"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(fs::exists(c.file)) << c.file;
+        const auto aside = fs::path(c.file.string() + ".fora");
+        fs::rename(c.file, aside);
+        const auto check = checkGeneration(fixture_->frame().filtros, 3, fixture_->tdm());
+        fs::rename(aside, c.file);
+        ASSERT_FALSE(check.passed()) << c.file;
+        EXPECT_EQ(check.failure->text, c.message);
+        EXPECT_EQ(check.field, FormField::None);
+    }
+    EXPECT_TRUE(checkGeneration(fixture_->frame().filtros, 3, fixture_->tdm()).passed());
+}
+
+TEST(EntityCode, IsAWholeNumberThatFitsTheColumn) {
+    EXPECT_EQ(parseEntityCode("1"), 1);
+    EXPECT_EQ(parseEntityCode(" 0012 "), 12);
+    EXPECT_EQ(parseEntityCode("2147483647"), 2147483647);
+    for (const char* bad : {"", " ", "1.0", "1,0", "+1", "-1", "1e3", "2147483648", "x"})
+        EXPECT_FALSE(parseEntityCode(bad).has_value()) << bad;
+}
+
+} // namespace
+} // namespace tcerj::sigfis

@@ -1,0 +1,264 @@
+// The monthly run on an empty trial installation (ledger locked at the end of March):
+// the lock rule, cancellation, an empty month and the pre-checks.
+//
+// The writers of files never offered (payroll, works, cession) begin and drop their file
+// when marked; the run itself does not refuse them, so these tests mark them to watch
+// files begin and end without depending on the writers built elsewhere.
+#include "common/text_filters.h"
+#include "params/datapacket_io.h"
+#include "sigfis/catalog.h"
+#include "sigfis/generation_run.h"
+#include "sigfis_fixture_support.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tcerj::sigfis {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WatchingEvents : test::RecordingEvents {
+    std::vector<std::string> added;
+    std::vector<int> months;
+    std::function<void(const FileEntry&)> onAdded;
+    void fileAdded(std::size_t, const FileEntry& entry) override {
+        added.push_back(entry.file);
+        if (onAdded)
+            onAdded(entry);
+    }
+    void monthStarted(int month, const std::string&) override { months.push_back(month); }
+};
+
+class GenerationRun : public ::testing::Test {
+protected:
+    GenerationRun() : frame_(fixture_.tdm(), events_) {
+        frame_.filtros = fixture_.frame().filtros;
+        fs::remove_all(frame_.filtros.EdCaminho);
+        fs::create_directories(frame_.filtros.EdCaminho);
+    }
+    void setLock(const char* date) {
+        fixture_.db().execute(std::string("UPDATE TABEMPRESA SET TRAVADIARIO = ") + date +
+                              " WHERE EMPRESA = 1");
+    }
+    void mark(std::initializer_list<const char*> files) {
+        for (const char* f : files)
+            frame_.filtros.selectedFiles.insert(f);
+    }
+    RunOutcome run(int month) {
+        frame_.filtros.CboMes = monthItem(month);
+        return GERAR_ARQUIVOS(frame_, month);
+    }
+    fs::path monthFolder(int month) const {
+        return frame_.filtros.EdCaminho / monthFolderName(month);
+    }
+    std::vector<std::string> folderContents(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A ledger entry of the month on an account without its court code.
+    void ledgerWithoutRelatedChart(const char* date) {
+        auto& db = fixture_.db();
+        db.execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
+        db.execute("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('T1', 'TESTE') "
+                   "MATCHING (BALCO)");
+        static int sequence = 900000;
+        db.execute("INSERT INTO CONDIA_TCE (SEQUENCIA, BALCO, DATAE, UG) VALUES (?, 'T1', ?, 1)",
+                   {std::int64_t{++sequence}, *Date::parseBrazilian(date)});
+    }
+
+    test::SigfisFixture fixture_;
+    WatchingEvents events_;
+    TdmGeral frame_;
+};
+
+TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
+    const struct {
+        const char* lock;
+        int month;
+        RunEnd end;
+        int lockStoppedAt;
+        std::vector<int> months;
+    } cases[] = {
+        {"'2018-03-31'", 4, RunEnd::StoppedByLock, 4, {}},
+        {"'2018-03-15'", 3, RunEnd::StoppedByLock, 3, {}},
+        {"'2018-03-31'", 3, RunEnd::Completed, 0, {3}},
+        {"NULL", 12, RunEnd::Completed, 0, {12}},
+        {"'2018-03-31'", kAllMonths, RunEnd::Completed, 4, {1, 2, 3}},
+        {"'2018-02-28'", kAllMonths, RunEnd::Completed, 3, {1, 2}},
+        {"NULL", kAllMonths, RunEnd::Completed, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"'2017-12-31'", kAllMonths, RunEnd::StoppedByLock, 1, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.lock) + " month " + std::to_string(c.month);
+        fs::remove_all(frame_.filtros.EdCaminho);
+        fs::create_directories(frame_.filtros.EdCaminho);
+        setLock(c.lock);
+        const RunOutcome outcome = run(c.month);
+        EXPECT_EQ(outcome.end, c.end) << label;
+        EXPECT_EQ(outcome.lockStoppedAt, c.lockStoppedAt) << label;
+        std::vector<int> months;
+        std::vector<std::string> folders;
+        for (const auto& m : outcome.months) {
+            months.push_back(m.month);
+            folders.push_back(monthFolderName(m.month));
+            EXPECT_EQ(m.folder, monthFolder(m.month)) << label;
+        }
+        EXPECT_EQ(months, c.months) << label;
+        std::sort(folders.begin(), folders.end());
+        // Only the months generated have a folder: past the lock nothing is written.
+        EXPECT_EQ(folderContents(frame_.filtros.EdCaminho), folders) << label;
+        EXPECT_EQ(outcome.success(), c.end == RunEnd::Completed) << label;
+    }
+}
+
+TEST_F(GenerationRun, AMonthPastTheLockBeginsNoFile) {
+    setLock("'2018-03-31'");
+    mark({"CARGO.TXT"});
+    const RunOutcome outcome = run(4);
+    EXPECT_EQ(outcome.end, RunEnd::StoppedByLock);
+    EXPECT_FALSE(outcome.success());
+    EXPECT_TRUE(events_.added.empty());
+    EXPECT_TRUE(events_.months.empty());
+    EXPECT_FALSE(fs::exists(monthFolder(4)));
+}
+
+TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
+    mark({"CARGO.TXT", "MAOOBRA.TXT", "BOLSA.TXT"});
+    events_.onAdded = [this](const FileEntry& entry) {
+        if (entry.file == "MaoObra.txt")
+            frame_.cancel();
+    };
+    const RunOutcome outcome = run(kAllMonths);
+    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
+    EXPECT_FALSE(outcome.success());
+    ASSERT_EQ(outcome.months.size(), 1u); // February never starts
+    const MonthResult& january = outcome.months[0];
+    EXPECT_TRUE(january.cancelled);
+    EXPECT_EQ(events_.added, (std::vector<std::string>{"Cargo.txt", "MaoObra.txt"}));
+    ASSERT_EQ(january.files.size(), 2u);
+    EXPECT_EQ(january.files[0].state, FileState::Empty);
+    // The file in progress ran to its end, but its entry keeps "Sendo Preenchido".
+    EXPECT_EQ(january.files[1].state, FileState::Filling);
+    EXPECT_TRUE(folderContents(monthFolder(1)).empty());
+    EXPECT_FALSE(fs::exists(monthFolder(2)));
+}
+
+TEST_F(GenerationRun, CancelBeforeAnyFileStillEndsCancelled) {
+    mark({"CARGO.TXT"});
+    struct CancelAtStart : WatchingEvents {
+        TdmGeral* frame = nullptr;
+        void monthStarted(int, const std::string&) override { frame->cancel(); }
+    } events;
+    TdmGeral frame(fixture_.tdm(), events);
+    events.frame = &frame;
+    frame.filtros = frame_.filtros;
+    const RunOutcome outcome = GERAR_ARQUIVOS(frame, 3);
+    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
+    EXPECT_FALSE(outcome.success());
+    EXPECT_TRUE(events.added.empty());
+}
+
+TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
+    // Every file that can be chosen, and the never-offered ones, which always come out empty.
+    std::vector<std::string> marked;
+    for (const auto& entry : writerCatalog()) {
+        if (entry.available() || entry.listing != Listing::Selectable) {
+            frame_.filtros.selectedFiles.insert(UpperAscii(entry.fileName));
+            marked.emplace_back(entry.fileName);
+        }
+    }
+    const RunOutcome outcome = run(3);
+    ASSERT_EQ(outcome.months.size(), 1u);
+    EXPECT_TRUE(outcome.success());
+    EXPECT_TRUE(events_.warnings.empty());
+    const MonthResult& march = outcome.months[0];
+    std::vector<std::string> listed;
+    for (const auto& f : march.files) {
+        listed.push_back(f.file);
+        const bool onDisk = fs::exists(march.folder / f.file);
+        EXPECT_EQ(onDisk, f.state != FileState::Empty) << f.file;
+        const auto* entry = findCatalogEntry(f.file);
+        if (entry->listing != Listing::Selectable) {
+            EXPECT_EQ(f.state, FileState::Empty) << f.file;
+        }
+    }
+    EXPECT_EQ(listed, marked); // in the calling order
+}
+
+TEST_F(GenerationRun, ShowingOnlyFilledFilesLeavesEmptyOnesOffTheList) {
+    mark({"CARGO.TXT", "AREA.TXT"});
+    frame_.filtros.ChCheio = true;
+    const RunOutcome outcome = run(3);
+    ASSERT_EQ(outcome.months.size(), 1u);
+    EXPECT_EQ(events_.added.size(), 2u);
+    EXPECT_TRUE(outcome.months[0].files.empty());
+}
+
+TEST_F(GenerationRun, LedgerWithoutRelatedChartStopsTheMonthWithALogRow) {
+    ledgerWithoutRelatedChart("15/03/2018");
+    mark({"CARGO.TXT"});
+    const RunOutcome outcome = run(3);
+    ASSERT_EQ(events_.warnings.size(), 1u);
+    EXPECT_EQ(events_.warnings[0].title, "Atenção");
+    EXPECT_EQ(events_.warnings[0].text, "Plano de Contas não Parametrizado!");
+    EXPECT_TRUE(events_.added.empty()); // no file begins
+    ASSERT_EQ(outcome.months.size(), 1u);
+    EXPECT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_FALSE(outcome.success());
+    const auto& errors = outcome.months[0].errors;
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].tipo, "PLANO DE CONTAS");
+    EXPECT_EQ(errors[0].id, "VAZIO");
+    EXPECT_EQ(errors[0].erro, "Plano de Contas sem Parametrização.");
+    EXPECT_EQ(errors[0].solucao, "Necessário Parametrizar o Plano antes de Prosseguir. Neste "
+                                 "Sistema > Relacionamento > Plano de Contas");
+    const DataPacket saved = loadDataPacketFile(fixture_.programFolder() / kErrorLogFile);
+    ASSERT_EQ(saved.rowCount(), 1u);
+    EXPECT_EQ(saved.text(0, "TIPO"), "PLANO DE CONTAS");
+}
+
+TEST_F(GenerationRun, BudgetActivityWithoutLedgerEntriesStopsTheMonthWithALogRow) {
+    auto& db = fixture_.db();
+    db.execute("INSERT INTO DESDIS (FICHA, EMPRESA) VALUES (9001, 1)");
+    db.execute("INSERT INTO DESPES (PKEMP, FICHA, DATAE) VALUES (9001, 9001, '2018-03-05')");
+    mark({"CARGO.TXT"});
+    const RunOutcome outcome = run(3);
+    const std::string ug = "\"1 - " + frame_.filtros.LblNome + "\"!";
+    ASSERT_EQ(events_.warnings.size(), 1u);
+    EXPECT_EQ(events_.warnings[0].text,
+              "Não há lançamentos no Diário na UG " + ug +
+                  "\rNecessário Finalizar o periodo pedido e anteriores no Sistema "
+                  "\"DIARIO/RAZÃO\"\r\rObs.: O Diário precisa esta sem erros. Caso tenha, podem "
+                  "ocorrer inconsistências nos arquivos.");
+    EXPECT_TRUE(events_.added.empty());
+    ASSERT_EQ(outcome.months.size(), 1u);
+    ASSERT_EQ(outcome.months[0].errors.size(), 1u);
+    EXPECT_EQ(outcome.months[0].errors[0].tipo, "DIARIO RAZÃO");
+    EXPECT_EQ(outcome.months[0].errors[0].erro, "Não há lançamentos no Diário na UG " + ug);
+    EXPECT_FALSE(outcome.success());
+    // Another month without activity passes.
+    events_.warnings.clear();
+    EXPECT_TRUE(run(2).success());
+    EXPECT_TRUE(events_.warnings.empty());
+}
+
+TEST_F(GenerationRun, EveryMonthKeepsItsOwnErrorsAndEarlierErrorsSpoilTheRun) {
+    ledgerWithoutRelatedChart("10/01/2018");
+    const RunOutcome outcome = run(kAllMonths);
+    EXPECT_EQ(outcome.end, RunEnd::Completed);
+    ASSERT_EQ(outcome.months.size(), 3u);
+    EXPECT_TRUE(outcome.months[0].withErrors);
+    EXPECT_EQ(outcome.months[0].errors.size(), 1u);
+    EXPECT_FALSE(outcome.months[1].withErrors);
+    EXPECT_TRUE(outcome.months[2].errors.empty());
+    EXPECT_TRUE(outcome.anyErrors());
+    EXPECT_FALSE(outcome.success()); // a clean March does not hide January
+}
+
+} // namespace
+} // namespace tcerj::sigfis
