@@ -198,7 +198,11 @@ INSTANTIATE_TEST_SUITE_P(Frame, FileSelection,
                                            SelectionCase{"ORGAO.TXT", "ContaCont.txt", false},
                                            SelectionCase{"CONTACONT", "ContaCont.txt", false},
                                            SelectionCase{"CONTACONT.TXT", "ContaCont.txt ", false},
-                                           SelectionCase{"CONTACONT.TXT", "Conta.txt", false}));
+                                           SelectionCase{"CONTACONT.TXT", "Conta.txt", false}),
+                         [](const auto& p) {
+                             return "caso" + std::to_string(p.index) +
+                                    (p.param.selected ? "_Selecionado" : "_Fora");
+                         });
 
 TEST_F(FrameTest, EachUnselectedFileAdvancesTheMonthByTwoSteps) {
     select("Orgao.txt");
@@ -260,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Frame, WrittenEntry,
                                            WrittenCase{1534, 1, "1,5 Kb"},    // 1536 bytes
                                            WrittenCase{1022, 2, "2 Kb"},      // 2048 bytes
                                            WrittenCase{1048574, 1, "1024 Kb"} // no thousands dot
-                                           ));
+                                           ),
+                         [](const auto& p) {
+                             return std::to_string(p.param.records) + "x" +
+                                    std::to_string(p.param.width + 2) + "bytes";
+                         });
 
 TEST_F(FrameTest, AFileOfThreeRecordsShowsThreeRegistros) {
     const FileLayout layout("Orgao.txt", 12, {digits("COD", 4), text("NOME", 8)});

@@ -287,7 +287,14 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralizeCase{"339039", "33903900"},
         GeneralizeCase{"3390399", "33903900"}, // "33903990" is not there: generalised
         GeneralizeCase{"3.3", "33000000"}, GeneralizeCase{"7", "70000000"},
-        GeneralizeCase{"", "00000000"}));
+        GeneralizeCase{"", "00000000"}),
+    [](const auto& p) {
+        std::string name = "caso" + std::to_string(p.index) + "_";
+        for (const char* c = p.param.code; *c; ++c)
+            if (*c >= '0' && *c <= '9')
+                name += *c;
+        return name;
+    });
 
 TEST_F(ParameterTables, GeneralizeParamCodeWorksOnTheRevenueItemsToo) {
     saveItems(definitions(ArqEspRecXML), {{year, "11120000", "1"}, {year, "11125000", "0"}});
