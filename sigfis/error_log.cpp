@@ -4,6 +4,18 @@
 #include "params/datapacket_io.h"
 
 namespace tcerj::sigfis {
+namespace {
+
+// A data packet cannot hold a NUL character; a text read from a damaged database may.
+Cell storable(const std::string& text) {
+    std::string copy = text;
+    for (char& c : copy)
+        if (c == '\0')
+            c = ' ';
+    return Cell(std::move(copy));
+}
+
+} // namespace
 
 std::string foldCase(std::string_view text) {
     std::u32string chars = utf8::decode(text);
@@ -38,11 +50,11 @@ DataPacket ErrorLog::toDataPacket() const {
     for (const auto& row : rows_) {
         const std::size_t r = table.appendRow();
         table.setValue(r, "SEQ", Cell(std::int64_t{row.seq}));
-        table.setValue(r, "STATUS", Cell(row.status));
-        table.setValue(r, "TIPO", Cell(row.tipo));
-        table.setValue(r, "ID", Cell(row.id));
-        table.setValue(r, "ERRO", Cell(row.erro));
-        table.setValue(r, "SOLUCAO", Cell(row.solucao));
+        table.setValue(r, "STATUS", storable(row.status));
+        table.setValue(r, "TIPO", storable(row.tipo));
+        table.setValue(r, "ID", storable(row.id));
+        table.setValue(r, "ERRO", storable(row.erro));
+        table.setValue(r, "SOLUCAO", storable(row.solucao));
     }
     return table;
 }

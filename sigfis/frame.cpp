@@ -173,8 +173,9 @@ bool TdmGeral::RunQuery(const SqlQuery& query) {
     events_->sqlEchoed(echo);
     rows_.reset();
     // The rows are streamed, not held; a count first lets the progress know its maximum.
+    // The parenthesis goes on a line of its own so that a query ending in a comment counts.
     {
-        auto count = connection().query("SELECT COUNT(*) FROM (" + query.sql + ")", query.params);
+        auto count = connection().query("SELECT COUNT(*) FROM (" + query.sql + "\n)", query.params);
         progress.partMaximum = count.next() ? static_cast<int>(count.integer(0).value_or(0)) : 0;
     }
     progress.part = 0;

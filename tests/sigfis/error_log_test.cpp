@@ -1,0 +1,183 @@
+// The generation error log: one row per distinct failure, saved as LOG_ERROS.XML in the
+// data-packet form with its six fields in order, and read back as it was.
+#include "params/datapacket_io.h"
+#include "sigfis/error_log.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace tcerj::sigfis {
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tcerj-errorlog-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ErrorRow row(int seq, std::string tipo, std::string id, std::string erro, std::string solucao) {
+    return ErrorRow{seq, "E", std::move(tipo), std::move(id), std::move(erro), std::move(solucao)};
+}
+
+TEST(ErrorLog, TheFileIsLogErrosXml) {
+    EXPECT_STREQ(kErrorLogFile, "LOG_ERROS.XML");
+}
+
+struct AddCase {
+    const char* name;
+    ErrorRow second;
+    bool added;
+};
+
+class ErrorLogAdd : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(ErrorLogAdd, ARowWithTheSameFileIdAndErrorIgnoringCaseIsNotAddedTwice) {
+    ErrorLog log;
+    ASSERT_TRUE(log.add(row(1, "EspDesp.txt", "3.3.90.39", "Código inválido", "Menu A")));
+    EXPECT_EQ(log.add(GetParam().second), GetParam().added);
+    EXPECT_EQ(log.rows().size(), GetParam().added ? 2u : 1u);
+    EXPECT_EQ(log.rows()[0].solucao, "Menu A");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorLog, ErrorLogAdd,
+    ::testing::Values(
+        AddCase{"Same", row(1, "EspDesp.txt", "3.3.90.39", "Código inválido", "Menu A"), false},
+        AddCase{"OtherNumberAndSolution",
+                row(9, "EspDesp.txt", "3.3.90.39", "Código inválido", "Menu B"), false},
+        AddCase{"UpperCase", row(1, "ESPDESP.TXT", "3.3.90.39", "CÓDIGO INVÁLIDO", "Menu A"),
+                false},
+        AddCase{"LowerCase", row(1, "espdesp.txt", "3.3.90.39", "código inválido", "Menu A"),
+                false},
+        AddCase{"OtherFile", row(1, "EspRec.txt", "3.3.90.39", "Código inválido", "Menu A"), true},
+        AddCase{"OtherId", row(1, "EspDesp.txt", "3.3.90.30", "Código inválido", "Menu A"), true},
+        AddCase{"OtherError", row(1, "EspDesp.txt", "3.3.90.39", "Código invalido", "Menu A"),
+                true},
+        AddCase{"TrailingSpace", row(1, "EspDesp.txt", "3.3.90.39", "Código inválido!", "Menu A"),
+                true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ErrorLog, CaseFoldingCoversTheAccentedLetters) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ação", "AÇÃO"}, {"órgão", "ÓRGÃO"}, {"Ü÷ß", "Ü÷ß"}, {"abc-123", "ABC-123"}};
+    for (const auto& [text, folded] : cases)
+        EXPECT_EQ(foldCase(text), folded) << text;
+}
+
+TEST(ErrorLog, IsSavedWithItsSixFieldsInOrder) {
+    TempFolder folder;
+    const auto file = folder.path() / kErrorLogFile;
+    ErrorLog().save(file);
+
+    EXPECT_EQ(readBytes(file).rfind("<?xml", 0), 0u) << "the XML form of the data packet";
+    const DataPacket packet = loadDataPacketFile(file);
+    EXPECT_EQ(packet.rowCount(), 0u);
+    const struct {
+        const char* name;
+        FieldType type;
+        int width;
+    } expected[] = {
+        {"SEQ", FieldType::Int32, 0},     {"STATUS", FieldType::String, 1},
+        {"TIPO", FieldType::String, 60},  {"ID", FieldType::String, 60},
+        {"ERRO", FieldType::String, 256}, {"SOLUCAO", FieldType::Blob, 0},
+    };
+    ASSERT_EQ(packet.fieldCount(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(packet.fields()[i].name, expected[i].name);
+        EXPECT_EQ(packet.fields()[i].type, expected[i].type);
+        if (expected[i].width) {
+            EXPECT_EQ(packet.fields()[i].width, expected[i].width);
+        }
+    }
+    EXPECT_TRUE(packet.fields()[5].isText()) << "SOLUCAO is a text memo";
+}
+
+TEST(ErrorLog, RowsLoadBackAsTheyWereSaved) {
+    TempFolder folder;
+    const auto file = folder.path() / kErrorLogFile;
+    ErrorLog log;
+    const std::vector<ErrorRow> rows = {
+        row(0, "Pré-Verificação", "VAZIO", "Assinatura inválida", "Menu Configurações"),
+        row(3, "ContaCont.txt", "VAZIO", "Código do Plano não foi Parametrizado, Verifique! ",
+            "Menu Relacionamento > Plano de Contas"),
+        row(15, "ContaCont.txt", "1.1.1.1.1.01.00",
+            "Informação de Relacionamento de Código "
+            "inválido.",
+            "Menu Relacionamento > Plano de Contas"),
+        row(7, "Orgao.txt", "<01> & \"02\" 'x'", "Texto com <tags> & aspas \"duplas\"",
+            "Linha 1\r\nLinha 2\nLinha 3\tfim"),
+        row(-1, "Fonte.txt", "", "", ""),
+        row(2147483647, "Cargo.txt", std::string(60, 'I'), std::string(256, 'E'),
+            std::string(5000, 'S')),
+    };
+    for (const auto& r : rows)
+        ASSERT_TRUE(log.add(r));
+    log.save(file);
+
+    const DataPacket packet = loadDataPacketFile(file);
+    ASSERT_EQ(packet.rowCount(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(packet.value(i, "SEQ"), Cell(std::int64_t{rows[i].seq}));
+        EXPECT_EQ(packet.text(i, "STATUS"), "E");
+        EXPECT_EQ(packet.text(i, "TIPO"), rows[i].tipo);
+        EXPECT_EQ(packet.text(i, "ID"), rows[i].id);
+        EXPECT_EQ(packet.text(i, "ERRO"), rows[i].erro);
+        EXPECT_EQ(packet.text(i, "SOLUCAO"), rows[i].solucao);
+    }
+}
+
+TEST(ErrorLog, ASaveReplacesTheRowsOfTheLastOne) {
+    TempFolder folder;
+    const auto file = folder.path() / kErrorLogFile;
+    ErrorLog log;
+    log.add(row(1, "A.txt", "1", "Erro um", "S"));
+    log.add(row(2, "A.txt", "2", "Erro dois", "S"));
+    log.save(file);
+    log.clear();
+    log.save(file); // a new month starts with an empty file
+    EXPECT_EQ(loadDataPacketFile(file).rowCount(), 0u);
+    log.add(row(3, "B.txt", "3", "Erro três", "S"));
+    log.save(file);
+    const DataPacket packet = loadDataPacketFile(file);
+    ASSERT_EQ(packet.rowCount(), 1u);
+    EXPECT_EQ(packet.text(0, "ERRO"), "Erro três");
+}
+
+TEST(ErrorLog, TextsFromAHostileDatabaseStillSave) {
+    TempFolder folder;
+    const auto file = folder.path() / kErrorLogFile;
+    ErrorLog log;
+    const std::string controls = "Controle \x01\x1F\x7F fim";
+    log.add(row(1, "Orgao.txt", std::string("A\0B", 3), controls, "S"));
+    ASSERT_NO_THROW(log.save(file));
+    const DataPacket packet = loadDataPacketFile(file);
+    ASSERT_EQ(packet.rowCount(), 1u);
+    EXPECT_EQ(packet.text(0, "ID"), "A B") << "a NUL cannot be stored: it becomes a space";
+    EXPECT_EQ(packet.text(0, "ERRO"), controls);
+    EXPECT_EQ(log.rows()[0].id, std::string("A\0B", 3)) << "the log in memory keeps the text";
+}
+
+} // namespace
+} // namespace tcerj::sigfis
