@@ -21,6 +21,14 @@
 
 namespace tcerj::sigfis {
 
+// What CheckAccountCode found for one account.
+struct AccountCheck {
+    std::string AccountDigits;
+    std::string PlanSeq;
+    std::string BankAccountNumber;
+    std::string BankAccountName;
+};
+
 struct SqlQuery {
     std::string sql;
     db::Params params;
@@ -49,10 +57,6 @@ public:
     std::string RelatedOnlyFilter;
     std::string DestinationFilter;
     std::string ExtraFilter;
-    std::string AccountDigits;
-    std::string PlanSeq;
-    std::string BankAccountNumber;
-    std::string BankAccountName;
     int FileErrorCount = 0;
     int RunErrorCount = 0;
     std::vector<std::string> ErrorFileList;
@@ -97,9 +101,11 @@ public:
     // --- parameter tables ----------------------------------------------------------------
     void LoadParameterTable(std::string_view kind);
     const DataPacket& CdsXML() const { return cdsXml_; }
-    void CheckAccountCode(std::string_view account, std::string_view tceCode,
-                          std::string_view bankName, std::string_view bankNumber,
-                          std::string_view source);
+    // Validates an account's relationship with the "PLANO" table loaded; logs a blank TCE
+    // code. An empty PlanSeq in the answer means the code has no analytic row.
+    AccountCheck CheckAccountCode(std::string_view account, std::string_view tceCode,
+                                  std::string_view bankName, std::string_view bankNumber,
+                                  std::string_view source);
     std::string GeneralizeParamCode(std::string_view code);
     // A row of the loaded table with ANO = DMExercicio and CODIGO = code.
     std::optional<std::size_t> findParameter(std::string_view code) const;

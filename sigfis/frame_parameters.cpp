@@ -52,19 +52,16 @@ std::optional<std::size_t> TdmGeral::findParameter(std::string_view code) const 
     return byCode_->find({Cell(tdm_->DMExercicio()), Cell(std::string(code))});
 }
 
-void TdmGeral::CheckAccountCode(std::string_view account, std::string_view tceCode,
-                                std::string_view bankName, std::string_view bankNumber,
-                                std::string_view source) {
-    AccountDigits.clear();
-    PlanSeq.clear();
-    BankAccountNumber.clear();
-    BankAccountName.clear();
+AccountCheck TdmGeral::CheckAccountCode(std::string_view account, std::string_view tceCode,
+                                        std::string_view bankName, std::string_view bankNumber,
+                                        std::string_view source) {
+    AccountCheck result;
     if (IsBlank(DigitsOnly(tceCode))) {
         LogError(3, "VAZIO", "Menu Relacionamento > Plano de Contas",
                  "Código do Plano não foi Parametrizado, Verifique! ");
-        return;
+        return result;
     }
-    AccountDigits = DigitsOnly(account);
+    result.AccountDigits = DigitsOnly(account);
     std::optional<std::size_t> row;
     if (!IsBlank(source) && byCodeAndSource_)
         row = byCodeAndSource_->find(
@@ -72,10 +69,11 @@ void TdmGeral::CheckAccountCode(std::string_view account, std::string_view tceCo
     if (!row)
         row = findParameter(tceCode);
     if (!row)
-        return;
-    BankAccountNumber = AlnumOnly(bankNumber);
-    BankAccountName = std::string(bankName);
-    PlanSeq = cdsXml_.text(*row, "SEQ");
+        return result;
+    result.BankAccountNumber = AlnumOnly(bankNumber);
+    result.BankAccountName = std::string(bankName);
+    result.PlanSeq = cdsXml_.text(*row, "SEQ");
+    return result;
 }
 
 std::string TdmGeral::GeneralizeParamCode(std::string_view code) {

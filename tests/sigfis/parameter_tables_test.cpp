@@ -151,10 +151,9 @@ TEST_F(ParameterTables, LookupsUseOnlyTheRowsOfTheSessionYear) {
                             {lastYear, "2.2.2.2", 9, "", "1"}});
     frame().LoadParameterTable("PLANO");
 
-    frame().CheckAccountCode("111", "1.1.1.1", "BANCO", "1", "");
-    EXPECT_EQ(frame().PlanSeq, "8");
-    frame().CheckAccountCode("222", "2.2.2.2", "BANCO", "1", "");
-    EXPECT_EQ(frame().PlanSeq, "") << "a code of another year only is not related";
+    EXPECT_EQ(frame().CheckAccountCode("111", "1.1.1.1", "BANCO", "1", "").PlanSeq, "8");
+    EXPECT_EQ(frame().CheckAccountCode("222", "2.2.2.2", "BANCO", "1", "").PlanSeq, "")
+        << "a code of another year only is not related";
 
     saveItems(definitions(ArqEspDesXML), {{lastYear, "44905200", "1"},
                                           {year, "44900000", "1"},
@@ -191,18 +190,16 @@ TEST_P(CheckAccount, SetsTheRelationshipOfTheAccount) {
                                {lastYear, "1.1.1.1.1.05.00", 50, "", "1"},
                            });
     frame().LoadParameterTable("PLANO");
-    // Results of an earlier row must not survive the call.
-    frame().AccountDigits = frame().PlanSeq = "ANTIGO";
-    frame().BankAccountNumber = frame().BankAccountName = "ANTIGO";
     frame().FileStatus = "1";
 
-    frame().CheckAccountCode(c.account, c.tceCode, "BANCO DO BRASIL S/A", "12.345-X", c.source);
+    const AccountCheck r =
+        frame().CheckAccountCode(c.account, c.tceCode, "BANCO DO BRASIL S/A", "12.345-X", c.source);
 
-    EXPECT_EQ(frame().AccountDigits, c.digits);
-    EXPECT_EQ(frame().PlanSeq, c.seq);
+    EXPECT_EQ(r.AccountDigits, c.digits);
+    EXPECT_EQ(r.PlanSeq, c.seq);
     const bool found = *c.seq != '\0';
-    EXPECT_EQ(frame().BankAccountNumber, found ? "12345X" : "");
-    EXPECT_EQ(frame().BankAccountName, found ? "BANCO DO BRASIL S/A" : "");
+    EXPECT_EQ(r.BankAccountNumber, found ? "12345X" : "");
+    EXPECT_EQ(r.BankAccountName, found ? "BANCO DO BRASIL S/A" : "");
     if (c.blankCode) {
         ASSERT_EQ(frame().log.rows().size(), 1u);
         const ErrorRow& row = frame().log.rows()[0];
