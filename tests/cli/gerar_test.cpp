@@ -1,6 +1,7 @@
 // `tcerj gerar` run as the user runs it, on an empty trial installation made by
 // `tcerj demo criar` (entity 1, ledger locked at the end of March 2018).
 #include "app/session.h"
+#include "cli_run_support.h"
 #include "common/ini_file.h"
 #include "sigfis/catalog.h"
 
@@ -17,45 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using tcerj::test::CliRun;
+using tcerj::test::contains;
 
 CliRun tcerj(const std::vector<std::string>& args) {
-    const auto base =
-        fs::temp_directory_path() / ("tcerj_gerar_" + std::to_string(std::random_device{}()));
-    std::string cmd = quoted(TCERJ_CLI_PATH);
-    for (const auto& a : args)
-        cmd += " " + quoted(a);
-    cmd += " >" + quoted(base.string() + ".out") + " 2>" + quoted(base.string() + ".err");
-    const int status = std::system(cmd.c_str());
-    CliRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(base.string() + ".out");
-    r.err = slurp(base.string() + ".err");
-    fs::remove(base.string() + ".out");
-    fs::remove(base.string() + ".err");
-    return r;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return tcerj::test::runTcerj(args);
 }
 
 // The trial installation does not write the court's parameter files yet; the checks only
