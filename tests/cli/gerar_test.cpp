@@ -25,23 +25,6 @@ CliRun tcerj(const std::vector<std::string>& args) {
     return tcerj::test::runTcerj(args);
 }
 
-// The trial installation does not write the court's parameter files yet; the checks only
-// look for them, so empty tables of the right form stand in for them when absent.
-void provideParameterFiles(const fs::path& definitions, const fs::path& data) {
-    const std::string emptyTable =
-        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
-        "<FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/><FIELD "
-        "attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/><FIELD attrname=\"ANO\" "
-        "fieldtype=\"string\" WIDTH=\"4\"/></FIELDS><PARAMS/></METADATA><ROWDATA/>"
-        "</DATAPACKET>";
-    const fs::path files[] = {
-        definitions / "FONTE_RECURSO_RJ_2013.XML", definitions / "ESP_DESPESA_RJ_2013.XML",
-        definitions / "ESP_RECEITA_RJ_2013.XML", data / "PLANO_CONTAS_RJ.XML"};
-    for (const auto& file : files)
-        if (!fs::exists(file))
-            std::ofstream(file, std::ios::binary) << emptyTable;
-}
-
 class GerarCommand : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,8 +33,10 @@ protected:
         const CliRun created = tcerj({"demo", "criar", folder_.string(), "--escala", "vazia"});
         ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
         {
+            // The installation carries the court's tables; the session makes the working chart.
             const tcerj::Tdm tdm = openSession();
-            provideParameterFiles(tdm.definitionsFolder(), tdm.dataFolder());
+            ASSERT_TRUE(fs::exists(tdm.definitionsFolder() / "FONTE_RECURSO_RJ_2013.XML"));
+            ASSERT_TRUE(fs::exists(tdm.dataFolder() / "PLANO_CONTAS_RJ.XML"));
         }
         output_ = folder_ / "saida";
         fs::create_directories(output_);

@@ -16,23 +16,6 @@ const std::string kUnitWarning =
     "Estão Corretos e de Acordo Com os Códigos do S I G F I S!\r\rPara isso Utilize o Menu:\r"
     "   > Relacionamento\r   >> Entidades Contábeis (ZEPH - SIGFIS)";
 
-// The trial installation does not write the court's parameter files yet; the checks only
-// look for them, so empty tables of the right form stand in for them when absent.
-void provideParameterFiles(const fs::path& definitions, const fs::path& data) {
-    const std::string emptyTable =
-        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA>"
-        "<FIELDS><FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/><FIELD "
-        "attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/><FIELD attrname=\"ANO\" "
-        "fieldtype=\"string\" WIDTH=\"4\"/></FIELDS><PARAMS/></METADATA><ROWDATA/>"
-        "</DATAPACKET>";
-    const fs::path files[] = {
-        definitions / "FONTE_RECURSO_RJ_2013.XML", definitions / "ESP_DESPESA_RJ_2013.XML",
-        definitions / "ESP_RECEITA_RJ_2013.XML", data / "PLANO_CONTAS_RJ.XML"};
-    for (const auto& file : files)
-        if (!fs::exists(file))
-            std::ofstream(file, std::ios::binary) << emptyTable;
-}
-
 struct FormCase {
     const char* name;
     std::function<void(FiltrosTela&, int& month)> change;
@@ -44,7 +27,6 @@ class GenerationChecks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         fixture_ = new test::SigfisFixture();
-        provideParameterFiles(fixture_->definitionsFolder(), fixture_->dataFolder());
         auto& db = fixture_->db();
         db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA MUNICIPAL')");
         db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('0101', 'SECRETARIA', 2)");
