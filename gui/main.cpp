@@ -2,8 +2,8 @@
 #include <QLabel>
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QLabel placeholder(QStringLiteral("tcerj"));
-  placeholder.show();
-  return QApplication::exec();
+    QApplication app(argc, argv);
+    QLabel placeholder(QStringLiteral("tcerj"));
+    placeholder.show();
+    return QApplication::exec();
 }

@@ -19,4 +19,49 @@ void writePrevRec(TdmGeral& frame);
 void writeDotacao(TdmGeral& frame);
 void writeAltOrc(TdmGeral& frame);
 
+// Accounting and treasury
+void writeContaCont(TdmGeral& frame);
+void writeMovConta(TdmGeral& frame);
+void writeRecLanc(TdmGeral& frame);
+void writeAPrevRec(TdmGeral& frame);
+void writeConcilia(TdmGeral& frame);
+void writeRegulariza(TdmGeral& frame);
+void writeRetencao(TdmGeral& frame);
+
+// Budget execution
+void writeEmpenho(TdmGeral& frame);
+void writeEstorEmp(TdmGeral& frame);
+void writeLiqEmp(TdmGeral& frame);
+void writeRestosap(TdmGeral& frame);
+
+// Procurement
+void writeLicitaca(TdmGeral& frame);
+void writeConvLict(TdmGeral& frame);
+void writePubLic(TdmGeral& frame);
+void writeItemLic(TdmGeral& frame);
+void writePartLic(TdmGeral& frame);
+void writeCpartLic(TdmGeral& frame);
+void writeCotacao(TdmGeral& frame);
+void writeDispensa(TdmGeral& frame);
+
+// Contracts, agreements and works
+void writeContrato(TdmGeral& frame);
+void writeAdCont(TdmGeral& frame);
+void writeConvenio(TdmGeral& frame);
+void writePartConv(TdmGeral& frame);
+void writeAdConv(TdmGeral& frame);
+void writeFiscal(TdmGeral& frame);
+void writeObra(TdmGeral& frame);
+void writeObraFis(TdmGeral& frame);
+void writeObraMed(TdmGeral& frame);
+void writeObraContrato(TdmGeral& frame);
+
+// Payments
+void writePagEmp(TdmGeral& frame);
+void writeNotaFiscal(TdmGeral& frame);
+void writeFolhaPgt(TdmGeral& frame);
+void writeDiaria(TdmGeral& frame);
+void writeBilhete(TdmGeral& frame);
+void writeProcesso(TdmGeral& frame);
+
 } // namespace tcerj::sigfis

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 TEST(DesktopSmoke, WidgetsRunOffscreen) {
-  QLabel label(QStringLiteral("ok"));
-  label.show();
-  EXPECT_TRUE(label.isVisible());
+    QLabel label(QStringLiteral("ok"));
+    label.show();
+    EXPECT_TRUE(label.isVisible());
 }
