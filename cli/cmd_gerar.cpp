@@ -18,6 +18,7 @@
 #include "sigfis/generation_run.h"
 #include "sigfis/generation_settings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -26,6 +27,7 @@
 #include <map>
 #include <set>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tcerj::cli {
@@ -53,6 +55,7 @@ struct GerarOptions {
     bool semLicitacao = false;
     std::optional<std::string> somentePreenchidos;
     std::optional<std::string> contacontMes;
+    std::optional<std::string> paralelo;
 };
 
 // --- reading the options ---------------------------------------------------------------
@@ -427,7 +430,22 @@ struct CheckedOptions {
     int contacontMes = -1;
     std::optional<std::string> inicioMandato;
     std::set<std::string> files;
+    int workers = 1;
 };
+
+// Independent writers run on this many connections at once; the cores by default.
+int workersOption(const std::optional<std::string>& text) {
+    if (!text) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return cores == 0 ? 1 : static_cast<int>(std::min(cores, 16U));
+    }
+    const std::string value = Trim(*text);
+    const bool digits = !value.empty() && value.size() <= 2 && DigitsOnly(value) == value;
+    const int n = digits ? std::stoi(value) : 0;
+    if (n < 1 || n > 32)
+        throw UserError("--paralelo deve ser um número de 1 a 32 (conexões ao mesmo tempo).");
+    return n;
+}
 
 CheckedOptions checkOptions(const GerarOptions& o) {
     CheckedOptions c;
@@ -438,6 +456,7 @@ CheckedOptions checkOptions(const GerarOptions& o) {
     if (o.inicioMandato)
         c.inicioMandato = checkedTermStart(*o.inicioMandato);
     c.files = selectFiles(o.arquivos);
+    c.workers = workersOption(o.paralelo);
     return c;
 }
 
@@ -489,13 +508,13 @@ FiltrosTela filtrosOf(const GenerationSettings& s, bool semLicitacao,
     return f;
 }
 
-RunOutcome runWithTerminal(Tdm& tdm, const FiltrosTela& filtros, int month) {
+RunOutcome runWithTerminal(Tdm& tdm, const FiltrosTela& filtros, int month, int workers) {
     TerminalEvents events(isatty(STDERR_FILENO) == 1);
     TdmGeral frame(tdm, events);
     frame.filtros = filtros;
     InterruptGuard guard(frame);
     try {
-        RunOutcome outcome = GERAR_ARQUIVOS(frame, month);
+        RunOutcome outcome = GERAR_ARQUIVOS(frame, month, workers);
         events.clearLine();
         return outcome;
     } catch (...) {
@@ -539,7 +558,7 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;
 
-    const RunOutcome outcome = runWithTerminal(tdm, filtros, month);
+    const RunOutcome outcome = runWithTerminal(tdm, filtros, month, checked.workers);
     for (const auto& m : outcome.months)
         printMonth(std::cout, m);
     printConclusion(std::cout, outcome, month, s.caminho, programFolder);
@@ -578,6 +597,9 @@ int runGerar(const Context& ctx, const std::vector<std::string>& args) {
                       "Listar somente os arquivos preenchidos: sim ou nao");
     parser.add_option("--contacont-mes", o.contacontMes,
                       "ContaCont.txt somente com as contas do mês: sim ou nao");
+    parser.add_option("--paralelo", o.paralelo,
+                      "Arquivos gerados ao mesmo tempo, cada um em sua conexão (padrão: um "
+                      "por núcleo; 1 = um de cada vez)");
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());
         parser.parse(reversed);

@@ -4,6 +4,7 @@
 #include "common/date_routines.h"
 #include "common/error.h"
 #include "sigfis/catalog.h"
+#include "sigfis/parallel_writers.h"
 
 #include <system_error>
 
@@ -99,7 +100,7 @@ void runPrechecks(TdmGeral& frame) {
                 "Não há lançamentos no Diário na UG " + ug);
 }
 
-RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month) {
+RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
     RunOutcome outcome;
     auto& db = frame.connection();
     {
@@ -117,6 +118,9 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month) {
     const int first = month == kAllMonths ? 1 : month;
     const int last = month == kAllMonths ? 12 : month;
     const auto programFolder = frame.tdm().ini().programFolder();
+    std::unique_ptr<ParallelWriters> parallel;
+    if (workers > 1)
+        parallel = std::make_unique<ParallelWriters>(frame, workers);
     for (int m = first; m <= last; ++m) {
         frame.PeriodStart = Date{year, m, 1};
         frame.PeriodEnd = Date{year, m, LastDayOfMonth(m, year)};
@@ -139,12 +143,16 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month) {
                                                            : std::string("Gerando..."));
         frame.notifyProgress();
         runPrechecks(frame);
-        for (const auto& entry : writerCatalog()) {
-            frame.CurrentFile = std::string(entry.fileName);
-            if (entry.write)
-                entry.write(frame);
-            else
-                frame.FileStage("0"); // unselectable: only the progress moves
+        if (parallel) {
+            parallel->runMonth();
+        } else {
+            for (const auto& entry : writerCatalog()) {
+                frame.CurrentFile = std::string(entry.fileName);
+                if (entry.write)
+                    entry.write(frame);
+                else
+                    frame.FileStage("0"); // unselectable: only the progress moves
+            }
         }
         if (!frame.log.rows().empty())
             frame.log.save(programFolder / kErrorLogFile);

@@ -43,7 +43,9 @@ struct RunOutcome {
 };
 
 // GERAR_ARQUIVOS: the frame's filtros must be filled; month is 1 to 12 or kAllMonths.
-RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month);
+// With more than one worker the month's writers run on that many extra connections at once;
+// the files, the log and what the events tell are those of a single-worker run.
+RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers = 1);
 
 // The checks before a month's writers; a failure sets Parar.
 void runPrechecks(TdmGeral& frame);
