@@ -171,6 +171,8 @@ bool TdmGeral::RunQuery(const SqlQuery& query) {
             echo += (i ? ", " : " ") + describeParam(query.params[i]);
     }
     events_->sqlEchoed(echo);
+    if (queryObserver)
+        queryObserver(CurrentFile, query);
     rows_.reset();
     // The rows are streamed, not held; a count first lets the progress know its maximum.
     // The parenthesis goes on a line of its own so that a query ending in a comment counts.

@@ -14,6 +14,7 @@
 #include "sigfis/run_state.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,10 @@ public:
     static std::string errorCountLabel(int count);
 
     void notifyProgress();
+
+    // Told every query a writer runs through RunQuery, before it runs (the benchmark records
+    // them to measure the database alone).
+    std::function<void(const std::string& file, const SqlQuery& query)> queryObserver;
 
 private:
     void addEntry(FileEntry entry);

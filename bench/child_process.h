@@ -1,0 +1,20 @@
+// Runs a program and measures it: wall time and peak resident memory of the child alone.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tcerj::bench {
+
+struct Measured {
+    int exitCode = -1;
+    double seconds = 0;
+    long peakKb = 0;    // ru_maxrss of the child
+    std::string output; // what it wrote on stdout
+};
+
+// stderr goes to `errorFile` (progress lines would only slow the terminal down).
+Measured runMeasured(const std::vector<std::string>& argv, const std::filesystem::path& errorFile);
+
+} // namespace tcerj::bench
