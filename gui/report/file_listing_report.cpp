@@ -14,7 +14,8 @@ Report fileListingReport(const MunicipalityHeader& header) {
         {"SEQUENCIA DE IMPORTAÇÃO", "LISTA PARA IMPORTAÇÃO SIGFIS"}, false, false);
     // 9 points of fixed pitch fit the listing's 98-character rules within Letter's width.
     r.detail = {Band{{text(0, 0, "{LINHA}", Font{9, false, false, true})}}};
-    r.summary = {spacer(5), Band{{text(0, 0, "F I M", Font{10, true}, Align::Center)}}};
+    r.summary = {spacer(5),
+                 Band{{text(0, 0, "F I M", Font{10, true, false, true}, Align::Center)}}};
     return r;
 }
 

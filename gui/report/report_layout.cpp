@@ -2,8 +2,8 @@
 
 #include "gui/report/report_template.h"
 
+#include <QImage>
 #include <QPageSize>
-#include <QPaintDevice>
 #include <QTextLayout>
 #include <algorithm>
 #include <optional>
@@ -32,7 +32,9 @@ QFont fontOf(const Font& font) {
                        QStringLiteral("DejaVu Sans")});
         q.setStyleHint(QFont::SansSerif);
     }
-    q.setPointSizeF(font.points);
+    // No ligatures: "fi" stays two letters for whoever copies or searches the PDF's text.
+    q.setStyleStrategy(QFont::PreferNoShaping);
+    q.setPixelSize(qRound(font.points * kLayoutDpi / 72.0));
     q.setBold(font.bold);
     q.setItalic(font.italic);
     return q;
@@ -56,9 +58,10 @@ struct Block {
 
 class Layouter {
 public:
-    Layouter(const Report& report, const Table& table, const QPaintDevice& device, QSizeF area)
-        : report_(report), table_(table), device_(device), area_(area),
-          pxPerMm_(device.logicalDpiY() / 25.4), totals_(report.sums.size()),
+    Layouter(const Report& report, const Table& table)
+        : report_(report), table_(table), device_(referenceDevice()),
+          area_(pageLayoutOf(report.page).paintRectPixels(kLayoutDpi).size()),
+          pxPerMm_(kLayoutDpi / 25.4), totals_(report.sums.size()),
           shownTotals_(report.sums.size()),
           groupSums_(report.groups.size(), std::vector<Decimal>(report.sums.size())),
           groupCounts_(report.groups.size(), 0) {}
@@ -103,6 +106,15 @@ public:
     }
 
 private:
+    // Font metrics come from an image of the layout's resolution.
+    static QImage referenceDevice() {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(kLayoutDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }
+
     qreal mm(double value) const { return value * pxPerMm_; }
 
     std::size_t firstChangedGroup(std::size_t row) const {
@@ -347,7 +359,7 @@ private:
 
     const Report& report_;
     const Table& table_;
-    const QPaintDevice& device_;
+    const QImage device_;
     QSizeF area_;
     qreal pxPerMm_;
 
@@ -367,9 +379,8 @@ private:
 
 } // namespace
 
-std::vector<LaidOutPage> layoutReport(const Report& report, const Table& table,
-                                      const QPaintDevice& device, QSizeF area) {
-    return Layouter(report, table, device, area).run();
+std::vector<LaidOutPage> layoutReport(const Report& report, const Table& table) {
+    return Layouter(report, table).run();
 }
 
 } // namespace tcerj::report

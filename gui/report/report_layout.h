@@ -1,5 +1,6 @@
-// First pass of printing: breaks a report into pages for one paint device (its resolution
-// decides the font metrics, hence where lines wrap and pages break). Nothing is drawn here.
+// First pass of printing: breaks a report into pages. Nothing is drawn here. Pages are laid
+// out at one fixed resolution whatever the device, so the preview, the printer and the PDF
+// file break lines and pages at the same places.
 #pragma once
 
 #include "gui/report/report_model.h"
@@ -11,12 +12,12 @@
 #include <QString>
 #include <vector>
 
-class QPaintDevice;
-
 namespace tcerj::report {
 
-// One line of text, a rule, a box or a picture, in device pixels from the top-left corner
-// of the printable area.
+inline constexpr int kLayoutDpi = 1200;
+
+// One line of text, a rule, a box or a picture, in pixels of kLayoutDpi from the top-left
+// corner of the printable area.
 struct PlacedItem {
     Element::Kind kind = Element::Kind::Text;
     QRectF rect;
@@ -32,10 +33,9 @@ struct LaidOutPage {
 };
 
 QPageLayout pageLayoutOf(const PageSetup& setup);
+// Sized in pixels of kLayoutDpi.
 QFont fontOf(const Font& font);
 
-// `area` is the printable area in the device's pixels.
-std::vector<LaidOutPage> layoutReport(const Report& report, const Table& table,
-                                      const QPaintDevice& device, QSizeF area);
+std::vector<LaidOutPage> layoutReport(const Report& report, const Table& table);
 
 } // namespace tcerj::report

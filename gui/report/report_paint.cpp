@@ -69,6 +69,9 @@ void drawItem(QPainter& painter, const PlacedItem& item, const QString& pageCoun
 void paintPages(const std::vector<LaidOutPage>& pages, QPainter& painter,
                 QPagedPaintDevice& device) {
     const QString pageCount = QString::number(pages.size());
+    painter.save();
+    painter.scale(device.logicalDpiX() / static_cast<qreal>(kLayoutDpi),
+                  device.logicalDpiY() / static_cast<qreal>(kLayoutDpi));
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0)
             device.newPage();
@@ -76,6 +79,7 @@ void paintPages(const std::vector<LaidOutPage>& pages, QPainter& painter,
         for (const auto& item : pages[p].items)
             drawItem(painter, item, pageCount);
     }
+    painter.restore();
 }
 
 int printReport(const Report& report, const Table& table, QPagedPaintDevice& device) {
@@ -84,7 +88,7 @@ int printReport(const Report& report, const Table& table, QPagedPaintDevice& dev
     if (!painter.begin(&device))
         throw UserError("Não foi possível iniciar a impressão do relatório \"" + report.title +
                         "\".");
-    const auto pages = layoutReport(report, table, device, QSizeF(device.width(), device.height()));
+    const auto pages = layoutReport(report, table);
     paintPages(pages, painter, device);
     painter.end();
     return static_cast<int>(pages.size());

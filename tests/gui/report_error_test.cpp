@@ -39,7 +39,7 @@ TEST(ErrorReport, EveryRowUnderItsGroupHeadersWithTheHeaderOnEveryPage) {
     const auto file = folder.path() / "erros.pdf";
     gui::saveErrorReportPdf(file, kHeader, "2018", rows);
 
-    EXPECT_EQ(pdfInfoField(file, "Page size"), "595.276 x 841.89 pts (A4)");
+    EXPECT_EQ(pdfInfoField(file, "Page size"), "595 x 842 pts (A4)");
     const auto pages = pdfPages(file);
     ASSERT_GE(pages.size(), 2u);
     const std::string count = std::to_string(pages.size());
@@ -89,7 +89,7 @@ TEST(ErrorReport, LongErrorsAndSolutionsPrintInFull) {
     std::string solucao = "Acesse o cadastro de credores e corrija o CNPJ/CPF";
     for (int i = 1; i <= 400; ++i)
         solucao += " s" + std::to_string(i);
-    const std::string erro = std::string(300, 'X'); // no blank to break at
+    const std::string erro = std::string(300, 'W'); // no blank to break at
     ReportTempFolder folder;
     const auto file = folder.path() / "longo.pdf";
     gui::saveErrorReportPdf(
@@ -98,7 +98,7 @@ TEST(ErrorReport, LongErrorsAndSolutionsPrintInFull) {
     std::string all = allPages(file);
     std::string letters;
     for (char c : all)
-        if (c == 'X')
+        if (c == 'W')
             letters += c;
     EXPECT_EQ(letters.size(), 300u);
     std::size_t at = 0;
@@ -142,7 +142,7 @@ TEST(ErrorReport, TextThatLooksLikeATemplatePrintsAsIs) {
     gui::saveErrorReportPdf(file, {"{MUNICIPIO}", "", ""}, "{PAGE}",
                             {row(1, "{TIPO}", "{ID}", "{ERRO} {{", "{SUM:x}")});
     const std::string all = squeezed(allPages(file));
-    for (const std::string& piece : {"Tipo: {TIPO}", "ID: {ID}", "Erro: {ERRO} {{",
-                                     "Solução: {SUM:x}", "Exercício: {PAGE}", "{MUNICIPIO}"})
+    for (const char* piece : {"Tipo: {TIPO}", "ID: {ID}", "Erro: {ERRO} {{", "Solução: {SUM:x}",
+                              "Exercício: {PAGE}", "{MUNICIPIO}"})
         EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }

@@ -62,19 +62,20 @@ TEST(ReportTemplate, ExpandsValuesFieldsAndFormats) {
         NumberFormat format;
         std::string expected;
     };
+    const NumberFormat kAsIs;
     const std::vector<Case> cases = {
-        {"{NOME}", {}, "Ação {x}"},
-        {"{TEXTO}", {}, "{NOME}"}, // data is printed, never read as a template
-        {"{{literal}}", {}, "{literal}"},
-        {"{PAGE}/{COUNT}", {}, "3/7"},
-        {"{PAGES}", {}, kPageCountMarker},
-        {"{VALOR}", {}, "-1234.5"},
-        {"{VALOR}", {2}, "-1.234,50"},
-        {"{VALOR}", {2, true}, "(1.234,50)"},
+        {"{NOME}", kAsIs, "Ação {x}"},
+        {"{TEXTO}", kAsIs, "{NOME}"}, // data is printed, never read as a template
+        {"{{literal}}", kAsIs, "{literal}"},
+        {"{PAGE}/{COUNT}", kAsIs, "3/7"},
+        {"{PAGES}", kAsIs, kPageCountMarker},
+        {"{VALOR}", kAsIs, "-1234.5"},
+        {"{VALOR}", {2, false, ""}, "-1.234,50"},
+        {"{VALOR}", {2, true, ""}, "(1.234,50)"},
         {"{VALOR}", {2, false, "R$ "}, "-R$ 1.234,50"},
-        {"{SUM:v}", {2}, "1.234.567,89"},
-        {"{SUM:v}", {3}, "1.234.567,891"},
-        {"{TEXTO}", {2}, "{NOME}"}, // not a number: as it is
+        {"{SUM:v}", {2, false, ""}, "1.234.567,89"},
+        {"{SUM:v}", {3, false, ""}, "1.234.567,891"},
+        {"{TEXTO}", {2, false, ""}, "{NOME}"}, // not a number: as it is
     };
     for (const auto& k : cases)
         EXPECT_EQ(expandTemplate(k.text, c, k.format), k.expected) << k.text;
@@ -206,8 +207,8 @@ TEST(ReportFrame, PaperAndOrientationReachThePdf) {
         std::string size;
     };
     const std::vector<Case> cases = {
-        {Paper::A4, Orientation::Portrait, "595.276 x 841.89 pts (A4)"},
-        {Paper::A4, Orientation::Landscape, "841.89 x 595.276 pts (A4)"},
+        {Paper::A4, Orientation::Portrait, "595 x 842 pts (A4)"},
+        {Paper::A4, Orientation::Landscape, "842 x 595 pts (A4)"},
         {Paper::Letter, Orientation::Portrait, "612 x 792 pts (letter)"},
     };
     ReportTempFolder folder;

@@ -49,9 +49,8 @@ TEST(MunicipalityHeader, AccentsOfTheDatabaseReachThePrintedPage) {
     gui::saveErrorReportPdf(file, header, "2018",
                             {{1, "E", "AÇÃO.TXT", "É", "CÂMARA Ç", "SOLUÇÃO Ã"}});
     const std::string all = squeezed(allPages(file));
-    for (const std::string& piece :
-         {"PREFEITURA DE CONCEIÇÃO", "AVENIDA SÃO JOSÉ, ÉDEN", "Tipo: AÇÃO.TXT", "ID: É",
-          "Erro: CÂMARA Ç", "Solução: SOLUÇÃO Ã"})
+    for (const char* piece : {"PREFEITURA DE CONCEIÇÃO", "AVENIDA SÃO JOSÉ, ÉDEN", "Tipo: AÇÃO.TXT",
+                              "ID: É", "Erro: CÂMARA Ç", "Solução: SOLUÇÃO Ã"})
         EXPECT_NE(all.find(piece), std::string::npos) << piece;
 }
 

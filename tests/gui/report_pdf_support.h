@@ -22,7 +22,12 @@ public:
             throw std::runtime_error("cannot create a temporary folder");
         path_ = pattern;
     }
+    // TCERJ_KEEP_REPORTS=1 keeps the PDF files for a look.
     ~ReportTempFolder() {
+        if (std::getenv("TCERJ_KEEP_REPORTS")) {
+            std::fprintf(stderr, "reports kept in %s\n", path_.c_str());
+            return;
+        }
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
