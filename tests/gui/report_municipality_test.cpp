@@ -1,7 +1,9 @@
 // The municipality header read from CADCLI, on a trial database and on hand-made rows.
 #include "app/db_connection.h"
+#include "app/db_result_set.h"
 #include "db/trial_database.h"
 #include "gui/report/report_actions.h"
+#include "gui/report/report_query_table.h"
 #include "report_pdf_support.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,14 @@ TEST(MunicipalityHeader, AccentsOfTheDatabaseReachThePrintedPage) {
     EXPECT_EQ(header.name, "PREFEITURA DE CONCEIÇÃO");
     EXPECT_EQ(header.address, "AVENIDA SÃO JOSÉ, ÉDEN");
     EXPECT_EQ(header.cnpj, "");
+
+    auto rows = connection.query("SELECT MEXER, CLNT1 AS NOME, CGC FROM CADCLI");
+    const auto table = report::tableFromQuery(rows);
+    EXPECT_EQ(table.fields(), (std::vector<std::string>{"MEXER", "NOME", "CGC"}));
+    ASSERT_EQ(table.rowCount(), 1u);
+    EXPECT_EQ(table.value(0, 0), "2018");
+    EXPECT_EQ(table.value(0, 1), "PREFEITURA DE CONCEIÇÃO");
+    EXPECT_EQ(table.value(0, 2), "");
 
     const auto file = folder.path() / "erros.pdf";
     gui::saveErrorReportPdf(file, header, "2018",
