@@ -1,24 +1,30 @@
-// Placeholder until the report frame lands: the desktop builds and links meanwhile.
 #include "gui/report/report_actions.h"
 
-#include "common/error.h"
+#include "gui/report/error_report.h"
+#include "gui/report/file_listing_report.h"
+#include "gui/report/report_paint.h"
+#include "gui/report/report_preview.h"
 
 namespace tcerj::gui {
 
-MunicipalityHeader readMunicipalityHeader(db::Connection&) {
-    return {};
+void previewErrorReport(QWidget* parent, const MunicipalityHeader& header,
+                        const std::string& exercicio, const std::vector<sigfis::ErrorRow>& rows) {
+    report::showReportPreview(parent, errorReport(header, exercicio), errorReportTable(rows));
 }
 
-void previewErrorReport(QWidget*, const MunicipalityHeader&, const std::string&,
-                        const std::vector<sigfis::ErrorRow>&) {}
-void saveErrorReportPdf(const std::filesystem::path&, const MunicipalityHeader&, const std::string&,
-                        const std::vector<sigfis::ErrorRow>&) {
-    throw UserError("Relatório ainda não disponível.");
+void saveErrorReportPdf(const std::filesystem::path& pdf, const MunicipalityHeader& header,
+                        const std::string& exercicio, const std::vector<sigfis::ErrorRow>& rows) {
+    report::writeReportPdf(pdf, errorReport(header, exercicio), errorReportTable(rows));
 }
-void previewFileListing(QWidget*, const MunicipalityHeader&, const std::string&) {}
-void saveFileListingPdf(const std::filesystem::path&, const MunicipalityHeader&,
-                        const std::string&) {
-    throw UserError("Relatório ainda não disponível.");
+
+void previewFileListing(QWidget* parent, const MunicipalityHeader& header,
+                        const std::string& listingText) {
+    report::showReportPreview(parent, fileListingReport(header), fileListingTable(listingText));
+}
+
+void saveFileListingPdf(const std::filesystem::path& pdf, const MunicipalityHeader& header,
+                        const std::string& listingText) {
+    report::writeReportPdf(pdf, fileListingReport(header), fileListingTable(listingText));
 }
 
 } // namespace tcerj::gui

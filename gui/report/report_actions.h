@@ -1,6 +1,7 @@
 // The two reports of the generation form, previewed on screen (print or save as PDF from the
 // preview) or written straight to a PDF file (used by the tests and by "save as").
 #pragma once
+#include "gui/report/municipality_header.h"
 #include "sigfis/error_log.h"
 
 #include <filesystem>
@@ -9,19 +10,7 @@
 
 class QWidget;
 
-namespace tcerj::db {
-class Connection;
-}
-
 namespace tcerj::gui {
-
-// The municipality as the report headers show it: CADCLI's CLNT1, ENDERE and CGC.
-struct MunicipalityHeader {
-    std::string name;
-    std::string address;
-    std::string cnpj;
-};
-MunicipalityHeader readMunicipalityHeader(db::Connection& connection);
 
 // "RELATORIO DE ERROS EXPORTAÇÃO SIGFIS": A4 portrait, grouped by TIPO then ID. `rows` are the
 // rows the error page's filters let through, in the grid's order.
