@@ -100,6 +100,8 @@ void addSuppliers(SigfisFixture& fx) {
     addSupplier(fx, 3, "Diário Oficial do Município", "111.444.777-35");
     addSupplier(fx, 4, "Jornal O Serrano", nullptr);
     addCostCentre(fx, 10, 1, "D1");
+    addAllocationLine(fx, {.ficha = 1});
+    addAllocationLine(fx, {.ficha = 2, .extra = "S"});
 }
 
 // Waivers of the purchasing module: closed in the month, awarded, of the entity.
@@ -156,8 +158,6 @@ void addPurchasingWaivers(SigfisFixture& fx) {
 
 // Commitments made without procurement.
 void addWaiverCommitments(SigfisFixture& fx) {
-    addAllocationLine(fx, {.ficha = 1});
-    addAllocationLine(fx, {.ficha = 2, .extra = "S"});
     addCommitment(fx, 101, 1, 1, march(15), money("800"),
                   "Serviço de \"manutenção\"\r\nde ar-condicionado", "24II", nullptr, "0455",
                   "DISPENSA DE LICITAÇÃO");
@@ -182,7 +182,7 @@ void addRegister(SigfisFixture& fx) {
                           .modality = "05",
                           .started = march(3),
                           .object = "Locação de veículo\r\nem caráter \"emergencial\"",
-                          .basis = "02 - DISPENSAVEL, ART. 24, INCISO II, LEI 8.666/93\t",
+                          .basis = "02 - DISPENSAVEL, ART. 24, INC. II\t",
                           .value = 1500.5,
                           .published = march(4),
                           .vehicle = "JORNAL O SERRANO",
@@ -195,7 +195,7 @@ void addRegister(SigfisFixture& fx) {
                           .modality = "06",
                           .started = march(31),
                           .object = "Dação",
-                          .basis = "42 - DACAO EM PAGAMENTO, ARTIGO 14, LEI 5666/05",
+                          .basis = "42 - DACAO EM PAGAMENTO, ARTIGO 14",
                           .responsible = "123.456.789-00",
                           .suppliers = {2}});
     // both documents missing: two errors; a number longer than its field
@@ -206,7 +206,7 @@ void addRegister(SigfisFixture& fx) {
                           .number = "PROC-2018/000003/A",
                           .started = march(1),
                           .object = object,
-                          .basis = "28 - INEXIGIVEL, ART. 25, CAPUT LEI 8.666/93\t",
+                          .basis = "28 - INEXIGIVEL, ART. 25, CAPUT\t",
                           .value = -3.333,
                           .published = march(1),
                           .vehicle = "Diário Oficial – edição extra \"B\"",

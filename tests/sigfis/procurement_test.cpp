@@ -31,7 +31,7 @@ void addRegisters(SigfisFixture& fx) {
     addCertificate(fx, 1, "01", Date{2018, 1, 10}, "CND-123/2018", Date{2018, 7, 10},
                    "Certidão INSS");
     addCertificate(fx, 1, "05", Date{2018, 2, 1}, "FGTS 9", nullptr, nullptr);
-    addCertificate(fx, 3, "99", march(1), std::string(40, 'X'), Date{2018, 12, 31},
+    addCertificate(fx, 3, "99", march(1), std::string(36, 'X'), Date{2018, 12, 31},
                    "Certidão \"negativa\"\r\nde débitos municipais e estaduais");
 }
 
@@ -333,8 +333,8 @@ TEST(ProcurementFiles, AnotherEntityTakesOnlyItsDestinationUnit) {
         }
         EXPECT_NE(fx.events().echoes.back().find("destino = ?"), std::string::npos);
     }
-    // A quote in the typed text stays a value.
-    fx.frame().filtros.EdDestino = "D2' OR 'X'='X";
+    // A quote in the typed text stays a value (the form allows no more than the column's 9).
+    fx.frame().filtros.EdDestino = "D2' OR '1";
     EXPECT_FALSE(fx.run("Licitaca.txt").has_value());
 }
 
