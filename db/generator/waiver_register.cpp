@@ -147,6 +147,8 @@ void generateWaiverRegister(Context& ctx) {
     fixed[5].responsibleCpf = std::string("123.456.789-00");
     fixed[6].legalBasis = 1;
     fixed[6].cancelled = true;
+    fixed[6].supplier = supplierWith(ctx, Supplier::Document::Cnpj);
+    fixed[6].responsibleCpf = std::string("111.444.777-00"); // a wrong check digit
     fixed[7].legalBasis = 24;
     fixed[7].entity = council;
     fixed[8].legalBasis = 30;

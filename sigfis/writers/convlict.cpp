@@ -1,0 +1,87 @@
+// ConvLict.txt: the suppliers tied to the items of procurements closed in the month.
+#include "common/documents.h"
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/procurement_common.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& convLictLayout() {
+    static const FileLayout layout("ConvLict.txt", 119,
+                                   {
+                                       text("NUMLIC", 36),
+                                       digits("UNIDADE", 4),
+                                       digits("TIPO_PESSOA", 1),
+                                       text("INSMF", 14),
+                                       clean("NOME", 50),
+                                       date("DTPUB"),
+                                       digits("MES", 6),
+                                   });
+    return layout;
+}
+
+// The first publication is the earliest one, undated ones last. After the procurement and
+// the supplier, the other columns order the rows, so that equal keys keep one order.
+SqlQuery convLictQuery(TdmGeral& frame) {
+    SqlQuery q;
+    q.params.emplace_back(procurement::entity(frame));
+    const std::string destination = procurement::destinationFilter(frame, "c", q.params);
+    q.params.emplace_back(frame.PeriodStart);
+    q.params.emplace_back(frame.PeriodEnd);
+    q.sql = "SELECT DISTINCT "
+            "  CADLIC.PROCLIC AS NUMLIC, "
+            "  DESFOR.INSMF, "
+            "  DESFOR.NOME, "
+            "  (SELECT FIRST 1 P.dtpub FROM PUBLICLIC P WHERE P.NUMLIC = CADLIC.NUMLIC "
+            "    ORDER BY P.DTPUB NULLS LAST) AS DTPUB, "
+            "  DESDIS.EMPRESA, "
+            "  EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
+            "  EXTRACT(MONTH FROM CADLIC.DATAE) AS MES, "
+            "  DESFOR.CODIF "
+            "FROM "
+            "  CADPRO "
+            "  INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO "
+            "  INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF "
+            "  INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC "
+            "  LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA "
+            "  INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto "
+            "WHERE "
+            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) " +
+            destination +
+            "  AND (CADLIC.DTADJ IS NOT NULL) "
+            "  AND (CADLIC.DTENC >= ? AND CADLIC.DTENC <= ?) "
+            "ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, 6, 7, 4";
+    return q;
+}
+
+bool convLictRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string insmf = rs.text("INSMF").value_or("");
+    if (!IsValidCpfCnpj(insmf)) {
+        const std::string codif = rs.text("CODIF").value_or("");
+        frame.LogError(19, codif, procurement::kSupplierSolution,
+                       procurement::invalidDocumentError(codif));
+    }
+    record.set("NUMLIC", rs.text("NUMLIC"))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
+        .set("INSMF", FieldValue(DigitsOnly(insmf)))
+        .set("NOME", rs.text("NOME"))
+        .set("DTPUB", rs.date("DTPUB"))
+        .set("MES", FieldValue(procurement::yearMonth(rs)));
+    return true;
+}
+
+const SigfisFile& convLictFile() {
+    static const SigfisFile file{&convLictLayout(), convLictQuery, {}, convLictRow};
+    return file;
+}
+
+} // namespace
+
+void writeConvLict(TdmGeral& frame) {
+    writeSigfisFile(frame, convLictFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,85 @@
+// CpartLic.txt: the certificates of the participants of procurements closed in the month.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/procurement_common.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& cpartLicLayout() {
+    static const FileLayout layout("CpartLic.txt", 150,
+                                   {
+                                       text("NUMLIC", 36),
+                                       digits("UNIDADE", 4),
+                                       text("INSMF", 14),
+                                       text("CODCERT", 2),
+                                       date("DATAEMI"),
+                                       text("NUMCERT", 36),
+                                       date("DATAVALID"),
+                                       digits("MES", 6),
+                                       text("DESCRICAO", 36),
+                                   });
+    return layout;
+}
+
+// After the described order, the other columns order the rows, so that equal keys keep one
+// order.
+SqlQuery cpartLicQuery(TdmGeral& frame) {
+    SqlQuery q;
+    q.params.emplace_back(procurement::entity(frame));
+    const std::string destination = procurement::destinationFilter(frame, "F", q.params);
+    q.params.emplace_back(frame.PeriodStart);
+    q.params.emplace_back(frame.PeriodEnd);
+    q.sql = "SELECT DISTINCT "
+            "  B.PROCLIC AS NUMLIC, "
+            "  C.INSMF, "
+            "  D.tipocert_tce AS CODCERT, "
+            "  D.dataemicrc AS DATAEMI, "
+            "  D.DOCNUMCRC AS NUMCERT, "
+            "  D.datafim AS DATAVALID, "
+            "  D.DESCCERTIDAO AS DESCRICAO, "
+            "  EXTRACT(YEAR FROM B.DATAE) AS ANO, "
+            "  EXTRACT(MONTH FROM B.DATAE) AS MES "
+            "FROM "
+            "  PROLIC A "
+            "  INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
+            "  INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
+            "  INNER JOIN DESFORCRC D ON D.CODIF = C.CODIF "
+            "  INNER JOIN CADPRO E ON E.NUMLIC = B.NUMLIC "
+            "  INNER JOIN CENTROCUSTO F ON F.CODCCUSTO = E.CODCCUSTO "
+            "WHERE "
+            "  (B.DTENC IS NOT NULL) "
+            "  AND F.EMPRESA = ? " +
+            destination +
+            "  AND (B.DTENC >= ?  AND B.DTENC <= ?) "
+            "ORDER BY"
+            "  B.PROCLIC, C.CODIF, D.tipocert_tce, D.dataemicrc, 2, 5, 6, 7, 8, 9";
+    return q;
+}
+
+bool cpartLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    record.set("NUMLIC", rs.text("NUMLIC"))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("INSMF", FieldValue(DigitsOnly(rs.text("INSMF").value_or(""))))
+        .set("CODCERT", rs.text("CODCERT"))
+        .set("DATAEMI", rs.date("DATAEMI"))
+        .set("NUMCERT", rs.text("NUMCERT"))
+        .set("DATAVALID", rs.date("DATAVALID"))
+        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("DESCRICAO", rs.text("DESCRICAO"));
+    return true;
+}
+
+const SigfisFile& cpartLicFile() {
+    static const SigfisFile file{&cpartLicLayout(), cpartLicQuery, {}, cpartLicRow};
+    return file;
+}
+
+} // namespace
+
+void writeCpartLic(TdmGeral& frame) {
+    writeSigfisFile(frame, cpartLicFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,91 @@
+// PartLic.txt: the participants of procurements closed in the month.
+#include "common/documents.h"
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/procurement_common.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& partLicLayout() {
+    static const FileLayout layout("PartLic.txt", 127,
+                                   {
+                                       text("NUMLIC", 36),
+                                       digits("UNIDADE", 4),
+                                       digits("TIPO_PESSOA", 1),
+                                       text("INSMF", 14),
+                                       digits("PARTC", 1),
+                                       clean("NOME", 50),
+                                       blank(14),
+                                       digits("MES", 6),
+                                       text("VENCEDOR", 1),
+                                   });
+    return layout;
+}
+
+// After the procurement and the participant, the other columns order the rows, so that
+// equal keys keep one order.
+SqlQuery partLicQuery(TdmGeral& frame) {
+    SqlQuery q;
+    q.params.emplace_back(procurement::entity(frame));
+    const std::string destination = procurement::destinationFilter(frame, "c", q.params);
+    q.params.emplace_back(frame.PeriodStart);
+    q.params.emplace_back(frame.PeriodEnd);
+    q.sql = "SELECT DISTINCT "
+            "  CADLIC.PROCLIC AS NUMLIC, "
+            "  DESFOR.INSMF, "
+            "  CAST('3' AS VARCHAR(1)) AS PARTC, "
+            "  PROLIC.NOME, "
+            "  EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
+            "  EXTRACT(MONTH FROM CADLIC.DATAE) AS MES, "
+            "  PROLIC.STATUS, "
+            "  DESFOR.CODIF "
+            "FROM "
+            "   PROLIC "
+            "  INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC "
+            "  INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF "
+            "  INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC "
+            "  INNER JOIN centrocusto C on C.codccusto = D.codccusto "
+            "WHERE "
+            "  (CADLIC.DTENC IS NOT NULL) "
+            "  AND c.empresa = ? " +
+            destination +
+            "  AND (CADLIC.DTENC >= ?  AND CADLIC.DTENC <= ?) "
+            "ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, 5, 6, 4, 7";
+    return q;
+}
+
+// This check, like every other, marks the file as written with errors.
+bool partLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string insmf = rs.text("INSMF").value_or("");
+    if (!IsValidCpfCnpj(insmf)) {
+        const std::string codif = rs.text("CODIF").value_or("");
+        frame.LogError(45, codif,
+                       "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
+                       procurement::invalidDocumentError(codif));
+    }
+    const bool winner = rs.textTrimmed("STATUS").value_or("") == "A";
+    record.set("NUMLIC", rs.text("NUMLIC"))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
+        .set("INSMF", FieldValue(DigitsOnly(insmf)))
+        .set("PARTC", rs.text("PARTC"))
+        .set("NOME", rs.text("NOME"))
+        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("VENCEDOR", FieldValue(std::string(winner ? "S" : "N")));
+    return true;
+}
+
+const SigfisFile& partLicFile() {
+    static const SigfisFile file{&partLicLayout(), partLicQuery, {}, partLicRow};
+    return file;
+}
+
+} // namespace
+
+void writePartLic(TdmGeral& frame) {
+    writeSigfisFile(frame, partLicFile());
+}
+
+} // namespace tcerj::sigfis

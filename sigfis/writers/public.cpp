@@ -1,0 +1,66 @@
+// PubLic.txt: the publications of procurements dated in the month, numbered in file order.
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/procurement_common.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& pubLicLayout() {
+    static const FileLayout layout("PubLic.txt", 110,
+                                   {
+                                       text("NUMLIC", 36),
+                                       digits("UNIDADE", 4),
+                                       date("DTPUB"),
+                                       digits("SEQUENCIA", 6),
+                                       clean("TIPOPUBL", 50),
+                                       digits("MES", 6),
+                                   });
+    return layout;
+}
+
+// The running number follows the rows, so they have a fixed order: by procurement number,
+// then publication date, then vehicle (every column the record takes from the row).
+SqlQuery pubLicQuery(TdmGeral& frame) {
+    SqlQuery q;
+    q.params.emplace_back(procurement::entity(frame));
+    const std::string destination = procurement::destinationFilter(frame, "C", q.params);
+    q.params.emplace_back(frame.PeriodStart);
+    q.params.emplace_back(frame.PeriodEnd);
+    q.sql = "SELECT DISTINCT "
+            "  A.PROCLIC AS NUMLIC, P.DTPUB, P.TIPOPUBL, "
+            "  EXTRACT(YEAR FROM P.DTPUB) AS ANO, EXTRACT(MONTH FROM P.DTPUB) AS MES "
+            "FROM "
+            "  PUBLICLIC P "
+            "  INNER JOIN CADLIC A ON A.numlic = P.numlic "
+            "  INNER JOIN CADPRO B on B.numlic = A.numlic "
+            "  INNER JOIN centrocusto C on C.codccusto = B.codccusto "
+            "WHERE "
+            "  (P.DTPUB IS NOT NULL) "
+            "  AND C.empresa = ? " +
+            destination +
+            "  AND (P.DTPUB >= ? AND P.DTPUB <= ?) "
+            "ORDER BY A.PROCLIC, P.DTPUB, P.TIPOPUBL";
+    return q;
+}
+
+} // namespace
+
+void writePubLic(TdmGeral& frame) {
+    int sequence = 0; // 1, 2, 3 ... over the records of this file
+    const SigfisFile file{&pubLicLayout(),
+                          pubLicQuery,
+                          {},
+                          [&sequence](TdmGeral& f, db::ResultSet& rs, Record& record) {
+                              record.set("NUMLIC", rs.text("NUMLIC"))
+                                  .set("UNIDADE", FieldValue(f.UnitCode))
+                                  .set("DTPUB", rs.date("DTPUB"))
+                                  .set("SEQUENCIA", FieldValue(std::to_string(++sequence)))
+                                  .set("TIPOPUBL", rs.text("TIPOPUBL"))
+                                  .set("MES", FieldValue(procurement::yearMonth(rs)));
+                              return true;
+                          }};
+    writeSigfisFile(frame, file);
+}
+
+} // namespace tcerj::sigfis
