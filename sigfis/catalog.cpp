@@ -36,9 +36,9 @@ std::vector<CatalogEntry> buildCatalog() {
         {"APrevRec.txt", Listing::Selectable, {}},
         {"MovConta.txt", Listing::Selectable, {}},
         {"Concilia.txt", Listing::Selectable, {}},
-        {"Empenho.txt", Listing::Selectable, {}},
-        {"EstorEmp.txt", Listing::Selectable, {}},
-        {"LiqEmp.txt", Listing::Selectable, {}},
+        {"Empenho.txt", Listing::Selectable, writeEmpenho},
+        {"EstorEmp.txt", Listing::Selectable, writeEstorEmp},
+        {"LiqEmp.txt", Listing::Selectable, writeLiqEmp},
         {"PagEmp.txt", Listing::Selectable, {}},
         {"Retencao.txt", Listing::Selectable, {}},
         {"NotaFiscal.txt", Listing::Selectable, {}},
@@ -74,7 +74,7 @@ std::vector<CatalogEntry> buildCatalog() {
         {"Termoparc.txt", Listing::Selectable, {}},
         {"TermoCont.txt", Listing::Unlisted, {}},
         {"Prorrogparc.txt", Listing::Selectable, {}},
-        {"Restosap.txt", Listing::Selectable, {}},
+        {"Restosap.txt", Listing::Selectable, writeRestosap},
     };
     // clang-format on
     // Registered writers whose files are never offered: they begin nothing, and only

@@ -128,6 +128,7 @@ void generateExecution(Context& ctx) {
         ExpenseFlow flow(ctx, journal, books);
         flow.carriedOver();
         flow.yearCommitments();
+        flow.carriedOverCases();
     }
     bankCharges(ctx, journal, books);
     journal.close();

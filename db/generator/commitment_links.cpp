@@ -106,8 +106,8 @@ CommitmentLinks CommitmentLinker::fixedCase(int index, const Allocation& a) {
                 l.proclic = k.proclic;
         }
         break;
-    case 6:
-        l.proclic = "777777/" + zeroPad(ctx_.year() % 100, 2);
+    case 6: // found nowhere; in hostile mode with a quote, as typed numbers may have
+        l.proclic = (ctx_.hostile() ? "777'77/" : "777777/") + zeroPad(ctx_.year() % 100, 2);
         break;
     default:
         if (!ctx_.agreements.empty()) {

@@ -190,7 +190,9 @@ void ExpenseFlow::reverse(const Commitment& c, const Date& date, const Decimal& 
         std::string(carried ? "ANULAÇÃO DE RESTOS A PAGAR Nº " : "ANULAÇÃO DO EMPENHO Nº ") +
         std::to_string(c.nempg);
     journal_.entry(date, c.allocation->entity,
-                   carried ? account::kCarriedUnprocessed : account::kCommittedToLiquidate,
+                   carried ? (c.allocation->processed ? account::kCarriedProcessed
+                                                      : account::kCarriedUnprocessed)
+                           : account::kCommittedToLiquidate,
                    account::kCreditAvailable, value, entry::kReversal, text);
 }
 

@@ -22,6 +22,8 @@ public:
     void yearCommitments();
     // Commitments of earlier years still payable on 1 January, and what the year does to them.
     void carriedOver();
+    // A fixed set of carried-over commitments paid or cancelled in the lock month.
+    void carriedOverCases();
 
 private:
     struct Commitment {

@@ -1,0 +1,29 @@
+// A lookup a writer runs for each of its rows. The statement is prepared once for the file
+// and each row's values are bound to it, so a quote in stored data can neither break the
+// query nor change what it asks.
+#pragma once
+
+#include "app/db_connection.h"
+#include "app/db_statement.h"
+#include "app/db_transaction.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tcerj::sigfis {
+
+class PreparedLookup {
+public:
+    PreparedLookup(db::Connection& connection, std::string_view sql);
+
+    // The first column of the first row (empty for NULL); nullopt when there is no row.
+    std::optional<std::string> first(const db::Params& params);
+    bool exists(const db::Params& params) { return first(params).has_value(); }
+
+private:
+    db::Transaction transaction_;
+    db::Statement statement_;
+};
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,205 @@
+// Empenho.txt: the commitments made in the month, with their supplier, budget line,
+// procurement, contract and agreement. Contracts and procurement numbers that the registers
+// do not know, and suppliers without a valid CPF/CNPJ, are logged; the record is written
+// all the same.
+#include "common/documents.h"
+#include "common/field_fill.h"
+#include "common/text_filters.h"
+#include "sigfis/prepared_lookup.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/execution_fields.h"
+#include "sigfis/writers/writers.h"
+
+#include <optional>
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& empenhoLayout() {
+    static const FileLayout layout("Empenho.txt", 1054,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       digits("NEMPG", 10),
+                                       text("NUMLIC", 36),
+                                       digits("ANO", 4),
+                                       digits("TIPO_PROJATIV", 1),
+                                       digits("PROJATIV", 4),
+                                       digits("FONCODIGO", 4),
+                                       blank(14),
+                                       digits("CATEC", 8),
+                                       amount("VADEM", 16),
+                                       text("PRODU", 255),
+                                       text("TIPO_EMPENHO", 1),
+                                       date("DATAE"),
+                                       blank(16),
+                                       clean("NOME", 50),
+                                       digits("MES", 6),
+                                       text("INSMF", 14),
+                                       text("TIPO_PESSOA", 1),
+                                       digits("ORGAO", 4),
+                                       blank(16),
+                                       constant("0", 1),
+                                       digits("FUNCAO", 2),
+                                       digits("SUBFUNCAO", 4),
+                                       digits("PROGRAMA", 4),
+                                       blank(2),
+                                       clean("NU_CONVENIO", 16),
+                                       clean("NU_TERMOPARCERIA", 16),
+                                       text("FLAG_CONVENIO", 1),
+                                       text("FLAG_TERMOPARCERIA", 1),
+                                       blank(16),
+                                       blank(1),
+                                       text("TCERJ_CONTRATO", 2),
+                                       text("TCERJ_DESC_CONTRATO", 255),
+                                       text("TCERJ_LICITACAO", 2),
+                                       text("TCERJ_DESC_LICITACAO", 255),
+                                   });
+    return layout;
+}
+
+// The commitment number breaks ties between lines without entity and the entity's own.
+SqlQuery empenhoQuery(TdmGeral& frame) {
+    frame.ExtraFilter = extraFilter(frame);
+    return {"SELECT "
+            "  B.EMPRESA, "
+            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
+            "  A.NEMPG, "
+            "  A.PROCLIC AS NUMLIC, "
+            "  B.PROJATIV, "
+            "  case "
+            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
+            "    else '3' "
+            "  end as TIPO_PROJATIV, "
+            "  B.FONCODIGO, "
+            "  B.CATEC, "
+            "  A.VADEM, "
+            "  CAST(Substring(A.PRODU from 1 for 250) as varchar(250)) as PRODU, "
+            "  A.TPEM, "
+            "  A.DATAE, "
+            "  A.CONTRATO, "
+            "  C.NOME, "
+            "  EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES, "
+            "  C.INSMF, "
+            "  (B.PODER||B.ORGAO) AS ORGAO, "
+            "  B.FUNCAO, "
+            "  B.SUBFUNCAO, "
+            "  B.PROGRAMA, "
+            "  C.CODIF, "
+            "  D.NUMCONV AS NU_CONVENIO, "
+            "  '' AS NU_TERMOPARCERIA, "
+            "  TCERJ_LICITACAO, "
+            "  TCERJ_DESC_LICITACAO, "
+            "  TCERJ_CONTRATO, "
+            "  TCERJ_DESC_CONTRATO "
+            "FROM "
+            "  DESPES A "
+            "  INNER JOIN DESDIS B "
+            "    ON B.FICHA = A.FICHA "
+            "  INNER JOIN DESFOR C "
+            "    ON C.CODIF = A.CODIF "
+            "  INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
+            "  INNER JOIN TABPROJATIV TP ON TP.PROJATIV = B.PROJATIV "
+            "  LEFT  JOIN CADCONV D    ON D.CONVENIO = A.CONVENIO "
+            "WHERE "
+            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
+            "  AND (A.VADEM >= 0) AND (B.EXTRA = 'N') "
+            "  AND (A.DATAE >= ? AND A.DATAE <= ?) " +
+                frame.ExtraFilter + "ORDER BY A.NEMPG, A.PKEMP",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+// The registers a commitment's contract and procurement number must be found in.
+struct EmpenhoLookups {
+    explicit EmpenhoLookups(db::Connection& c)
+        : contract(c, "SELECT CONTRATOS.CODIGO FROM CONTRATOS "
+                      "WHERE CONTRATOS.CODIGO = CAST(? AS VARCHAR(16))"),
+          procurement(c, "SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC "
+                         "WHERE CADLIC.PROCLIC = CAST(? AS VARCHAR(20))"),
+          formerProcurement(c, "SELECT A.PROCLIC AS NUMLIC FROM CADLICITACAO A "
+                               "WHERE A.PROCLIC = CAST(? AS VARCHAR(20))") {}
+    PreparedLookup contract;
+    PreparedLookup procurement;
+    PreparedLookup formerProcurement;
+};
+
+std::string commitmentKind(std::string_view tpem) {
+    if (tpem == "OR")
+        return "3";
+    if (tpem == "GL")
+        return "2";
+    return "1";
+}
+
+void checkCommitment(TdmGeral& frame, EmpenhoLookups& lookups, const std::string& numlic) {
+    const std::string codif = frame.FieldText("CODIF");
+    const std::string nempg = frame.FieldText("NEMPG");
+    const std::string contract = frame.FieldText("CONTRATO");
+    if (!IsValidCpfCnpj(frame.FieldText("INSMF")))
+        frame.LogError(26, codif,
+                       "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
+                       "CPF/CNPJ INVALIDO (COD. " + codif + ")");
+    if (!contract.empty() && !lookups.contract.exists({contract}))
+        frame.LogError(26, "COD. " + contract + " - EMP. " + nempg,
+                       "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"CONTRATOS\" ",
+                       "NUMERO DO CONTRATO NAO ENCONTRADO (COD. " + contract + " - EMP. " + nempg +
+                           ")");
+    if (!frame.filtros.ChLicitacao && !numlic.empty() && !lookups.procurement.exists({numlic}) &&
+        !lookups.formerProcurement.exists({numlic}))
+        frame.LogError(26, "COD. " + numlic + " - EMP. " + nempg,
+                       "INFORME NO MODULO COMPRAS MENU \"LICITACOES\"",
+                       "NUMERO DA LICITACAO NAO ENCONTRADO (COD. " + numlic + " - EMP. " + nempg +
+                           ")");
+}
+
+bool empenhoRow(TdmGeral& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Record& r) {
+    const std::string numlic = frame.FieldText("NUMLIC");
+    const std::string insmf = frame.FieldText("INSMF");
+    checkCommitment(frame, lookups, numlic);
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
+        .set("NEMPG", rs.text("NEMPG"))
+        .set("NUMLIC", FieldValue(frame.filtros.ChLicitacao ? std::string() : numlic))
+        .set("ANO", rs.text("ANO"))
+        .set("TIPO_PROJATIV", rs.text("TIPO_PROJATIV"))
+        .set("PROJATIV", rs.text("PROJATIV"))
+        .set("FONCODIGO", rs.text("FONCODIGO"))
+        .set("CATEC", rs.text("CATEC"))
+        .set("VADEM", rs.decimal("VADEM"))
+        .set("PRODU",
+             FieldValue(PadRight(250, CleanText(RemoveLineBreaks(frame.FieldText("PRODU"))))))
+        .set("TIPO_EMPENHO", FieldValue(commitmentKind(frame.FieldText("TPEM"))))
+        .set("DATAE", rs.date("DATAE"))
+        .set("NOME", rs.text("NOME"))
+        .set("MES", FieldValue(yearMonth(frame)))
+        .set("INSMF", FieldValue(DigitsOnly(insmf)))
+        .set("TIPO_PESSOA", FieldValue(PersonKind(insmf, "1", "2")))
+        .set("ORGAO", rs.text("ORGAO"))
+        .set("FUNCAO", rs.text("FUNCAO"))
+        .set("SUBFUNCAO", rs.text("SUBFUNCAO"))
+        .set("PROGRAMA", rs.text("PROGRAMA"))
+        .set("NU_CONVENIO", rs.text("NU_CONVENIO"))
+        .set("NU_TERMOPARCERIA", rs.text("NU_TERMOPARCERIA"))
+        .set("FLAG_CONVENIO", IsBlank(frame.FieldText("NU_CONVENIO")) ? "N" : "S")
+        .set("FLAG_TERMOPARCERIA", IsBlank(frame.FieldText("NU_TERMOPARCERIA")) ? "N" : "S")
+        .set("TCERJ_CONTRATO", rs.text("TCERJ_CONTRATO"))
+        .set("TCERJ_DESC_CONTRATO", rs.text("TCERJ_DESC_CONTRATO"))
+        .set("TCERJ_LICITACAO", rs.text("TCERJ_LICITACAO"))
+        .set("TCERJ_DESC_LICITACAO", rs.text("TCERJ_DESC_LICITACAO"));
+    return true;
+}
+
+} // namespace
+
+// The lookups live as long as the file: prepared once, before the first row.
+void writeEmpenho(TdmGeral& frame) {
+    std::optional<EmpenhoLookups> lookups;
+    const SigfisFile file{&empenhoLayout(), empenhoQuery,
+                          [&lookups](TdmGeral& f) { lookups.emplace(f.connection()); },
+                          [&lookups](TdmGeral& f, db::ResultSet& rs, Record& r) {
+                              return empenhoRow(f, *lookups, rs, r);
+                          }};
+    writeSigfisFile(frame, file);
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,93 @@
+// EstorEmp.txt: the month's reversals of commitments (negative DESPES rows pointing at the
+// commitment they reverse), written as positive amounts.
+#include "common/date_routines.h"
+#include "common/field_fill.h"
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/execution_fields.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& estorEmpLayout() {
+    static const FileLayout layout("EstorEmp.txt", 193,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       digits("NEMPG", 10),
+                                       digits("ANO", 4),
+                                       digits("NUMEST", 6),
+                                       date("DATAE"),
+                                       text("PRODU", 120),
+                                       amount("VALOR", 16),
+                                       text("LIQUIDADO", 1),
+                                       digits("MES", 6),
+                                       digits("ORGAO", 4),
+                                       digits("ZERO", 10),
+                                   });
+    return layout;
+}
+
+// Sorted by the reversal's key, so that the same data always gives the same file.
+SqlQuery estorEmpQuery(TdmGeral& frame) {
+    frame.ExtraFilter = extraFilter(frame);
+    return {"SELECT "
+            "  B.EMPRESA, "
+            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
+            "  (SELECT DD.NEMPG FROM DESPES DD WHERE DD.PKEMP = A.PKEMPA) AS NEMPG, "
+            "  EXTRACT(YEAR FROM A.DATAE) ANO, "
+            "  A.PKEMP AS NUMEST, "
+            "  A.DATAE, "
+            "  CAST(Substring(A.PRODU from 1 for 120) as varchar(120)) as PRODU, "
+            "  A.VADEM, "
+            "  A.DTLIQ, "
+            "  EXTRACT(MONTH FROM A.DATAE) AS MES, "
+            "  (B.PODER||B.ORGAO) AS ORGAO "
+            "FROM "
+            "  DESPES A "
+            "  INNER JOIN DESDIS B "
+            "    ON B.FICHA = A.FICHA "
+            "  INNER JOIN DESFOR C "
+            "    ON C.CODIF = A.CODIF "
+            "  INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
+            "WHERE "
+            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
+            "  AND A.VADEM < 0 AND B.EXTRA = 'N' " +
+                frame.ExtraFilter +
+                "  AND (A.DATAE >= ? AND A.DATAE <= ?) "
+                "ORDER BY A.PKEMP",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool estorEmpRow(TdmGeral& frame, db::ResultSet& rs, Record& r) {
+    const auto value = rs.decimal("VADEM");
+    const auto liquidated = rs.date("DTLIQ");
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
+        .set("NEMPG", rs.text("NEMPG"))
+        .set("ANO", rs.text("ANO"))
+        .set("NUMEST", rs.text("NUMEST"))
+        .set("DATAE", rs.date("DATAE"))
+        .set("PRODU",
+             FieldValue(PadRight(120, CleanText(RemoveLineBreaks(frame.FieldText("PRODU"))))))
+        .set("VALOR", value ? std::optional<Decimal>(-*value) : std::nullopt)
+        .set("LIQUIDADO", liquidated && IsValidDate(*liquidated) ? "1" : "2")
+        .set("MES", FieldValue(yearMonth(frame)))
+        .set("ORGAO", rs.text("ORGAO"))
+        .set("ZERO", "0");
+    return true;
+}
+
+const SigfisFile& estorEmpFile() {
+    static const SigfisFile file{&estorEmpLayout(), estorEmpQuery, {}, estorEmpRow};
+    return file;
+}
+
+} // namespace
+
+void writeEstorEmp(TdmGeral& frame) {
+    writeSigfisFile(frame, estorEmpFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,17 @@
+// What the budget execution files (commitments, their reversals, liquidations and the
+// carried-over commitments) share.
+#pragma once
+
+#include "sigfis/frame.h"
+
+#include <string>
+
+namespace tcerj::sigfis {
+
+// The commitment files leave out suppliers without a document when the form asks for it.
+std::string extraFilter(const TdmGeral& frame);
+
+// "yyyymm" of the current row's ANO and MES.
+std::string yearMonth(TdmGeral& frame);
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,80 @@
+// LiqEmp.txt: the month's liquidations, totalled per commitment and liquidation date (an
+// annulled liquidation counts negative).
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/execution_fields.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& liqEmpLayout() {
+    static const FileLayout layout("LiqEmp.txt", 66,
+                                   {
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       digits("NEMPG", 10),
+                                       digits("UNIDADE", 4),
+                                       date("DATAE"),
+                                       amount("VADEM", 16),
+                                       digits("ANO", 4),
+                                       digits("MES", 6),
+                                       digits("ORGAO", 4),
+                                       digits("ZERO", 10),
+                                   });
+    return layout;
+}
+
+// Sorted by commitment and date, so that the same data always gives the same file.
+SqlQuery liqEmpQuery(TdmGeral& frame) {
+    frame.ExtraFilter = extraFilter(frame);
+    return {"SELECT "
+            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
+            "  DESPES.NEMPG, "
+            "  A.DATAE, "
+            "  B.EMPRESA, "
+            "  (B.PODER||B.ORGAO) AS ORGAO, "
+            "  EXTRACT(YEAR FROM A.DATAE) AS ANO, "
+            "  EXTRACT(MONTH FROM A.DATAE) AS MES, "
+            "  SUM(A.VADEM) AS VADEM "
+            "FROM "
+            "  VIEWLIQ A "
+            "  INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP "
+            "  INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA "
+            "  INNER JOIN DESFOR C     ON C.CODIF      = DESPES.CODIF "
+            "  INNER JOIN TABUNIDADE U ON U.CODLO      = B.CODLO "
+            "WHERE "
+            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
+            "  AND (A.DATAE >= ? AND A.DATAE <= ?) "
+            "  AND B.EXTRA = 'N'  " +
+                frame.ExtraFilter +
+                "GROUP BY "
+                "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
+                "  DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE "
+                "ORDER BY 2, 3, 1, 4, 5",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool liqEmpRow(TdmGeral& frame, db::ResultSet& rs, Record& r) {
+    r.set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
+        .set("NEMPG", rs.text("NEMPG"))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("DATAE", rs.date("DATAE"))
+        .set("VADEM", rs.decimal("VADEM"))
+        .set("ANO", rs.text("ANO"))
+        .set("MES", FieldValue(yearMonth(frame)))
+        .set("ORGAO", rs.text("ORGAO"))
+        .set("ZERO", "0");
+    return true;
+}
+
+const SigfisFile& liqEmpFile() {
+    static const SigfisFile file{&liqEmpLayout(), liqEmpQuery, {}, liqEmpRow};
+    return file;
+}
+
+} // namespace
+
+void writeLiqEmp(TdmGeral& frame) {
+    writeSigfisFile(frame, liqEmpFile());
+}
+
+} // namespace tcerj::sigfis
