@@ -141,6 +141,7 @@ TEST_F(WorksFiles, WorksFilesAreNeverOfferedAndWriteNothingUnlessChosen) {
         EXPECT_FALSE(entry->available()) << file;
     }
     fx().frame().filtros.selectedFiles.clear();
+    std::filesystem::remove(fx().monthFolder() / "Obra.txt");
     const auto entries = fx().frame().files.size();
     EXPECT_FALSE(fx().run("Obra.txt").has_value());
     EXPECT_EQ(fx().frame().files.size(), entries);
