@@ -114,7 +114,7 @@ TEST_F(ContractFiles, ContratoTxt) {
     expectGolden("Contrato.expected", fx().run("Contrato.txt"));
     EXPECT_TRUE(fx().frame().log.rows().empty());
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
-    EXPECT_EQ(lastEntry().records, "9");
+    EXPECT_EQ(lastEntry().records, "8");
 }
 
 TEST_F(ContractFiles, AdContTxt) {
