@@ -1,7 +1,6 @@
 #include "sigfis/catalog.h"
 
 #include "common/text_filters.h"
-#include "sigfis/sigfis_file.h"
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
@@ -10,7 +9,7 @@ namespace {
 std::vector<CatalogEntry> buildCatalog() {
     // clang-format off: one file a line, in calling order
     std::vector<CatalogEntry> entries{
-        {"Cargo.txt", Listing::Payroll, {}},
+        {"Cargo.txt", Listing::Payroll, writeCargo},
         {"ContaCont.txt", Listing::Selectable, {}},
         {"Programappa.txt", Listing::Selectable, writeProgramappa},
         {"IndProg.txt", Listing::Selectable, writeIndProg},
@@ -44,47 +43,41 @@ std::vector<CatalogEntry> buildCatalog() {
         {"NotaFiscal.txt", Listing::Selectable, {}},
         {"FolhaPgt.txt", Listing::Selectable, {}},
         {"Diaria.txt", Listing::Selectable, {}},
-        {"DocDiver.txt", Listing::Selectable, {}},
+        {"DocDiver.txt", Listing::Selectable, writeDocDiver},
         {"Bilhete.txt", Listing::Selectable, {}},
         {"Processo.txt", Listing::Selectable, {}},
-        {"Contrato.txt", Listing::Selectable, {}},
-        {"MaoObra.txt", Listing::Payroll, {}},
-        {"AdCont.txt", Listing::Selectable, {}},
-        {"CertCont.txt", Listing::Selectable, {}},
-        {"CertAditivo.txt", Listing::Selectable, {}},
-        {"DivFunda.txt", Listing::Selectable, {}},
-        {"MovDivid.txt", Listing::Selectable, {}},
-        {"Convenio.txt", Listing::Selectable, {}},
-        {"PartConv.txt", Listing::Selectable, {}},
-        {"AdConv.txt", Listing::Selectable, {}},
-        {"Bolsa.txt", Listing::Payroll, {}},
-        {"Concurso.txt", Listing::Payroll, {}},
-        {"Area.txt", Listing::Payroll, {}},
-        {"ResConc.txt", Listing::Payroll, {}},
-        {"Pessoal.txt", Listing::Payroll, {}},
-        {"BenefPen.txt", Listing::Payroll, {}},
-        {"ProvApo.txt", Listing::Payroll, {}},
-        {"Fiscal.txt", Listing::Selectable, {}},
-        {"Obra.txt", Listing::Works, {}},
-        {"ObraFis.txt", Listing::Works, {}},
-        {"ObraMed.txt", Listing::Works, {}},
-        {"ObraContrato.txt", Listing::Works, {}},
-        {"Contratamdo.txt", Listing::Selectable, {}},
+        {"Contrato.txt", Listing::Selectable, writeContrato},
+        {"MaoObra.txt", Listing::Payroll, writeMaoObra},
+        {"AdCont.txt", Listing::Selectable, writeAdCont},
+        {"CertCont.txt", Listing::Selectable, writeCertCont},
+        {"CertAditivo.txt", Listing::Selectable, writeCertAditivo},
+        {"DivFunda.txt", Listing::Selectable, writeDivFunda},
+        {"MovDivid.txt", Listing::Selectable, writeMovDivid},
+        {"Convenio.txt", Listing::Selectable, writeConvenio},
+        {"PartConv.txt", Listing::Selectable, writePartConv},
+        {"AdConv.txt", Listing::Selectable, writeAdConv},
+        {"Bolsa.txt", Listing::Payroll, writeBolsa},
+        {"Concurso.txt", Listing::Payroll, writeConcurso},
+        {"Area.txt", Listing::Payroll, writeArea},
+        {"ResConc.txt", Listing::Payroll, writeResConc},
+        {"Pessoal.txt", Listing::Payroll, writePessoal},
+        {"BenefPen.txt", Listing::Payroll, writeBenefPen},
+        {"ProvApo.txt", Listing::Payroll, writeProvApo},
+        {"Fiscal.txt", Listing::Selectable, writeFiscal},
+        {"Obra.txt", Listing::Works, writeObra},
+        {"ObraFis.txt", Listing::Works, writeObraFis},
+        {"ObraMed.txt", Listing::Works, writeObraMed},
+        {"ObraContrato.txt", Listing::Works, writeObraContrato},
+        {"Contratamdo.txt", Listing::Selectable, writeContratamdo},
         {"Regulariza.txt", Listing::Selectable, {}},
-        {"Termoparc.txt", Listing::Selectable, {}},
-        {"TermoCont.txt", Listing::Unlisted, {}},
-        {"Prorrogparc.txt", Listing::Selectable, {}},
+        {"Termoparc.txt", Listing::Selectable, writeTermoparc},
+        {"TermoCont.txt", Listing::Unlisted, writeTermoCont},
+        {"Prorrogparc.txt", Listing::Selectable, writeProrrogparc},
         {"Restosap.txt", Listing::Selectable, writeRestosap},
     };
     // clang-format on
-    // Registered writers whose files are never offered: they begin nothing, and only
-    // advance the month's progress as every unselected file does.
-    for (auto& e : entries) {
-        if (e.listing != Listing::Selectable) {
-            const std::string name(e.fileName);
-            e.write = [name](TdmGeral& frame) { writeEmptyFile(frame, name); };
-        }
-    }
+    // The payroll, works and cession files are never offered: their writers find them not
+    // chosen, begin nothing and only advance the month's progress.
     return entries;
 }
 

@@ -56,6 +56,26 @@ void writeObraFis(TdmGeral& frame);
 void writeObraMed(TdmGeral& frame);
 void writeObraContrato(TdmGeral& frame);
 
+// Offered but never filled: begun and dropped at once
+void writeCargo(TdmGeral& frame);
+void writeDocDiver(TdmGeral& frame);
+void writeMaoObra(TdmGeral& frame);
+void writeCertCont(TdmGeral& frame);
+void writeCertAditivo(TdmGeral& frame);
+void writeDivFunda(TdmGeral& frame);
+void writeMovDivid(TdmGeral& frame);
+void writeBolsa(TdmGeral& frame);
+void writeConcurso(TdmGeral& frame);
+void writeArea(TdmGeral& frame);
+void writeResConc(TdmGeral& frame);
+void writePessoal(TdmGeral& frame);
+void writeBenefPen(TdmGeral& frame);
+void writeProvApo(TdmGeral& frame);
+void writeContratamdo(TdmGeral& frame);
+void writeTermoparc(TdmGeral& frame);
+void writeTermoCont(TdmGeral& frame);
+void writeProrrogparc(TdmGeral& frame);
+
 // Payments
 void writePagEmp(TdmGeral& frame);
 void writeNotaFiscal(TdmGeral& frame);

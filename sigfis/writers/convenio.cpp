@@ -1,0 +1,92 @@
+// Convenio.txt: the agreements dated in the month, with the budget classification of the
+// first commitment tied to each.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/budget_classification.h"
+#include "sigfis/writers/writers.h"
+#include "sigfis/writers/year_month.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& convenioLayout() {
+    static const FileLayout layout("Convenio.txt", 354,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       clean("NUMCONV", 16),
+                                       blank(16),
+                                       clean("ESPECIF", 60),
+                                       blank(50),
+                                       date("DATA"),
+                                       date("DTVENC"),
+                                       clean("LEGISLACAONUM", 26),
+                                       blank(8),
+                                       blank(50),
+                                       date("DTPUB"),
+                                       amount("VALOR", 16),
+                                       constant("1", 2),
+                                       blank(30),
+                                       digits("MES", 6),
+                                       date("DATA_2"),
+                                       digits("ORGAO", 4),
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       digits("PROGRAMA", 4),
+                                       digits("TIPO_PROJATIV", 1),
+                                       digits("PROJATIV", 4),
+                                       digits("CATEC", 8),
+                                       digits("FONCODIGO", 4),
+                                       digits("ANO", 2),
+                                       digits("FUNCAO", 2),
+                                       digits("SUBFUNCAO", 4),
+                                       blank(1),
+                                   });
+    return layout;
+}
+
+// The agreement's key breaks ties of NUMCONV, so that the same data always gives the same
+// file.
+SqlQuery convenioQuery(TdmGeral& frame) {
+    return {"SELECT A.EMPRESA, A.CONVENIO, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, "
+            "A.LEGISLACAONUM, A.VALOR, "
+            "  A.DTPUB, EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
+            "FROM CADCONV A INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
+            "WHERE "
+            "  (A.EMPRESA = ? OR A.EMPRESA IS NULL) "
+            "  AND (A.DATA >= ? AND A.DATA <= ?) "
+            "ORDER BY A.NUMCONV, A.CONVENIO",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool convenioRow(TdmGeral& frame, db::ResultSet& row, Record& r,
+                 BudgetClassificationLookup& lookup) {
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("NUMCONV", row.text("NUMCONV"))
+        .set("ESPECIF", FieldValue(RemoveLineBreaks(row.text("ESPECIF").value_or(""))))
+        .set("DATA", row.date("DATA"))
+        .set("DTVENC", row.date("DTVENC"))
+        .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
+        .set("DTPUB", row.date("DTPUB"))
+        .set("VALOR", row.decimal("VALOR"))
+        .set("MES", yearMonth(row))
+        .set("DATA_2", row.date("DATA"))
+        .set("ANO", row.text("ANO")); // two characters: the first two digits of the year
+    lookup.find(row.integer("CONVENIO")).fill(r);
+    return true;
+}
+
+} // namespace
+
+void writeConvenio(TdmGeral& frame) {
+    std::optional<BudgetClassificationLookup> lookup;
+    const SigfisFile file{&convenioLayout(), convenioQuery,
+                          [&](TdmGeral& f) {
+                              lookup.emplace(f.connection(),
+                                             BudgetClassificationLookup::By::Agreement);
+                          },
+                          [&](TdmGeral& f, db::ResultSet& row, Record& r) {
+                              return convenioRow(f, row, r, *lookup);
+                          }};
+    writeSigfisFile(frame, file);
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,46 @@
+// Fiscal.txt: every works inspector of the register, whatever the entity or the month.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& fiscalLayout() {
+    static const FileLayout layout("Fiscal.txt", 100,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       clean("CODIGO", 10),
+                                       clean("NOME", 50),
+                                       clean("CREA", 16),
+                                       text("CPF", 20),
+                                   });
+    return layout;
+}
+
+// Sorted by code, so that the same register always gives the same file.
+SqlQuery fiscalQuery(TdmGeral&) {
+    return {"SELECT * FROM CADFISCAL ORDER BY CODIGO", {}};
+}
+
+bool fiscalRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("CODIGO", row.text("CODIGO"))
+        .set("NOME", row.text("NOME"))
+        .set("CREA", row.text("CREA"))
+        .set("CPF", FieldValue(DigitsOnly(row.text("CPF").value_or(""))));
+    return true;
+}
+
+const SigfisFile& fiscalFile() {
+    static const SigfisFile file{&fiscalLayout(), fiscalQuery, {}, fiscalRow};
+    return file;
+}
+
+} // namespace
+
+void writeFiscal(TdmGeral& frame) {
+    writeSigfisFile(frame, fiscalFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,118 @@
+// Obra.txt: the public works registered in the month. The court's list never offers it.
+#include "common/field_fill.h"
+#include "common/number_format.h"
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+
+#include <charconv>
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& obraLayout() {
+    static const FileLayout layout("Obra.txt", 763,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       clean("NUMERO", 10),
+                                       date("DATA"),
+                                       clean("DESCRICAO", 255),
+                                       digits("PRAZO", 6),
+                                       date("DTSITU"),
+                                       date("DATAREC"),
+                                       date("DATAINI"),
+                                       date("DATAINI_2"),
+                                       digits("SITUACAO", 1),
+                                       amount("VALOR", 16),
+                                       blank(16),
+                                       clean("NUMLIC", 16),
+                                       blank(9),
+                                       clean("JUSTIFICATIVA", 255),
+                                       constant("N", 1),
+                                       clean("CONTRATO", 1),
+                                       clean("LOCALIZACAO", 50),
+                                       clean("CEP", 8),
+                                       clean("BAIRRO", 50),
+                                       clean("FUNCAO", 6),
+                                       text("TIPO_OBRA", 1),
+                                       digits("UNIDADE_MEDIDA", 2),
+                                       text("QUANT", 16),
+                                   });
+    return layout;
+}
+
+// Sorted by works number, so that the same data always gives the same file.
+SqlQuery obraQuery(TdmGeral& frame) {
+    return {"SELECT * FROM "
+            "  CADOBRA A "
+            "WHERE "
+            "  A.EMPRESA = ? "
+            "  AND A.DATA >= ? AND A.DATA <= ? "
+            "ORDER BY A.NUMERO",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+// The court's works kinds by the first two characters of the register's TIPO.
+std::string worksKind(const std::string& tipo) {
+    static const char* const kinds[] = {"25", "26", "27", "28", "29", "30", "31"};
+    const std::string code = tipo.substr(0, 2);
+    for (int k = 0; k < 7; ++k)
+        if (code == kinds[k])
+            return std::to_string(k + 1);
+    return "8";
+}
+
+// The unit of measure is the number its first two characters make ("03" is 3); a unit that
+// is not a number is written blank.
+std::string unitOfMeasure(const std::string& unit) {
+    const std::string head = Trim(PadRight(2, unit));
+    int number = 0;
+    const auto [end, error] = std::from_chars(head.data(), head.data() + head.size(), number);
+    if (head.empty() || error != std::errc() || end != head.data() + head.size())
+        return {};
+    return std::to_string(number);
+}
+
+// Thousandths, zero-filled like an amount; a missing quantity is zero.
+std::string quantity(const std::optional<Decimal>& value) {
+    return SignedZeroFill(FormatFixed(3, value.value_or(Decimal())), 16);
+}
+
+bool obraRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    const std::string situation = Trim(row.text("SITUACAO").value_or(""));
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("NUMERO", row.text("NUMERO"))
+        .set("DATA", row.date("DATA"))
+        .set("DESCRICAO", FieldValue(RemoveLineBreaks(row.text("DESCRICAO").value_or(""))))
+        .set("PRAZO", row.text("PRAZO"))
+        .set("DTSITU", row.date("DTSITU"))
+        .set("DATAREC", row.date("DATAREC"))
+        .set("DATAINI", row.date("DATAINI"))
+        .set("DATAINI_2", row.date("DATAINI"))
+        .set("SITUACAO", FieldValue(PadRight(1, situation)))
+        .set("VALOR", row.decimal("VALOR"))
+        .set("NUMLIC", row.text("NUMLIC"))
+        .set("JUSTIFICATIVA", FieldValue(RemoveLineBreaks(row.text("JUSTIFICATIVA").value_or(""))))
+        .set("CONTRATO", row.text("CONTRATO"))
+        .set("LOCALIZACAO", row.text("LOCALIZACAO"))
+        .set("CEP", row.text("CEP"))
+        .set("BAIRRO", row.text("BAIRRO"))
+        .set("FUNCAO", FieldValue(PadRight(5, row.text("FUNCAO").value_or(""))))
+        .set("TIPO_OBRA", FieldValue(worksKind(row.text("TIPO").value_or(""))))
+        .set("UNIDADE_MEDIDA", FieldValue(unitOfMeasure(row.text("UNIDADE").value_or(""))))
+        .set("QUANT", FieldValue(quantity(row.decimal("QUANT"))));
+    return true;
+}
+
+const SigfisFile& obraFile() {
+    static const SigfisFile file{&obraLayout(), obraQuery, {}, obraRow};
+    return file;
+}
+
+} // namespace
+
+void writeObra(TdmGeral& frame) {
+    writeSigfisFile(frame, obraFile());
+}
+
+} // namespace tcerj::sigfis

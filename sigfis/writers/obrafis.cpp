@@ -1,0 +1,60 @@
+// ObraFis.txt: the inspectors of the works registered in the month. The court's list never
+// offers it.
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+#include "sigfis/writers/year_month.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& obraFisLayout() {
+    static const FileLayout layout("ObraFis.txt", 62,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       clean("NUMERO", 10),
+                                       blank(16),
+                                       clean("NUMFISCAL", 10),
+                                       digits("MES", 6),
+                                       date("DTINI"),
+                                       date("DTFIM"),
+                                   });
+    return layout;
+}
+
+// Sorted by works and inspector, so that the same data always gives the same file.
+SqlQuery obraFisQuery(TdmGeral& frame) {
+    return {"SELECT "
+            "  A.EMPRESA, A.NUMERO, B.NUMFISCAL, B.DTINI, B.DTFIM, "
+            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
+            "FROM "
+            "  CADOBRA A "
+            "  INNER JOIN CADOBRAFISCAL B ON B.NUMOBRA = A.NUMERO "
+            "WHERE "
+            "  A.EMPRESA = ? "
+            "  AND A.DATA >= ? AND A.DATA <= ? "
+            "ORDER BY A.NUMERO, B.NUMFISCAL",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool obraFisRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("NUMERO", row.text("NUMERO"))
+        .set("NUMFISCAL", row.text("NUMFISCAL"))
+        .set("MES", yearMonth(row))
+        .set("DTINI", row.date("DTINI"))
+        .set("DTFIM", row.date("DTFIM"));
+    return true;
+}
+
+const SigfisFile& obraFisFile() {
+    static const SigfisFile file{&obraFisLayout(), obraFisQuery, {}, obraFisRow};
+    return file;
+}
+
+} // namespace
+
+void writeObraFis(TdmGeral& frame) {
+    writeSigfisFile(frame, obraFisFile());
+}
+
+} // namespace tcerj::sigfis

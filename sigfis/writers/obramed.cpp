@@ -1,0 +1,79 @@
+// ObraMed.txt: the measurements of the works registered in the month. The court's list
+// never offers it.
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+#include "sigfis/writers/year_month.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& obraMedLayout() {
+    static const FileLayout layout("ObraMed.txt", 229,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       clean("NUMERO", 10),
+                                       clean("NUMMED", 10),
+                                       digits("MES", 6),
+                                       date("DTINI"),
+                                       date("DTFIM"),
+                                       date("DTMED"),
+                                       amount("VALOR", 16),
+                                       clean("NOTA", 20),
+                                       date("DTNOTA"),
+                                       clean("NUMFISCAL1", 10),
+                                       clean("NUMFISCAL2", 10),
+                                       text("CPF", 11),
+                                       clean("NOME", 100),
+                                   });
+    return layout;
+}
+
+// Sorted by works and measurement, so that the same data always gives the same file.
+SqlQuery obraMedQuery(TdmGeral& frame) {
+    return {"SELECT "
+            "  A.EMPRESA, A.NUMERO, B.NUMMED, "
+            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES, "
+            "  B.DTINI, B.DTFIM, B.DTMED, B.VALOR, B.NOTA, B.DTNOTA, B.NUMFISCAL1, "
+            "  B.NUMFISCAL2, B.CPF, B.NOME "
+            "FROM "
+            "  CADOBRA A "
+            "  INNER JOIN CADOBRAMEDICAO B ON B.NUMOBRA = A.NUMERO "
+            "WHERE "
+            "  A.EMPRESA = ? "
+            "  AND A.DATA >= ? AND A.DATA <= ? "
+            "ORDER BY A.NUMERO, B.NUMMED",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+// The CPF goes by its digits: one typed with dots must not be cut mid-way.
+bool obraMedRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("NUMERO", row.text("NUMERO"))
+        .set("NUMMED", row.text("NUMMED"))
+        .set("MES", yearMonth(row))
+        .set("DTINI", row.date("DTINI"))
+        .set("DTFIM", row.date("DTFIM"))
+        .set("DTMED", row.date("DTMED"))
+        .set("VALOR", row.decimal("VALOR"))
+        .set("NOTA", row.text("NOTA"))
+        .set("DTNOTA", row.date("DTNOTA"))
+        .set("NUMFISCAL1", row.text("NUMFISCAL1"))
+        .set("NUMFISCAL2", row.text("NUMFISCAL2"))
+        .set("CPF", FieldValue(DigitsOnly(row.text("CPF").value_or(""))))
+        .set("NOME", row.text("NOME"));
+    return true;
+}
+
+const SigfisFile& obraMedFile() {
+    static const SigfisFile file{&obraMedLayout(), obraMedQuery, {}, obraMedRow};
+    return file;
+}
+
+} // namespace
+
+void writeObraMed(TdmGeral& frame) {
+    writeSigfisFile(frame, obraMedFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,72 @@
+// PartConv.txt: the partner of each agreement dated in the month, once per revenue line of
+// the entity that carries the agreement's grant link.
+#include "common/documents.h"
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/writers.h"
+#include "sigfis/writers/year_month.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& partConvLayout() {
+    static const FileLayout layout("PartConv.txt", 275,
+                                   {
+                                       clean("NUMCONV", 16),
+                                       digits("UNIDADE", 4),
+                                       digits("TIPO_PESSOA", 1),
+                                       text("INSMF", 14),
+                                       clean("NOME", 50),
+                                       amount("VALOR", 16),
+                                       blank(112),
+                                       digits("MES", 6),
+                                       clean("FUNCAO", 40),
+                                       date("DATA"),
+                                       date("DTVENC"),
+                                   });
+    return layout;
+}
+
+// Sorted by agreement and revenue line, so that the same data always gives the same file.
+SqlQuery partConvQuery(TdmGeral& frame) {
+    return {"SELECT "
+            "  A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA, "
+            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES, "
+            "  A.DTVENC, A.NOME AS FUNCAO "
+            "FROM CADCONV A "
+            "  INNER JOIN DESFOR B ON A.CODIF = B.CODIF "
+            "  INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
+            "WHERE (C.EMPRESA = ?) "
+            " AND (A.DATA >= ? And A.DATA <= ?) "
+            "ORDER BY A.NUMCONV, A.CONVENIO, C.FICHA",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+// The document goes by its digits: a number typed with dots must not be cut mid-way.
+bool partConvRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    const std::string document = row.text("INSMF").value_or("");
+    r.set("NUMCONV", row.text("NUMCONV"))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("TIPO_PESSOA", FieldValue(PersonKind(document, "1", "2")))
+        .set("INSMF", FieldValue(DigitsOnly(document)))
+        .set("NOME", row.text("NOME"))
+        .set("VALOR", row.decimal("VALOR"))
+        .set("MES", yearMonth(row))
+        .set("FUNCAO", row.text("FUNCAO"))
+        .set("DATA", row.date("DATA"))
+        .set("DTVENC", row.date("DTVENC"));
+    return true;
+}
+
+const SigfisFile& partConvFile() {
+    static const SigfisFile file{&partConvLayout(), partConvQuery, {}, partConvRow};
+    return file;
+}
+
+} // namespace
+
+void writePartConv(TdmGeral& frame) {
+    writeSigfisFile(frame, partConvFile());
+}
+
+} // namespace tcerj::sigfis
