@@ -202,8 +202,8 @@ void ExpenseFlow::invoice(const Commitment& c, const Date& date, const Decimal& 
         number = "000000000000"; // the invoice files leave this one out
     else if (invoices_ == 5)
         number = pad(invoices_, 15);
-    else if (invoices_ == 7)
-        value = Null{}; // missing value: logged as an error by the invoice file
+    else if (invoices_ % 31 == 7)
+        value = Null{}; // missing value, now and then: logged as an error by the invoice file
     nota_.row(
         {std::int64_t{c.pkemp}, number, std::string(ctx_.chance(50) ? "1" : "A"), date, value});
 }
@@ -234,7 +234,14 @@ void ExpenseFlow::travel(const Commitment& c, int numsub, const Date& date) {
 
 void ExpenseFlow::pay(const Commitment& c, int numsub, const Decimal& amount, const Date& date) {
     const int entity = c.allocation->entity;
-    const BankAccount& bank = payingAccount(entity);
+    const BankAccount* paying = &payingAccount(entity);
+    // Now and then from the temporary investment account, which the court's chart leaves
+    // unrelated: the payment files log it.
+    if (orders_ % 40 == 39)
+        for (const auto& b : ctx_.bankAccounts)
+            if (b.entity == entity && b.balcoTce == account::kTemporary)
+                paying = &b;
+    const BankAccount& bank = *paying;
     const bool retains = ctx_.chance(20) && retentionLine(entity) != 0;
     Decimal retention = retains ? share(amount, 11) : Decimal{};
     if (ctx_.chance(1))
