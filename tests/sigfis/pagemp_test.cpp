@@ -29,9 +29,9 @@ void addCourtAccount(SigfisFixture& fx, const char* balco, const char* code) {
 
 void addOrder(SigfisFixture& fx, int pkemp, int numsub, const char* order, const Date& paid,
               const char* chequeValue) {
+    fx.db().execute("INSERT INTO ORDPAG (ORDPG, DTPAG, COMP) VALUES (?, ?, 'S')", {order, paid});
     fx.db().execute("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)",
                     {pkemp, numsub, order});
-    fx.db().execute("INSERT INTO ORDPAG (ORDPG, DTPAG, COMP) VALUES (?, ?, 'S')", {order, paid});
     fx.db().execute("INSERT INTO CHEQORD (ORDPG, VALOR, CHEQN, CONTA) VALUES (?, ?, '000000', "
                     "'0001')",
                     {order, money(chequeValue)});

@@ -50,8 +50,13 @@ void insertHostileRows(SigfisFixture& fx) {
             db.execute("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMLIQ, VADEM, DESCO, DTPAG, VAPAG) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?)",
                        {pk, k, k, top, top, Date{2018, 3, 31}, pk == 1 ? top : bottom});
+            const std::string order = std::to_string(pk * 10 + k) + cut(18);
+            db.execute("INSERT INTO ORDPAG (ORDPG, DTPAG, COMP) VALUES (?, '2018-03-31', 'S')",
+                       {order});
             db.execute("INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG) VALUES (?, ?, ?)",
-                       {pk, k, std::to_string(pk * 10 + k) + cut(18)});
+                       {pk, k, order});
+            db.execute("INSERT INTO CHEQORD (ORDPG, VALOR, CHEQN, CONTA) VALUES (?, 0, ?, ?)",
+                       {order, cut(20), cut(12)});
         }
         for (const char* conta : {"1", "2", "3", "4"})
             db.execute("INSERT INTO RATEIO_PAGAMENTO (PKEMP, NEMPG, DTLAN, VALOR, CHEQN, CONTA, "
@@ -70,13 +75,6 @@ void insertHostileRows(SigfisFixture& fx) {
         db.execute("INSERT INTO TCMCE_DIARIA (PKEMP, NUMSUB, MATRICULA, NOME, MOTIVO, DT_SAIDA, "
                    "DT_CHEGADA) VALUES (?, 1, ?, ?, ?, NULL, NULL)",
                    {pk, cut(10), cut(50), cut(500)});
-    }
-    for (int k = 0; k < 3; ++k) {
-        const std::string order = std::to_string(10 + k) + cut(18);
-        db.execute("INSERT INTO ORDPAG (ORDPG, DTPAG, COMP) VALUES (?, '2018-03-31', 'S')",
-                   {order});
-        db.execute("INSERT INTO CHEQORD (ORDPG, VALOR, CHEQN, CONTA) VALUES (?, 0, ?, ?)",
-                   {order, cut(20), cut(12)});
     }
 }
 
