@@ -234,14 +234,7 @@ void ExpenseFlow::travel(const Commitment& c, int numsub, const Date& date) {
 
 void ExpenseFlow::pay(const Commitment& c, int numsub, const Decimal& amount, const Date& date) {
     const int entity = c.allocation->entity;
-    const BankAccount* paying = &payingAccount(entity);
-    // Now and then from the temporary investment account, which the court's chart leaves
-    // unrelated: the payment files log it.
-    if (orders_ % 40 == 39)
-        for (const auto& b : ctx_.bankAccounts)
-            if (b.entity == entity && b.balcoTce == account::kTemporary)
-                paying = &b;
-    const BankAccount& bank = *paying;
+    const BankAccount& bank = payingAccount(entity);
     const bool retains = ctx_.chance(20) && retentionLine(entity) != 0;
     Decimal retention = retains ? share(amount, 11) : Decimal{};
     if (ctx_.chance(1))
