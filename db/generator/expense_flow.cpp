@@ -204,8 +204,8 @@ void ExpenseFlow::invoice(const Commitment& c, const Date& date, const Decimal& 
         number = "000000000000"; // the invoice files leave this one out
     else if (invoices_ == 5)
         number = pad(invoices_, 15);
-    else if (invoices_ == 7)
-        value = Null{}; // missing value: logged as an error by the invoice file
+    else if (invoices_ % 31 == 7)
+        value = Null{}; // missing value, now and then: logged as an error by the invoice file
     nota_.row(
         {std::int64_t{c.pkemp}, number, std::string(ctx_.chance(50) ? "1" : "A"), date, value});
 }

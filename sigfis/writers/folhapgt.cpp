@@ -1,0 +1,88 @@
+// FolhaPgt.txt: the month's payments of personnel expense (items beginning "3.1").
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& folhaPgtLayout() {
+    static const FileLayout layout("FolhaPgt.txt", 192,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       digits("NEMPG", 10),
+                                       date("DTPAG"),
+                                       digits("ANO", 4),
+                                       digits("MES", 2),
+                                       digits("ANO_EMPENHO", 4),
+                                       text("PRODU", 120),
+                                       amount("VAPAG", 16),
+                                       digits("COMPETENCIA", 6),
+                                       digits("ORGAO", 4),
+                                       constant(payment::kTrailingZero, 10),
+                                   });
+    return layout;
+}
+
+// Sorted by commitment as the court's file always was; payments of one commitment then by
+// date and sub-commitment, and the remaining columns, so the same data gives the same file.
+SqlQuery folhaPgtQuery(TdmGeral& frame) {
+    if (frame.filtros.ChCNPJ)
+        frame.ExtraFilter = " And (Not F.INSMF Is NULL Or F.INSMF <> '') ";
+    return {std::string("SELECT "
+                        "  B.EMPRESA, ") +
+                payment::kBudgetUnit +
+                " AS cd_UnidadeOrcamentaria, "
+                "  A.NEMPG, "
+                "  A.DTPAG, "
+                "  EXTRACT(YEAR FROM D.DATAE) AS ANO, "
+                "  EXTRACT(YEAR FROM A.DTPAG) AS COMP, "
+                "  EXTRACT(MONTH FROM A.DTPAG) AS MES, "
+                "  CAST(SUBSTRING(D.PRODU FROM 1 FOR 120) AS VARCHAR(120)) AS PRODU, "
+                "  A.VAPAG, "
+                "  A.NUMSUB, "
+                "  A.TPEM, "
+                "  (B.PODER||B.ORGAO) AS ORGAO "
+                "FROM "
+                "  VIEWVAPAG A "
+                "  INNER JOIN DESPES D ON D.PKEMP = A.PKEMP "
+                "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                "  INNER JOIN DESFOR F ON F.CODIF = A.CODIF "
+                "  INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
+                "WHERE "
+                "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
+                "  AND (A.VAPAG > 0 AND B.EXTRA = 'N') "
+                "  AND (A.DTPAG >= ? AND A.DTPAG <= ?) "
+                "  AND (SUBSTRING(D.CATEC FROM 1 FOR 3) = '3.1') " +
+                frame.ExtraFilter + "ORDER BY A.NEMPG, A.DTPAG, A.NUMSUB, 5, 2, 12, 9, 1, 11, 8",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool folhaPgtRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
+        .set("NEMPG", row.text("NEMPG"))
+        .set("DTPAG", row.date("DTPAG"))
+        .set("ANO", row.text("ANO"))
+        .set("MES", row.text("MES"))
+        .set("ANO_EMPENHO", row.text("ANO"))
+        .set("PRODU", FieldValue(payment::cleanedFirst(row.text("PRODU").value_or(""), 120)))
+        .set("VAPAG", row.decimal("VAPAG"))
+        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "COMP", "MES")))
+        .set("ORGAO", row.text("ORGAO"));
+    return true;
+}
+
+const SigfisFile& folhaPgtFile() {
+    static const SigfisFile file{&folhaPgtLayout(), folhaPgtQuery, {}, folhaPgtRow};
+    return file;
+}
+
+} // namespace
+
+void writeFolhaPgt(TdmGeral& frame) {
+    writeSigfisFile(frame, folhaPgtFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,122 @@
+// NotaFiscal.txt: the invoices of the commitments paid in the month.
+#include "common/documents.h"
+#include "common/field_fill.h"
+#include "common/number_format.h"
+#include "common/text_filters.h"
+#include "sigfis/sigfis_file.h"
+#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& notaFiscalLayout() {
+    static const FileLayout layout("NotaFiscal.txt", 291,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       digits("cd_UnidadeOrcamentaria", 4),
+                                       digits("NEMPG", 10),
+                                       date("DTPAG"),
+                                       clean("NOTA", 10),
+                                       digits("ANO", 4),
+                                       clean("SERIE", 3),
+                                       blank(3),
+                                       clean("INSMF", 14),
+                                       clean("NOME", 50),
+                                       digits("PESSOA", 1),
+                                       date("DTLAN"),
+                                       text("VALOR", 16),
+                                       blank(16),
+                                       blank(120),
+                                       digits("COMPETENCIA", 6),
+                                       digits("ORGAO", 4),
+                                       constant(payment::kTrailingZero, 10),
+                                   });
+    return layout;
+}
+
+// An invoice goes with each payment of its commitment made in the month, whenever in or
+// before that month it is dated: an invoice dated before the month of its payment (received
+// in February, paid in March) would otherwise be sent in no month at all. Each pair of
+// invoice and payment is still sent once, in the month of the payment.
+SqlQuery notaFiscalQuery(TdmGeral& frame) {
+    if (frame.filtros.ChCNPJ)
+        frame.ExtraFilter = " AND (NOT D.INSMF IS NULL OR D.INSMF <> '') ";
+    return {
+        std::string("SELECT "
+                    "  C.EMPRESA, ") +
+            payment::kBudgetUnit +
+            " AS cd_UnidadeOrcamentaria, "
+            "  P.NEMPG, "
+            "  P.DTPAG, "
+            "  A.NOTA, "
+            "  EXTRACT(YEAR FROM P.DTPAG) AS ANO, "
+            "  EXTRACT(MONTH FROM P.DTPAG) AS MES, "
+            "  A.SERIE, "
+            "  D.INSMF, "
+            "  D.NOME, "
+            "  A.DTLAN, "
+            "  A.VALOR, "
+            "  E.SUBEM, "
+            "  E.TPEM, "
+            "  (C.PODER||C.ORGAO) AS ORGAO "
+            "FROM "
+            "  NOTA A "
+            "  INNER JOIN VIEWVAPAG P ON P.PKEMP = A.PKEMP "
+            "  INNER JOIN DESPES E ON E.PKEMP = A.PKEMP "
+            "  INNER JOIN DESDIS C ON C.FICHA = P.FICHA "
+            "  INNER JOIN DESFOR D ON D.CODIF = P.CODIF "
+            "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
+            "WHERE "
+            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
+            "  AND (P.DTPAG >= ? AND P.DTPAG <= ? AND P.DTPAG IS NOT NULL) "
+            "  AND (A.DTLAN <= ?) "
+            "  AND (C.EXTRA = 'N') " +
+            frame.ExtraFilter +
+            "  AND A.NOTA <> '000000000000' "
+            "ORDER BY 3, 4, 11, 5, 8, 12, 1, 2, 9, 10, 13, 14, 15",
+        {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd, frame.PeriodEnd}};
+}
+
+bool notaFiscalRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+    const std::string nempg = row.text("NEMPG").value_or("");
+    const auto value = row.decimal("VALOR");
+    std::string valueText;
+    if (!value) {
+        frame.LogError(37, nempg,
+                       "INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\"",
+                       "O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"" + nempg + "\"");
+        valueText = "0";
+    } else {
+        valueText = Amount(value, 16);
+    }
+    const std::string document = row.text("INSMF").value_or("");
+    r.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
+        .set("NEMPG", FieldValue(nempg))
+        .set("DTPAG", row.date("DTPAG"))
+        .set("NOTA", FieldValue(payment::charsBetween(row.text("NOTA").value_or(""), 3, 12)))
+        .set("ANO", row.text("ANO"))
+        .set("SERIE", row.text("SERIE"))
+        .set("INSMF", FieldValue(DigitsOnly(document)))
+        .set("NOME", row.text("NOME"))
+        .set("PESSOA", FieldValue(PersonKind(document, "1", "2")))
+        .set("DTLAN", row.date("DTLAN"))
+        .set("VALOR", FieldValue(valueText))
+        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "ANO", "MES")))
+        .set("ORGAO", row.text("ORGAO"));
+    return true;
+}
+
+const SigfisFile& notaFiscalFile() {
+    static const SigfisFile file{&notaFiscalLayout(), notaFiscalQuery, {}, notaFiscalRow};
+    return file;
+}
+
+} // namespace
+
+void writeNotaFiscal(TdmGeral& frame) {
+    writeSigfisFile(frame, notaFiscalFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,27 @@
+// Pieces the payment files share: the budget unit of a budget line, the trailing constant
+// of their records, the "yyyymm" month and the cut-down free texts.
+#pragma once
+
+#include "app/db_result_set.h"
+
+#include <string>
+#include <string_view>
+
+namespace tcerj::sigfis::payment {
+
+// The court's code of the budget unit, or the first four characters of the local code.
+inline constexpr const char* kBudgetUnit = "COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))";
+
+// Nine spaces and "0": the last field of every payment record.
+inline constexpr const char* kTrailingZero = "         0";
+
+// The first n characters (not bytes) of the text.
+std::string firstChars(std::string_view text, std::size_t n);
+// Characters `from` to `to` of the text, counted from 1 (fewer when it is shorter).
+std::string charsBetween(std::string_view text, std::size_t from, std::size_t to);
+// A free text made one line, cleaned and cut: RemoveLineBreaks, CleanText, first n.
+std::string cleanedFirst(std::string_view text, std::size_t n);
+// "yyyymm": the year column followed by the month column zero-filled to 2.
+std::string yearMonth(const db::ResultSet& row, std::string_view year, std::string_view month);
+
+} // namespace tcerj::sigfis::payment
