@@ -59,7 +59,7 @@ void addLedger(SigfisFixture& fx) {
     addJournalLine(fx, {"111110100", day(1, 1), money("99"), nullptr, 1, "SALDO", "1003"});
 }
 
-TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovement) {
+TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovementAndOpensJanuaryFromTheBanks) {
     SigfisFixture fx;
     fx.select({"MovConta.txt"});
     saveCourtChart(fx, {{"2018", "1.1.1.1.1.06.00", "1", 7}});
@@ -85,12 +85,12 @@ TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovement) {
     EXPECT_EQ(splitLines(*related), expected);
     EXPECT_TRUE(fx.frame().log.rows().empty());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-}
 
-TEST(MovContaTxt, JanuaryTakesTheOpeningBalancesFromTheBankAccounts) {
-    SigfisFixture fx;
-    fx.select({"MovConta.txt"});
-    addLedger(fx);
+    // January: the opening balances of the bank accounts (11111, not the cash 1111101)
+    // come from the bank register, and the journal's opening entries of those accounts stay
+    // out.
+    fx.frame().resetMonth();
+    fx.frame().filtros.ChRelaciona = false;
     fx.selectMonth(1);
     expectGolden("MovConta.janeiro.expected", fx.run("MovConta.txt"));
     EXPECT_TRUE(fx.frame().log.rows().empty());
