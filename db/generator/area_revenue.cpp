@@ -96,6 +96,16 @@ void generateRevenue(Context& ctx) {
         const Decimal v = ctx.money(1000, 90000);
         alp.row({std::int64_t{r.ficha}, ctx.randomDateInYear(), ctx.chance(70) ? v : -v});
     }
+    // A raise and a reduction of the forecast in the demonstration month (March), whatever
+    // the draws above gave.
+    int updates = 0;
+    for (const auto& r : ctx.revenueLines) {
+        if (r.extra || r.entity != 1 || updates == 2)
+            continue;
+        alp.row({std::int64_t{r.ficha}, ctx.date(3, 12 + updates),
+                 updates == 0 ? Decimal::fromScaled(1234567, 2) : Decimal::fromScaled(-250000, 2)});
+        ++updates;
+    }
 }
 
 } // namespace tcerj::demo

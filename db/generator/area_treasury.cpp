@@ -1,9 +1,23 @@
-// Bank accounts (DESCON) and their details (DESCON_DETALHE).
+// Bank accounts (DESCON) and their details (DESCON_DETALHE), and the reconciliation
+// registers of those accounts.
+#include "db/generator/acct_reconciliation.h"
 #include "db/generator/areas.h"
 #include "db/generator/chart_data.h"
 #include "db/generator/table_writer.h"
 
 namespace tcerj::demo {
+
+namespace {
+
+std::string lettersAndDigits(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            out += c;
+    return out;
+}
+
+} // namespace
 
 void generateTreasury(Context& ctx) {
     TableWriter t(ctx.sink, "DESCON",
@@ -14,6 +28,7 @@ void generateTreasury(Context& ctx) {
                     {"CONTA", "CONTAD", "FONCODIGO", "BALCO_TCE", "VINGRUPO", "VINCODIGO"});
     const char* banks[] = {"001", "104", "237", "341"};
     int number = 0;
+    std::vector<ReconciledAccount> reconciled;
     for (const auto& e : ctx.entities) {
         for (int k = 0; k < ctx.sizes.bankAccountsPerEntity; ++k) {
             BankAccount b;
@@ -36,16 +51,19 @@ void generateTreasury(Context& ctx) {
             }
             ctx.bankAccounts.push_back(b);
             const std::string bank = banks[k % 4];
-            t.row(
-                {b.conta, bank,
-                 std::to_string(ctx.between(1000, 9999)) + "-" + std::to_string(ctx.between(0, 9)),
-                 std::to_string(ctx.between(10000, 999999)) + "-" +
-                     std::to_string(ctx.between(0, 9)),
-                 std::int64_t{e.code}, b.source, b.balcoTce,
-                 ctx.text(k == 0 ? "MOVIMENTO GERAL" : "CONTA " + b.source, 16), Decimal{},
-                 Decimal{}, Decimal{}, std::string(adjustment ? "311101" : "111106"),
-                 std::string(k == 1 ? "AP" : "CM"), std::string("001"), std::string("001"),
-                 Decimal{}});
+            const std::string agency =
+                std::to_string(ctx.between(1000, 9999)) + "-" + std::to_string(ctx.between(0, 9));
+            const std::string current = std::to_string(ctx.between(10000, 999999)) + "-" +
+                                        std::to_string(ctx.between(0, 9));
+            // the reconciliation leaves the adjustment account out
+            if (!adjustment)
+                reconciled.push_back({b.conta, e.code, e.courtCode, b.balcoTce,
+                                      lettersAndDigits(bank + agency + b.conta), k == 0});
+            t.row({b.conta, bank, agency, current, std::int64_t{e.code}, b.source, b.balcoTce,
+                   ctx.text(k == 0 ? "MOVIMENTO GERAL" : "CONTA " + b.source, 16), Decimal{},
+                   Decimal{}, Decimal{}, std::string(adjustment ? "311101" : "111106"),
+                   std::string(k == 1 ? "AP" : "CM"), std::string("001"), std::string("001"),
+                   b.openingStatement - prior});
             det.row({b.conta, std::int64_t{1}, b.source, b.balcoTce, std::string("001"),
                      std::string("001")});
             if (k == 0)
@@ -53,6 +71,7 @@ void generateTreasury(Context& ctx) {
                          std::string("001"), std::string("002")});
         }
     }
+    writeReconciliationRegisters(ctx, reconciled);
 }
 
 } // namespace tcerj::demo

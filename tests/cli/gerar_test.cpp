@@ -85,7 +85,11 @@ TEST_F(GerarCommand, GeneratesTheMonthAndRemembersTheSettings) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(contains(r.out, "Operação Concluida com Sucesso!")) << r.out;
     EXPECT_TRUE(fs::is_directory(output_ / "MENSAL (03 - Março)"));
-    EXPECT_EQ(r.err, "");
+    // The empty installation has no reconciliation registers: the two warnings, nothing else.
+    EXPECT_EQ(r.err, "Aviso: É necessário gerar as sequências de Conciliação.\n"
+                     "    Menu Lateral Módulo Contas >> Conciliação e Regularização\n"
+                     "Aviso: É necessário gerar as sequências de Regularização.\n"
+                     "    Menu Lateral Módulo Contas >> Conciliação e Regularização\n");
 
     const auto ini = tcerj::IniFile::load(settingsFile());
     EXPECT_EQ(ini.value("PCERJ", "NOME"), "MARIA DA SILVA");

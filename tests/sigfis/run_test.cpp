@@ -175,7 +175,12 @@ TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
     const RunOutcome outcome = run(3);
     ASSERT_EQ(outcome.months.size(), 1u);
     EXPECT_TRUE(outcome.success());
-    EXPECT_TRUE(events_.warnings.empty());
+    // Only the reconciliation files tell the user that the month has no registers.
+    ASSERT_EQ(events_.warnings.size(), 2u);
+    EXPECT_TRUE(
+        events_.warnings[0].text.starts_with("É necessário gerar as sequências de Conciliação."));
+    EXPECT_TRUE(
+        events_.warnings[1].text.starts_with("É necessário gerar as sequências de Regularização."));
     const MonthResult& march = outcome.months[0];
     std::vector<std::string> listed;
     for (const auto& f : march.files) {

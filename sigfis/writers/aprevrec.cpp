@@ -1,0 +1,67 @@
+// APrevRec.txt: the updates of the revenue forecast dated in the month, per court revenue
+// item and day.
+#include "common/text_filters.h"
+#include "sigfis/writers/accounting_support.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& aPrevRecLayout() {
+    static const FileLayout layout("APrevRec.txt", 39,
+                                   {
+                                       digits("ANO", 4),
+                                       digits("UNIDADE", 4),
+                                       text("Cd_ItemReceita", 8),
+                                       text("TIPO", 1),
+                                       amount("VALOR", 16),
+                                       digits("MES", 6),
+                                   });
+    return layout;
+}
+
+SqlQuery aPrevRecQuery(TdmGeral& frame) {
+    return {"SELECT "
+            "  A.DTLAN, "
+            "  B.EMPRESA, "
+            "  SUBSTRING(B.COD_TCE FROM 1 FOR 10) as Cd_ItemReceita, "
+            "  EXTRACT(YEAR FROM A.DTLAN) AS ANO, "
+            "  EXTRACT(MONTH FROM A.DTLAN) AS MES, "
+            "  Sum(A.VALOR) as Valor "
+            "FROM "
+            "  RECALP A "
+            "  INNER JOIN RECDIS B ON A.FICHA = B.FICHA "
+            "WHERE "
+            "  (B.EMPRESA = ?  OR B.EMPRESA IS NULL) "
+            "  AND A.DTLAN >= ?  AND A.DTLAN <= ? "
+            "GROUP BY 1,2,3,4,5 "
+            "ORDER BY 1,2,3",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool aPrevRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const auto value = rs.decimal("Valor");
+    const bool raised = value && *value > Decimal{};
+    record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("Cd_ItemReceita",
+             FieldValue(DigitsOnly(rs.text("Cd_ItemReceita").value_or("")).substr(0, 8)))
+        .set("TIPO", raised ? "1" : "2")
+        .set("VALOR", value)
+        .set("MES",
+             FieldValue(yearMonth(rs.text("ANO").value_or(""), rs.text("MES").value_or(""))));
+    return true;
+}
+
+const SigfisFile& aPrevRecFile() {
+    static const SigfisFile file{&aPrevRecLayout(), aPrevRecQuery, {}, aPrevRecRow};
+    return file;
+}
+
+} // namespace
+
+void writeAPrevRec(TdmGeral& frame) {
+    writeSigfisFile(frame, aPrevRecFile());
+}
+
+} // namespace tcerj::sigfis

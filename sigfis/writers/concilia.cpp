@@ -1,0 +1,103 @@
+// Concilia.txt: the bank reconciliation entries stored for the month (CONCILIACAO_RJ).
+#include "common/date_routines.h"
+#include "common/text_filters.h"
+#include "sigfis/writers/accounting_support.h"
+#include "sigfis/writers/writers.h"
+
+#include <cstdio>
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& conciliaLayout() {
+    static const FileLayout layout("Concilia.txt", 212,
+                                   {
+                                       digits("ANO", 4),
+                                       digits("UNIDADE", 4),
+                                       text("CONTA_CONTABIL", 34),
+                                       digits("MES", 6),
+                                       constant("0", 1),
+                                       digits("TIPO", 1),
+                                       clean("DESCRICAO", 100),
+                                       text("DATA", 8),
+                                       amount("VALOR", 16),
+                                       digits("SEQUENCIAL", 8),
+                                       text("CONTA_CORRENTE", 30),
+                                   });
+    return layout;
+}
+
+// The order of the entries as they were numbered, so the file is the same every time.
+SqlQuery conciliaQuery(TdmGeral& frame) {
+    return {"SELECT CS.DATAREF, "
+            "  CS.SEQUENCIAL, "
+            "  CS.EMPRESA, "
+            "  CS.DATALANC, "
+            "  CS.DATACONC, "
+            "  CS.CONTA, "
+            "  CS.CHEQN, "
+            "  CS.UNIDADE, "
+            "  CS.CONTA_CONTABIL, "
+            "  CS.TIPO, "
+            "  CS.CONTA_CORRENTE, "
+            "  CS.DESCRICAO, "
+            "  CS.VALOR "
+            "FROM "
+            "  CONCILIACAO_RJ CS "
+            "WHERE "
+            "  CS.EMPRESA = ? "
+            "  AND CS.DATAREF >= ? AND CS.DATAREF <= ? "
+            "ORDER BY CS.DATAREF, CS.SEQUENCIAL, CS.CONTA, CS.TIPO, CS.DATALANC, CS.VALOR, "
+            "CS.DESCRICAO",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+std::string twoDigits(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+bool conciliaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const Date reference = rs.date("DATAREF").value_or(Date{});
+    const std::string refYear = std::to_string(reference.year);
+    const std::string refMonth = twoDigits(reference.month);
+    const std::string kind = rs.textTrimmed("TIPO").value_or("");
+    // Entries of kind 3 are dated the last day of the month being generated; the others
+    // carry their own date.
+    std::string date;
+    if (kind == "3")
+        date = twoDigits(LastDayOfMonth(frame.periodMonth(), std::stoi(frame.FiscalYear))) +
+               refMonth + refYear;
+    else if (const auto posted = rs.date("DATALANC"))
+        date = DateDigits(*posted);
+    const std::string sequence = frame.FiscalYear.substr(2, 2) + rs.text("SEQUENCIAL").value_or("");
+    record.set("ANO", FieldValue(refYear))
+        .set("UNIDADE", rs.text("UNIDADE"))
+        .set("CONTA_CONTABIL", FieldValue(DigitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
+        .set("MES", FieldValue(refYear + refMonth))
+        .set("TIPO", FieldValue(kind))
+        .set("DESCRICAO", rs.text("DESCRICAO"))
+        .set("DATA", FieldValue(date))
+        .set("VALOR", rs.decimal("VALOR"))
+        .set("SEQUENCIAL", FieldValue(sequence))
+        .set("CONTA_CORRENTE", rs.text("CONTA_CORRENTE"));
+    return true;
+}
+
+const SigfisFile& conciliaFile() {
+    static const SigfisFile file{&conciliaLayout(), conciliaQuery, {}, conciliaRow};
+    return file;
+}
+
+} // namespace
+
+void writeConcilia(TdmGeral& frame) {
+    writeRegisterFile(frame, conciliaFile(),
+                      {"Aviso",
+                       "É necessário gerar as sequências de Conciliação.\rMenu Lateral Módulo "
+                       "Contas >> Conciliação e Regularização",
+                       MessageIcon::Warning});
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,131 @@
+// ContaCont.txt: the local chart of accounts related to the court's chart, with the bank
+// account of each account that has one.
+#include "common/documents.h"
+#include "common/text_filters.h"
+#include "sigfis/writers/accounting_support.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& contaContLayout() {
+    static const FileLayout layout("ContaCont.txt", 314,
+                                   {
+                                       digits("ANO", 4),
+                                       digits("UNIDADE", 4),
+                                       text("CONTA", 34),
+                                       digits("TIPO_CONTA", 1),
+                                       digits("MES", 6),
+                                       blank(34),
+                                       clean("SEQ", 4),
+                                       blank(4),
+                                       clean("TITCO", 50),
+                                       blank(4),
+                                       text("NATUREZA", 1),
+                                       text("cd_RecebeLanc", 1),
+                                       text("BANCO", 4),
+                                       clean("AGENCIA", 12),
+                                       clean("CONTA_BANCO", 10),
+                                       constant("N", 1),
+                                       digits("FONCODIGO", 4),
+                                       text("TEM_BANCO", 1),
+                                       text("CONTA_CORRENTE", 30),
+                                       clean("NOME_CONTA_CORRENTE", 100),
+                                       digits("SEQUENCIA", 5),
+                                   });
+    return layout;
+}
+
+SqlQuery contaContQuery(TdmGeral& frame) {
+    SqlQuery q;
+    q.params.emplace_back(std::stoll(frame.filtros.Empresa));
+    std::string dateFilter;
+    if (frame.filtros.CheckFazFiltroDataDiario) {
+        dateFilter = "  AND (B.DATAE >= ? AND B.DATAE <= ?) ";
+        q.params.emplace_back(frame.PeriodStart);
+        q.params.emplace_back(frame.PeriodEnd);
+    }
+    frame.RelatedOnlyFilter = frame.filtros.ChRelaciona
+                                  ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
+                                  : "";
+    // The described order is by account only; an account with several bank links needs the
+    // rest of the key for the same file every time.
+    q.sql = "SELECT DISTINCT "
+            "  A.BALCO as cd_ContaContabil, "
+            "  A.CODIGO_TCE as nu_SequencialTC, "
+            "  DD.foncodigo as foncodigo, "
+            "  Coalesce(c.banco, '')||Coalesce(c.agencia, '')||Coalesce(c.conta, '') as "
+            "contaCorrente, "
+            "  c.recur as descrCorrente, "
+            "  C.BALCO as BALCO2, "
+            "  coalesce(C.BANCO,'  0') as BANCO, "
+            "  coalesce(C.AGENCIA, 0) as AGENCIA, "
+            "  coalesce(C.CONTA,0) as CONTA, "
+            "  A.TITCO, "
+            "  A.D_C, "
+            "  CASE "
+            "    WHEN A.TIPO = 'A' THEN 1 "
+            "    ELSE 2 "
+            "  END AS cd_RecebeLanc "
+            "FROM "
+            "  CONPLA_TCE A "
+            "  left join CONDIA_TCE B on B.BALCO = A.BALCO "
+            "  left join DESCON_DETALHE DD on DD.balco_tce = A.balco "
+            "  left join DESCON C on C.CONTA = DD.conta "
+            "  LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+            "WHERE "
+            "  (E.EMPRESA = ? OR E.EMPRESA IS NULL) " +
+            dateFilter + frame.RelatedOnlyFilter + "ORDER BY 1, 2, 3, 4, 5, 6";
+    return q;
+}
+
+std::string replaceLineFeeds(std::string text) {
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    return text;
+}
+
+bool contaContRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const std::string dc = rs.textTrimmed("D_C").value_or("");
+    const std::string nature = dc == "D" || dc == "C" ? dc : "M";
+    const std::string tceCode = rs.text("nu_SequencialTC").value_or("");
+    const AccountCheck account = checkRowAccount(frame, rs);
+    const bool hasBank = !IsBlank(account.BankAccountNumber);
+    record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("CONTA", FieldValue(account.AccountDigits))
+        .set("TIPO_CONTA", FieldValue(AccountKindCode(rs.text("BALCO2").value_or(""))))
+        .set("MES", FieldValue(yearMonth(frame.periodYear(), frame.periodMonth())))
+        .set("SEQ", FieldValue(account.PlanSeq))
+        .set("TITCO", FieldValue(replaceLineFeeds(rs.text("TITCO").value_or(""))))
+        .set("NATUREZA", FieldValue(nature))
+        .set("cd_RecebeLanc", rs.text("cd_RecebeLanc"))
+        .set("BANCO", rs.text("BANCO"))
+        .set("AGENCIA", rs.text("AGENCIA"))
+        .set("CONTA_BANCO", rs.text("CONTA"))
+        .set("FONCODIGO", rs.text("foncodigo"))
+        .set("TEM_BANCO", hasBank ? "1" : "0")
+        .set("CONTA_CORRENTE", FieldValue(account.BankAccountNumber))
+        .set("NOME_CONTA_CORRENTE", FieldValue(account.BankAccountName))
+        .set("SEQUENCIA", FieldValue(account.PlanSeq));
+    if (account.PlanSeq.empty())
+        frame.LogError(15, tceCode, "Menu Relacionamento > Plano de Contas",
+                       "Informação de Relacionamento de Código inválido.");
+    return true;
+}
+
+const SigfisFile& contaContFile() {
+    static const SigfisFile file{&contaContLayout(), contaContQuery,
+                                 [](TdmGeral& frame) { frame.LoadParameterTable("PLANO"); },
+                                 contaContRow};
+    return file;
+}
+
+} // namespace
+
+void writeContaCont(TdmGeral& frame) {
+    writeSigfisFile(frame, contaContFile());
+}
+
+} // namespace tcerj::sigfis

@@ -1,0 +1,90 @@
+// RecLanc.txt: the revenue collected in the month per local revenue item; deductions from
+// revenue (local items beginning with 9) with their total's sign reversed.
+#include "common/text_filters.h"
+#include "sigfis/writers/accounting_support.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& recLancLayout() {
+    static const FileLayout layout("RecLanc.txt", 35,
+                                   {
+                                       digits("UNIDADE", 4),
+                                       text("TIPO", 1),
+                                       text("Cd_ItemReceitaGestor", 8),
+                                       digits("MES", 6),
+                                       amount("VALOR", 16),
+                                   });
+    return layout;
+}
+
+// One discriminator, the local code, for both branches: every collected row of the entity
+// lands in exactly one of them, also an item without local or court code.
+SqlQuery recLancQuery(TdmGeral& frame) {
+    const long long entity = std::stoll(frame.filtros.Empresa);
+    return {
+        "SELECT "
+        "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
+        "  SUM(A.MES) AS DOTAC "
+        "FROM "
+        "  RECEITA_NIVEL(?, ?) A "
+        "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+        "WHERE "
+        "  B.EMPRESA = ? "
+        "  AND COALESCE(SUBSTRING(B.CODRE FROM 1 FOR 1), '') <> '9' "
+        "GROUP BY "
+        "  1 "
+        "  HAVING SUM(A.MES) <> 0 "
+        " "
+        "UNION "
+        " "
+        "SELECT "
+        "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
+        "  (SUM(A.MES)*-1) AS DOTAC "
+        "FROM "
+        "  RECEITA_NIVEL(?, ?) A "
+        "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+        "WHERE "
+        "  B.EMPRESA = ? "
+        "  AND SUBSTRING(B.CODRE FROM 1 FOR 1) = '9' "
+        "GROUP BY "
+        "  1 "
+        "  HAVING SUM(A.MES) <> 0 "
+        "ORDER BY 1",
+        {frame.PeriodStart, frame.PeriodEnd, entity, frame.PeriodStart, frame.PeriodEnd, entity}};
+}
+
+bool recLancRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const Decimal total = rs.decimal("DOTAC").value_or(Decimal{});
+    const bool collected = total > Decimal{};
+    const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
+    const std::string item = frame.GeneralizeParamCode(localItem);
+    if (const auto found = frame.findParameter(DigitsOnly(item.substr(0, 8))))
+        if (Trim(frame.CdsXML().text(*found, "TIPO")) != "1")
+            frame.LogError(56, localItem,
+                           "INFORME NO MODULO CONTAS MENU \"RECEITA\" - \"FICHA DA RECEITA\" - "
+                           "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
+                           "CODIGO INVALIDO (" + localItem + ")");
+    record.set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("TIPO", collected ? "1" : "2")
+        .set("Cd_ItemReceitaGestor", FieldValue(DigitsOnly(localItem).substr(0, 8)))
+        .set("MES", FieldValue(yearMonth(frame.periodYear(), frame.periodMonth())))
+        .set("VALOR", FieldValue(collected ? total : -total));
+    return true;
+}
+
+const SigfisFile& recLancFile() {
+    static const SigfisFile file{&recLancLayout(), recLancQuery,
+                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPREC"); },
+                                 recLancRow};
+    return file;
+}
+
+} // namespace
+
+void writeRecLanc(TdmGeral& frame) {
+    writeSigfisFile(frame, recLancFile());
+}
+
+} // namespace tcerj::sigfis

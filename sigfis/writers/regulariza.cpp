@@ -1,0 +1,93 @@
+// Regulariza.txt: the regularisations of reconciliation entries stored with a reference
+// date in the month (REGULARIZACAO_RJ).
+#include "common/text_filters.h"
+#include "sigfis/writers/accounting_support.h"
+#include "sigfis/writers/writers.h"
+
+namespace tcerj::sigfis {
+namespace {
+
+const FileLayout& regularizaLayout() {
+    static const FileLayout layout("Regulariza.txt", 226,
+                                   {
+                                       text("ANO", 4),
+                                       digits("UNIDADE", 4),
+                                       text("CONTA_CONTABIL", 34),
+                                       digits("COMPETENCIA", 6),
+                                       constant("0", 1),
+                                       digits("TIPO", 1),
+                                       date("COMPETREG"),
+                                       date("dataRegulariza"),
+                                       digits("SEQUENCIAL", 8),
+                                       text("COMPETENCIA_TEXTO", 6),
+                                       clean("NOME", 100),
+                                       amount("VALOR", 16),
+                                       text("CONTA_CORRENTE", 30),
+                                   });
+    return layout;
+}
+
+// Ordered by every column: the described order leaves ties between rows of one entry.
+SqlQuery regularizaQuery(TdmGeral& frame) {
+    return {"SELECT distinct "
+            "  RS.SEQ_CONCILIA AS SEQUENCIAL, "
+            "  RS.EMPRESA, "
+            "  RS.DATALANC as dataConcilia, "
+            "  RS.CONTA_CONTABIL, "
+            "  RS.TIPO, "
+            "  RS.CONTA_CORRENTE, "
+            "  RS.COMPETREG, "
+            "  RS.DATAREG as dataRegulariza, "
+            "  RS.DESCRICAO as nome, "
+            "  RS.VALOR "
+            "FROM REGULARIZACAO_RJ RS "
+            "LEFT JOIN CONCILIACAO_RJ CS ON CS.REG_ORIGEM = RS.REG_ORIGEM AND CS.ORIGEM = "
+            "RS.ORIGEM "
+            "WHERE "
+            "  RS.EMPRESA = ? "
+            "  AND RS.DATAREF >= ? AND RS.DATAREF <= ? "
+            "Order by 1,2,3,4,5,6,7,8,9,10 ",
+            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+}
+
+bool regularizaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+    const auto competence = rs.date("COMPETREG");
+    std::string year;
+    std::string yearMonthText;
+    if (competence) {
+        year = std::to_string(competence->year);
+        yearMonthText = yearMonth(competence->year, competence->month);
+    }
+    const std::string sequence =
+        (year.size() >= 4 ? year.substr(2, 2) : std::string()) + rs.text("SEQUENCIAL").value_or("");
+    record.set("ANO", FieldValue(year))
+        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("CONTA_CONTABIL", FieldValue(DigitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
+        .set("COMPETENCIA", FieldValue(yearMonthText))
+        .set("TIPO", rs.textTrimmed("TIPO"))
+        .set("COMPETREG", competence)
+        .set("dataRegulariza", rs.date("dataRegulariza"))
+        .set("SEQUENCIAL", FieldValue(sequence))
+        .set("COMPETENCIA_TEXTO", FieldValue(yearMonthText))
+        .set("NOME", rs.text("nome"))
+        .set("VALOR", rs.decimal("VALOR"))
+        .set("CONTA_CORRENTE", rs.text("CONTA_CORRENTE"));
+    return true;
+}
+
+const SigfisFile& regularizaFile() {
+    static const SigfisFile file{&regularizaLayout(), regularizaQuery, {}, regularizaRow};
+    return file;
+}
+
+} // namespace
+
+void writeRegulariza(TdmGeral& frame) {
+    writeRegisterFile(frame, regularizaFile(),
+                      {"Aviso",
+                       "É necessário gerar as sequências de Regularização.\rMenu Lateral Módulo "
+                       "Contas >> Conciliação e Regularização",
+                       MessageIcon::Warning});
+}
+
+} // namespace tcerj::sigfis

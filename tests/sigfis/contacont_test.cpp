@@ -1,0 +1,97 @@
+#include "acct_test_support.h"
+
+namespace tcerj::test {
+namespace {
+
+void addChartOfAccounts(SigfisFixture& fx) {
+    addOtherEntity(fx);
+    saveCourtChart(fx, {
+                           {"2018", "1.1.1.1.1.06.00", "1", 7},
+                           {"2018", "1.1.1.1.1.06.00", "1", 8, "0100"},
+                           {"2018", "2.1.1.1.1.01.00", "1", 12345},
+                           {"2018", "1.2.3.1.1.00.00", "0", 30},
+                           {"2017", "3.3.2.1.1.01.00", "1", 501},
+                       });
+    addAccount(fx, "111110600", "BANCOS CONTA MOVIMENTO", "1.1.1.1.1.06.00");
+    // A line feed in the title; a synthetic account.
+    addAccount(fx, "211110100", "SALÁRIOS\nA PAGAR", "2.1.1.1.1.01.00", "S", "C");
+    // Related to a code the court's chart has only as synthetic.
+    addAccount(fx, "123110200", "EQUIPAMENTOS", "1.2.3.1.1.00.00", "A", nullptr);
+    // Without relationship: NULL and an empty text.
+    addAccount(fx, "218810200", "CONSIGNAÇÕES - IRRF", nullptr, "A", "X");
+    addAccount(fx, "237110100", "SUPERÁVITS", "");
+    // Related to a code the chart has only in the previous year.
+    addAccount(fx, "332110100", "SERVIÇOS DE TERCEIROS", "3.3.2.1.1.01.00");
+    // Moved only by the other entity: not this entity's account.
+    addAccount(fx, "331110100", "CONSUMO", "3.3.2.1.1.01.00");
+
+    addBankAccount(fx, {.conta = "1001"});
+    addBankAccount(fx, {.conta = "1002",
+                        .banco = "104",
+                        .agencia = nullptr,
+                        .source = "0200",
+                        .recur = "CONTA FUNDEB"});
+
+    addJournalLine(fx, {"111110600", day(5, 3), money("10"), nullptr});
+    addJournalLine(fx, {"111110600", day(6, 3), nullptr, money("4")});
+    addJournalLine(fx, {"211110100", day(15, 1), nullptr, money("7")});
+    addJournalLine(fx, {"332110100", day(31, 3), money("1"), nullptr});
+    addJournalLine(fx, {"331110100", day(9, 3), money("1"), nullptr, 30, "X", nullptr, 2});
+}
+
+std::vector<std::string> linesOf(const std::string& bytes, std::initializer_list<int> numbers) {
+    const auto all = splitLines(bytes);
+    std::vector<std::string> out;
+    for (int n : numbers)
+        out.push_back(all.at(static_cast<std::size_t>(n - 1)));
+    return out;
+}
+
+TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
+    SigfisFixture fx;
+    fx.select({"ContaCont.txt"});
+    saveCourtChart(fx, {{"2018", "1.1.1.1.1.06.00", "1", 7}});
+    fx.db().execute("DELETE FROM CONPLA_TCE");
+    EXPECT_FALSE(fx.run("ContaCont.txt").has_value());
+    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+
+    addChartOfAccounts(fx);
+    const auto bytes = fx.run("ContaCont.txt");
+    expectGolden("ContaCont.expected", bytes);
+    const std::string solution = "Menu Relacionamento > Plano de Contas";
+    EXPECT_EQ(
+        loggedErrors(fx.frame()),
+        (std::vector<std::string>{
+            "15|ContaCont.txt|1.2.3.1.1.00.00|Informação de Relacionamento de Código "
+            "inválido.|" +
+                solution,
+            "3|ContaCont.txt|VAZIO|Código do Plano não foi Parametrizado, Verifique! |" + solution,
+            "15|ContaCont.txt||Informação de Relacionamento de Código inválido.|" + solution,
+            "15|ContaCont.txt|3.3.2.1.1.01.00|Informação de Relacionamento de Código "
+            "inválido.|" +
+                solution,
+        }));
+    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().files.back().records, "7");
+    const std::string expected = expectedFile("ContaCont.expected");
+
+    // Only accounts with a relationship.
+    fx.frame().resetMonth();
+    fx.frame().filtros.ChRelaciona = true;
+    auto related = fx.run("ContaCont.txt");
+    ASSERT_TRUE(related.has_value());
+    EXPECT_EQ(splitLines(*related), linesOf(expected, {1, 2, 3, 4, 7}));
+    for (const auto& row : fx.frame().log.rows())
+        EXPECT_EQ(row.seq, 15) << row.id;
+
+    // Only accounts moved in the month.
+    fx.frame().resetMonth();
+    fx.frame().filtros.ChRelaciona = false;
+    fx.frame().filtros.CheckFazFiltroDataDiario = true;
+    auto moved = fx.run("ContaCont.txt");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(splitLines(*moved), linesOf(expected, {1, 2, 7}));
+}
+
+} // namespace
+} // namespace tcerj::test
