@@ -423,8 +423,10 @@ sigfis::GenerationSettings GenerationForm::settings() const {
     sigfis::GenerationSettings s;
     s.nome = ss(edNome_->text());
     s.cpf = ss(edCpf_->text());
-    const QString date = evDtInicio_->text();
-    s.data = date == QLatin1String("//") ? std::string() : ss(date);
+    // The date field starts at 00/00/0000, which is no date at all.
+    const std::string date = ss(evDtInicio_->text());
+    const std::string digits = DigitsOnly(date);
+    s.data = digits.find_first_not_of('0') == std::string::npos ? std::string() : date;
     s.caminho = ss(edCaminho_->text());
     s.unidade = ss(edUnidade_->text());
     s.codEnt = ss(edEmpresa_->text());

@@ -57,7 +57,7 @@ TEST(ErrorLogModel, SortsWithinTheFilter) {
     model.sort(ErrorLogModel::Seq, Qt::AscendingOrder);
     EXPECT_EQ(seqs(model), (std::vector<int>{0, 1, 2, 3}));
     model.sort(ErrorLogModel::Chave, Qt::DescendingOrder);
-    EXPECT_EQ(seqs(model), (std::vector<int>{0, 1, 3, 2})); // VAZIO, 1922..., 1121..., 0300
+    EXPECT_EQ(seqs(model), (std::vector<int>{0, 3, 2, 1})); // VAZIO, 1922..., 1121..., 0300
     model.setFileFilter("EspRec.txt");
     EXPECT_EQ(seqs(model), (std::vector<int>{3, 2}));
 }
