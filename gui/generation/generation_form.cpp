@@ -337,6 +337,7 @@ QWidget* GenerationForm::buildFilesPage() {
     checkBoxTxt_->setWrapping(true);
     checkBoxTxt_->setResizeMode(QListView::Adjust);
     checkBoxTxt_->setUniformItemSizes(true);
+    checkBoxTxt_->viewport()->installEventFilter(this);
     for (const auto& file : GenerationFormController::fileItems()) {
         auto* item = new QListWidgetItem(qs(file.text), checkBoxTxt_);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
@@ -488,6 +489,13 @@ void GenerationForm::closeEvent(QCloseEvent* event) {
 }
 
 bool GenerationForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == checkBoxTxt_->viewport()) {
+        // Always four columns of sixteen items.
+        const QSize size = checkBoxTxt_->viewport()->size();
+        checkBoxTxt_->setGridSize(
+            QSize(std::max(size.width() / 4 - 1, 120), std::max(size.height() / 16 - 1, 20)));
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool combo = qobject_cast<QComboBox*>(watched) != nullptr;
