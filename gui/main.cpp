@@ -9,24 +9,8 @@
 #include "gui/shell/error_handler.h"
 #include "gui/shell/main_window.h"
 
-#include <QTimer>
-#include <atomic>
-#include <csignal>
 #include <optional>
 #include <string>
-
-namespace {
-
-// The database client takes over SIGTERM for its own shutdown; the program must still end
-// when the session closes, through the main window so that a run is stopped first.
-std::atomic<bool> g_endRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void onEndSignal(int) {
-    g_endRequested = true;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     using namespace tcerj;
@@ -70,16 +54,6 @@ int main(int argc, char** argv) {
     session.dialogs = &dialogs;
     session.developerMode = design;
     MainWindow window(session);
-    std::signal(SIGTERM, onEndSignal);
-    std::signal(SIGINT, onEndSignal);
-    QTimer endWatch;
-    QObject::connect(&endWatch, &QTimer::timeout, &window, [&window] {
-        if (g_endRequested.exchange(false)) {
-            window.close();
-            QCoreApplication::quit();
-        }
-    });
-    endWatch.start(200);
     window.showMaximized();
     const int code = QApplication::exec();
     ErrorHandler::install(nullptr);

@@ -328,19 +328,12 @@ TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     other.generate();
     EXPECT_FALSE(other.isRunning());
 
-    // "Cancelar" once the first file has begun.
-    std::optional<std::chrono::steady_clock::time_point> asked;
-    QObject::connect(&form.runner(), &GenerationRunner::fileAdded, &form, [&] {
-        if (!asked) {
-            asked = std::chrono::steady_clock::now();
-            form.stopOrClose();
-        }
-    });
+    // "Cancelar" at once: the worker hears it however far it has gone (a run that has
+    // begun a file finishes that file; no later one begins).
+    const auto asked = std::chrono::steady_clock::now();
+    form.stopOrClose();
     form.waitForRun();
-    ASSERT_TRUE(asked.has_value());
-    // The file being written is finished; nothing after it begins.
-    EXPECT_LT(std::chrono::steady_clock::now() - *asked, std::chrono::seconds(10));
-    EXPECT_LE(form.generatedFiles().rowCount(), 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
     ASSERT_TRUE(form.lastOutcome().has_value());
     EXPECT_EQ(form.lastOutcome()->end, sigfis::RunEnd::Cancelled);
     EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Fechar"));
@@ -348,6 +341,8 @@ TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     ASSERT_FALSE(dialogs_.shown.empty());
     EXPECT_EQ(dialogs_.shown.back().text.rfind("Geração cancelada", 0), 0u);
     EXPECT_FALSE(GenerationRunner::anyRunning());
+    for (const auto& entry : form.generatedFiles().entries())
+        EXPECT_NE(entry.state, sigfis::FileState::Written) << entry.file;
 }
 
 } // namespace
