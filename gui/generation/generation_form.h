@@ -1,0 +1,155 @@
+// "Gerar Arquivos para o SIGFIS": the responsible person, month, destination, entity,
+// units and options; the choice of files; the run with its progress and the list of
+// generated files; the error log with its filters and print; the SQL page of developer
+// mode. The run goes on a worker thread (GenerationRunner); the form only shows it.
+#pragma once
+
+#include "gui/generation/error_log_model.h"
+#include "gui/generation/generated_files_model.h"
+#include "gui/generation/generation_form_controller.h"
+#include "gui/generation/generation_memory.h"
+#include "gui/generation/generation_runner.h"
+#include "sigfis/generation_checks.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace tcerj::gui {
+
+class DesktopDialogs;
+class GridTitleSort;
+
+class GenerationForm : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { PageGeneration, PageErrors, PageFiles, PageSql };
+
+    GenerationForm(Tdm& tdm, DesktopDialogs& dialogs, GenerationMemory& memory, bool developerFlag,
+                   QWidget* parent = nullptr);
+    ~GenerationForm() override;
+
+    // --- what the buttons do, callable by tests -----------------------------------------
+    void generate();          // "Gerar Arquivos"
+    void stopOrClose();       // "Fechar" / "Cancelar"
+    void markAll();           // "Marcar/Desmarcar Todos."
+    void lookUpEntity();      // the entity lookup button
+    void entityCodeLeft();    // leaving EdEmpresa
+    void lookUpDestination(); // the destination lookup button
+    void destinationCodeLeft();
+    void chooseFolder();
+    void printErrors();      // "Imprimir"
+    void showFileListing();  // "Lista de Arquivos Gerados"
+    void openEntry(int row); // double-click on the list of generated files
+    void filterChanged();
+
+    bool isRunning() const { return runner_.isRunning(); }
+    void waitForRun() { runner_.waitForFinished(); }
+    GenerationRunner& runner() { return runner_; }
+    // The field the last failed check put the focus on.
+    QWidget* focusTarget() const { return focusTarget_; }
+    ErrorLogModel& errorLog() { return errorModel_; }
+    GeneratedFilesModel& generatedFiles() { return filesModel_; }
+    QTabWidget* pages() const { return pages_; }
+    GenerationFormController& controller() { return controller_; }
+    const std::optional<sigfis::RunOutcome>& lastOutcome() const { return lastOutcome_; }
+
+    // The form's choices as the run takes them, and as the settings file keeps them.
+    sigfis::FiltrosTela filtros() const;
+    sigfis::GenerationSettings settings() const;
+    int month() const; // 1 to 13, 0 for none
+
+    // Asked when the form closes itself ("Fechar").
+    std::function<void()> onCloseRequested;
+    // The list of generated files opened in a window of its own (the tests look at it).
+    std::function<void(const QString& listing)> onShowListing;
+
+signals:
+    void runStarted();
+    void runEnded();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildGenerationPage();
+    QWidget* buildErrorPage();
+    QWidget* buildFilesPage();
+    QWidget* buildSqlPage();
+    void loadForm();
+    void applySettings(const sigfis::GenerationSettings& s);
+    void fillEntity(const EntityRow& row);
+    void focusField(sigfis::FormField field);
+    void setRunning(bool running);
+    void connectRunner();
+    void runFinished(const sigfis::RunOutcome& outcome);
+    void runFailed(std::exception_ptr error);
+    void showErrorPage(const std::vector<sigfis::ErrorRow>& rows);
+    void rebuildFileFilter(const std::vector<sigfis::ErrorRow>& rows);
+    void cellClicked(const QModelIndex& index);
+    void saveSettingsQuietly();
+
+    GenerationFormController controller_;
+    DesktopDialogs& dialogs_;
+    GenerationMemory& memory_;
+    GenerationRunner runner_;
+    ErrorLogModel errorModel_;
+    GeneratedFilesModel filesModel_;
+    std::optional<sigfis::RunOutcome> lastOutcome_;
+    bool loaded_ = false;
+    bool closing_ = false;
+    bool inLookup_ = false;
+    QWidget* focusTarget_ = nullptr;
+
+    QLabel* title_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QWidget* inputs_ = nullptr;
+    QLineEdit* edNome_ = nullptr;
+    QLineEdit* edCpf_ = nullptr;
+    QLineEdit* evDtInicio_ = nullptr;
+    QComboBox* cboMes_ = nullptr;
+    QLineEdit* edCaminho_ = nullptr;
+    QLineEdit* edUnidade_ = nullptr;
+    QLineEdit* edEmpresa_ = nullptr;
+    QLabel* lblNome_ = nullptr;
+    QLineEdit* edDestino_ = nullptr;
+    QLabel* labNomeDestino_ = nullptr;
+    QCheckBox* chRelaciona_ = nullptr;
+    QCheckBox* chLicitacao_ = nullptr;
+    QCheckBox* chCheio_ = nullptr;
+    QCheckBox* checkFazFiltroDataDiario_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QLabel* lblAguarde_ = nullptr;
+    QLabel* lblErros_ = nullptr;
+    QProgressBar* gPartes_ = nullptr;
+    QProgressBar* gTodos_ = nullptr;
+    QTableView* listaArquivos_ = nullptr;
+    QComboBox* cboFiltro_ = nullptr;
+    QComboBox* cboArquivos_ = nullptr;
+    QTableView* gridErros_ = nullptr;
+    GridTitleSort* gridSort_ = nullptr;
+    QPlainTextEdit* memoErro_ = nullptr;
+    QPushButton* btnImprimir_ = nullptr;
+    QListWidget* checkBoxTxt_ = nullptr;
+    QCheckBox* chTodos_ = nullptr;
+    QPlainTextEdit* memoSql_ = nullptr;
+    QPushButton* btnLista_ = nullptr;
+    QPushButton* btnFechar_ = nullptr;
+    QPushButton* btnGeraArq_ = nullptr;
+};
+
+} // namespace tcerj::gui

@@ -1,0 +1,256 @@
+#include "gui/generation/generation_form_controller.h"
+
+#include "app/db_result_set.h"
+#include "common/field_fill.h"
+#include "common/file_routines.h"
+#include "common/text_filters.h"
+#include "sigfis/catalog.h"
+#include "sigfis/file_titles.h"
+#include "sigfis/generation_checks.h"
+#include "sigfis/generation_run.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace tcerj::gui {
+namespace {
+
+constexpr const char* kEditorSection = "TCERJ";
+constexpr const char* kEditorKey = "BLOCO_NOTAS";
+
+bool endsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string itemFile(const std::string& item) {
+    const auto space = item.find(' ');
+    return space == std::string::npos ? item : item.substr(0, space);
+}
+
+EntityRow entityOf(db::ResultSet& rows) {
+    return {rows.textTrimmed(0).value_or(""), rows.textTrimmed(1).value_or(""),
+            rows.textTrimmed(2).value_or(""), rows.textTrimmed(3).value_or(""),
+            rows.textTrimmed(4).value_or("")};
+}
+
+} // namespace
+
+GenerationFormController::GenerationFormController(Tdm& tdm, bool developerFlag)
+    : tdm_(tdm), developerFlag_(developerFlag) {}
+
+std::vector<std::string> GenerationFormController::monthItems() {
+    std::vector<std::string> items;
+    for (int m = 1; m <= sigfis::kAllMonths; ++m)
+        items.push_back(sigfis::monthItem(m));
+    return items;
+}
+
+const std::vector<FileListItem>& GenerationFormController::fileItems() {
+    static const std::vector<FileListItem> items = [] {
+        static const char* const texts[] = {"AREA.TXT (FOLHA PAGTO)",
+                                            "ADCONT.TXT",
+                                            "ADCONV.TXT",
+                                            "ALTORC.TXT",
+                                            "APREVREC.TXT",
+                                            "BENEFPEN.TXT (FOLHA PAGTO)",
+                                            "BILHETE.TXT",
+                                            "BOLSA.TXT (FOLHA PAGTO)",
+                                            "CARGO.TXT (FOLHA PAGTO)",
+                                            "CERTADITIVO.TXT",
+                                            "CERTCONT.TXT",
+                                            "CONCILIA.TXT",
+                                            "CONCURSO.TXT (FOLHA PAGTO)",
+                                            "CONTACONT.TXT",
+                                            "CONTRATAMDO.TXT",
+                                            "CONTRATO.TXT",
+                                            "CONVENIO.TXT",
+                                            "CONVLICT.TXT",
+                                            "COTACAO.TXT",
+                                            "CPARTLIC.TXT",
+                                            "DIARIA.TXT",
+                                            "DISPENSA.TXT",
+                                            "DIVFUNDA.TXT",
+                                            "DOCDIVER.TXT",
+                                            "DOTACAO.TXT",
+                                            "EMPENHO.TXT",
+                                            "ESPDESP.TXT",
+                                            "ESPREC.TXT",
+                                            "ESTOREMP.TXT",
+                                            "FISCAL.TXT",
+                                            "FOLHAPGT.TXT",
+                                            "FONTE.TXT",
+                                            "ITEMLIC.TXT",
+                                            "INDPROG.TXT",
+                                            "LICITACA.TXT",
+                                            "LIQEMP.TXT",
+                                            "MAOOBRA.TXT (FOLHA PAGTO)",
+                                            "MOVCONTA.TXT",
+                                            "MOVDIVID.TXT",
+                                            "NOTAFISCAL.TXT",
+                                            "OBRACONTRATO.TXT (VETADO)",
+                                            "OBRAFIS.TXT (VETADO)",
+                                            "OBRAMED.TXT (VETADO)",
+                                            "OBRA.TXT (VETADO)",
+                                            "ORGAO.TXT",
+                                            "PAGEMP.TXT",
+                                            "PARTCONV.TXT",
+                                            "PARTLIC.TXT",
+                                            "PESSOAL.TXT (FOLHA PAGTO)",
+                                            "PREVREC.TXT",
+                                            "PROCESSO.TXT",
+                                            "PROGRAMAPPA.TXT",
+                                            "PROGRAMA.TXT",
+                                            "PROJATV.TXT",
+                                            "PRORROGPARC.TXT",
+                                            "PROVAPO.TXT (FOLHA PAGTO)",
+                                            "PUBLIC.TXT",
+                                            "RECLANC.TXT",
+                                            "REGULARIZA.TXT",
+                                            "RESCONC.TXT (FOLHA PAGTO)",
+                                            "RESTOSAP.TXT",
+                                            "RETENCAO.TXT",
+                                            "TERMOPARC.TXT",
+                                            "UNIDORCA.TXT"};
+        std::vector<FileListItem> list;
+        for (const char* t : texts) {
+            FileListItem item;
+            item.text = t;
+            const std::string upper = UpperAscii(item.text);
+            item.fixedOff = endsWith(upper, "(FOLHA PAGTO)") || endsWith(upper, "(VETADO)");
+            const auto* entry = sigfis::findCatalogEntry(itemFile(item.text));
+            item.available = !item.fixedOff && entry != nullptr && entry->available();
+            list.push_back(item);
+        }
+        return list;
+    }();
+    return items;
+}
+
+std::set<std::string> GenerationFormController::selection(const std::vector<std::string>& marked) {
+    std::set<std::string> files;
+    for (const auto& item : marked)
+        files.insert(UpperAscii(item));
+    return files;
+}
+
+sigfis::GenerationSettings
+GenerationFormController::loadSettings(const sigfis::GenerationSettings& current) const {
+    return sigfis::loadGenerationSettings(tdm_.dataFolder(), current);
+}
+
+void GenerationFormController::saveSettings(const sigfis::GenerationSettings& settings) const {
+    sigfis::saveGenerationSettings(tdm_.dataFolder(), settings);
+}
+
+bool GenerationFormController::developerMode() const {
+    if (developerFlag_)
+        return true;
+    std::error_code ec;
+    if (std::filesystem::exists(tdm_.ini().programFolder() / "tce_debug.config", ec))
+        return true;
+#ifdef _WIN32
+    return std::filesystem::exists("C:\\QUORVANE\\ZEPH_8\\tce_debug.config", ec);
+#else
+    return false;
+#endif
+}
+
+std::optional<EntityRow> GenerationFormController::findEntity(const std::string& code) {
+    const auto entity = sigfis::parseEntityCode(code);
+    if (!entity)
+        return std::nullopt;
+    auto rows = tdm_.Conexao().query("select empresa, nome, codaudesp, NOME_AUTORID, CPF_AUTORID "
+                                     "from TABEMPRESA where empresa = ?",
+                                     {*entity});
+    if (!rows.next())
+        return std::nullopt;
+    return entityOf(rows);
+}
+
+std::vector<EntityRow> GenerationFormController::entities() {
+    std::vector<EntityRow> list;
+    auto rows = tdm_.Conexao().query("SELECT EMPRESA, NOME, CODAUDESP, NOME_AUTORID, CPF_AUTORID "
+                                     "FROM TABEMPRESA ORDER BY NOME");
+    while (rows.next())
+        list.push_back(entityOf(rows));
+    return list;
+}
+
+std::vector<DestinationRow> GenerationFormController::destinations(const std::string& entity) {
+    std::vector<DestinationRow> list;
+    const auto code = sigfis::parseEntityCode(entity);
+    if (!code)
+        return list;
+    auto rows = tdm_.Conexao().query(
+        "SELECT   COD, DESTI, EMPRESA FROM   DESTINO WHERE   EMPRESA = ? order by 1,2 ", {*code});
+    while (rows.next())
+        list.push_back({rows.textTrimmed(0).value_or(""), rows.textTrimmed(1).value_or(""),
+                        rows.textTrimmed(2).value_or("")});
+    return list;
+}
+
+std::optional<DestinationRow> GenerationFormController::findDestination(const std::string& entity,
+                                                                        const std::string& code) {
+    const auto e = sigfis::parseEntityCode(entity);
+    const std::string cod = Trim(code);
+    // Longer than the column: it cannot be there.
+    if (!e || cod.empty() || cod.size() > 9)
+        return std::nullopt;
+    auto rows = tdm_.Conexao().query(
+        "select cod, desti, empresa from destino where empresa = ? and Cod = ?", {*e, cod});
+    if (!rows.next())
+        return std::nullopt;
+    return DestinationRow{rows.textTrimmed(0).value_or(""), rows.textTrimmed(1).value_or(""),
+                          rows.textTrimmed(2).value_or("")};
+}
+
+std::string GenerationFormController::editorPath() const {
+    return tdm_.ini().load().value(kEditorSection, kEditorKey);
+}
+
+void GenerationFormController::saveEditorPath(const std::string& path) const {
+    IniFile ini = tdm_.ini().load();
+    ini.setValue(kEditorSection, kEditorKey, path);
+    ini.save();
+}
+
+std::string GenerationFormController::listingText(const std::filesystem::path& monthFolder) {
+    std::string folder = PathToUtf8(monthFolder);
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += static_cast<char>(std::filesystem::path::preferred_separator);
+    std::string text =
+        "====================== ARQUIVOS ENCONTRADOS NO DIRETORIO  "
+        "========================================\n"
+        "=> Local da Geração: " +
+        folder +
+        "\n=================================================================================="
+        "================\n\n";
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(monthFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc))
+            continue;
+        const std::string name = PathToUtf8(it->path().filename());
+        if (UpperAscii(PathToUtf8(it->path().extension())) == ".TXT")
+            names.push_back(name);
+    }
+    // The folder's own order is the name order on the suite's file system.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return UpperAscii(a) < UpperAscii(b);
+    });
+    for (const auto& name : names)
+        text += SpacePadLeft(name, 20) + "|" + sigfis::PegaTituloARQ(name) + "\n" +
+                std::string(98, '-') + "\n";
+    return text;
+}
+
+std::filesystem::path GenerationFormController::entryFile(const std::string& root,
+                                                          const std::string& monthItem,
+                                                          const std::string& caption) {
+    return PathFromUtf8(root) / ("MENSAL (" + monthItem + ")") / PathFromUtf8(caption);
+}
+
+} // namespace tcerj::gui

@@ -1,0 +1,249 @@
+#include "gui/shell/main_window.h"
+
+#include "app/registry_settings.h"
+#include "app/startup_checks.h"
+#include "gui/generation/generation_form.h"
+#include "gui/generation/generation_form_controller.h"
+#include "gui/generation/text_editor_path_dialog.h"
+#include "gui/shell/backdrop.h"
+#include "gui/shell/command_bar.h"
+#include "gui/shell/error_handler.h"
+#include "gui/shell/main_window_texts.h"
+#include "gui/widgets/qt_text.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tcerj::gui {
+
+MainWindow::MainWindow(DesktopSession& session, QWidget* parent)
+    : QMainWindow(parent), session_(session) {
+    setObjectName(QStringLiteral("TFrmPrincipalRJ"));
+    setWindowTitle(QStringLiteral("TCE-RJ [versão 2015]"));
+    auto* central = new QWidget(this);
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    commands_ = new CommandBar(central);
+    outer->addWidget(commands_);
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    buildHeader(right);
+    frame_ = new QWidget(central);
+    frame_->setObjectName(QStringLiteral("Frame"));
+    frameLayout_ = new QVBoxLayout(frame_);
+    frameLayout_->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(frame_, 1);
+    outer->addLayout(right, 1);
+    setCentralWidget(central);
+    buildCommands();
+    buildStatusBar();
+    resize(1200, 800);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildHeader(QVBoxLayout* layout) {
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("Cabecalho"));
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, QColor(32, 64, 112));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    header->setPalette(palette);
+    entity_ = new QLabel(QStringLiteral("..."), header);
+    entity_->setObjectName(QStringLiteral("LBLENTIDADE"));
+    year1_ = new QLabel(header);
+    year1_->setObjectName(QStringLiteral("LabANO1"));
+    year2_ = new QLabel(header);
+    year2_->setObjectName(QStringLiteral("LabANO2"));
+    QFont big = entity_->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    for (QLabel* l : {entity_, year1_, year2_})
+        l->setFont(big);
+    year2_->hide(); // the second label is the first one's shadow in the suite's look
+    auto* btnSair = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                    QStringLiteral("Sair"), header);
+    btnSair->setObjectName(QStringLiteral("BtnSair"));
+    connect(btnSair, &QPushButton::clicked, this, [this] { sair(); });
+    auto* row = new QHBoxLayout(header);
+    row->addWidget(entity_);
+    row->addWidget(year1_);
+    row->addWidget(year2_);
+    row->addStretch();
+    row->addWidget(btnSair);
+    layout->addWidget(header);
+}
+
+void MainWindow::buildCommands() {
+    QStyle* s = style();
+    auto later = std::function<void()>();
+    const QString sigfis = QStringLiteral("SIGFIS");
+    const QString rel = QStringLiteral("Relacionamento");
+    const QString cons = QStringLiteral("Consultas");
+    const QString anexos = QStringLiteral("Anexos");
+    const QString util = QStringLiteral("Utilitários");
+    for (const QString& g : {sigfis, rel, cons, anexos, util})
+        commands_->addGroup(g);
+    commands_->addCommand(sigfis, QStringLiteral("Gerar Arquivos"),
+                          s->standardIcon(QStyle::SP_FileDialogNewFolder),
+                          [this] { openGeneration(); });
+    const QIcon link = s->standardIcon(QStyle::SP_FileLinkIcon);
+    for (const char* caption : {"Entidades Contabeis", "Fontes de Recursos",
+                                "Unidades Orçamentárias", "Receitas Orçamentárias",
+                                "Plano de Contas", "Códigos do TCE", "Conciliação e Regularização"})
+        commands_->addCommand(rel, QString::fromUtf8(caption), link, later);
+    const QIcon query = s->standardIcon(QStyle::SP_FileDialogContentsView);
+    commands_->addCommand(cons, QStringLiteral("Despesas"), query, later);
+    commands_->addCommand(cons, QStringLiteral("Receitas"), query, later);
+    commands_->addCommand(anexos, QStringLiteral("Impressão dos Anexos"),
+                          s->standardIcon(QStyle::SP_FileDialogDetailedView), later);
+    const QIcon tool = s->standardIcon(QStyle::SP_FileDialogListView);
+    commands_->addCommand(util, QStringLiteral("Responsáveis"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Licitações (Disp/Inexig.)"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Acertar Envio Dotação Orçam."), tool, later);
+    commands_->addCommand(util, QStringLiteral("Caminho do Editor de Texto"),
+                          s->standardIcon(QStyle::SP_DirOpenIcon),
+                          [this] { openTextEditorPath(); });
+    commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, later);
+    commands_->openOnly(sigfis);
+}
+
+void MainWindow::buildStatusBar() {
+    auto* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    const auto pane = [this, bar](const char* name, int width, int stretch = 0) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (width > 0)
+            label->setMinimumWidth(width);
+        bar->addWidget(label, stretch);
+        return label;
+    };
+    scrolling_ = pane("Rolagem", 260);
+    exercicio_ = pane("Exercicio", 90);
+    date_ = pane("Data", 220);
+    time_ = pane("Hora", 70);
+    versao_ = pane("Versao", 110);
+    cliente_ = pane("Cliente", 0, 1);
+    auto* maker = new QLabel(QStringLiteral("Quorvane"), this);
+    maker->setObjectName(QStringLiteral("Fabricante"));
+    maker->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addPermanentWidget(maker);
+    scrollText_ = QStringLiteral("Tribunal de Contas do Estado do Rio de Janeiro     ");
+    clock_ = new QTimer(this);
+    clock_->setInterval(250);
+    connect(clock_, &QTimer::timeout, this, [this] { tick(); });
+    clock_->start();
+    tick();
+}
+
+void MainWindow::tick() {
+    // The status bar's scrolling text moves one character a tick.
+    scrollOffset_ = (scrollOffset_ + 1) % static_cast<int>(scrollText_.size());
+    scrolling_->setText(scrollText_.mid(scrollOffset_) + scrollText_.left(scrollOffset_));
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const QDateTime now = QDateTime::currentDateTime();
+    date_->setText(brazil.toString(now.date(), QLocale::LongFormat));
+    time_->setText(now.time().toString(QStringLiteral("H:mm:ss")));
+}
+
+void MainWindow::fillTexts() {
+    const MainWindowTexts t =
+        mainWindowTexts(*session_.tdm, readSuiteEntitySettings(session_.environment));
+    entity_->setText(qs(t.entity));
+    year1_->setText(qs(t.year));
+    year2_->setText(qs(t.year));
+    exercicio_->setText(qs(t.exercicio));
+    versao_->setText(qs(t.versao));
+    cliente_->setText(qs(t.cliente));
+    setWindowTitle(qs(t.title));
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    commands_->openOnly(QStringLiteral("SIGFIS"));
+    guarded([this] { fillTexts(); });
+    if (checksOnShow_)
+        QTimer::singleShot(0, this, [this] { runStartupChecks(); });
+}
+
+void MainWindow::runStartupChecks() {
+    guarded([this] {
+        const StartupReport report =
+            tcerj::runStartupChecks(*session_.tdm, session_.tdm->ini().programFolder());
+        for (const auto& check : report.checks)
+            for (const auto& message : check.messages)
+                session_.dialogs->show(message);
+        if (report.endProgram) {
+            startupFailed_ = true;
+            close();
+        }
+    });
+}
+
+bool MainWindow::showChild(QWidget* child) {
+    if (child_ && !child_->close())
+        return false;
+    if (child_)
+        child_->deleteLater();
+    frame_->setUpdatesEnabled(false);
+    child->setParent(frame_);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    frameLayout_->addWidget(child);
+    child_ = child;
+    child->show();
+    frame_->setUpdatesEnabled(true);
+    return true;
+}
+
+void MainWindow::openGeneration() {
+    auto* form = new GenerationForm(*session_.tdm, *session_.dialogs, session_.generation,
+                                    session_.developerMode);
+    form->onCloseRequested = [form] { form->close(); };
+    if (!showChild(form))
+        delete form;
+}
+
+void MainWindow::openTextEditorPath() {
+    GenerationFormController controller(*session_.tdm, session_.developerMode);
+    TextEditorPathDialog dialog(
+        *session_.dialogs,
+        {[&controller] { return controller.editorPath(); },
+         [&controller](const std::string& path) { controller.saveEditorPath(path); }},
+        this);
+    ShowOverBackdrop(&dialog);
+}
+
+void MainWindow::sair() {
+    if (child_ && child_->isVisible()) {
+        child_->close();
+        return;
+    }
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (child_ && !child_->close()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace tcerj::gui

@@ -1,0 +1,79 @@
+// TFrmPrincipalRJ: the maximised frame with the command bar on the left, the header with
+// the entity and the fiscal year, one child window at a time and the status bar. Showing
+// it fills its texts and runs the start-up checks; a failing check closes it, which ends
+// the program.
+#pragma once
+
+#include "gui/shell/desktop_session.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+
+class QLabel;
+class QTimer;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tcerj::gui {
+
+class CommandBar;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(DesktopSession& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    CommandBar* commandBar() const { return commands_; }
+    // The child window shown in the frame, or nullptr.
+    QWidget* child() const { return child_; }
+    // Closes the visible child first; false when it refused to close.
+    bool showChild(QWidget* child);
+
+    // The commands, callable by tests.
+    void openGeneration();     // "Gerar Arquivos"
+    void openTextEditorPath(); // "Caminho do Editor de Texto"
+    void sair();               // "Sair"
+    void runStartupChecks();
+    // Whether showing the window runs the start-up checks (on by default).
+    void setStartupChecksOnShow(bool on) { checksOnShow_ = on; }
+    bool startupFailed() const { return startupFailed_; }
+
+    QLabel* entityLabel() const { return entity_; }
+    QLabel* clienteLabel() const { return cliente_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildCommands();
+    void buildHeader(QVBoxLayout* layout);
+    void buildStatusBar();
+    void fillTexts();
+    void tick();
+
+    DesktopSession& session_;
+    CommandBar* commands_ = nullptr;
+    QWidget* frame_ = nullptr;
+    QVBoxLayout* frameLayout_ = nullptr;
+    QPointer<QWidget> child_;
+    QLabel* entity_ = nullptr;
+    QLabel* year1_ = nullptr;
+    QLabel* year2_ = nullptr;
+    QLabel* scrolling_ = nullptr;
+    QLabel* exercicio_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* time_ = nullptr;
+    QLabel* versao_ = nullptr;
+    QLabel* cliente_ = nullptr;
+    QTimer* clock_ = nullptr;
+    QString scrollText_;
+    int scrollOffset_ = 0;
+    bool checksOnShow_ = true;
+    bool startupFailed_ = false;
+};
+
+} // namespace tcerj::gui

@@ -1,0 +1,73 @@
+#include "gui/generation/lookup_dialogs.h"
+#include "gui/shell/desktop_dialogs.h"
+#include "gui/widgets/qt_text.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tcerj::gui {
+namespace {
+
+QMessageBox::Icon iconOf(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+void ScreenDialogs::show(const UserMessage& message) {
+    QMessageBox box(iconOf(message.icon), qs(message.title), messageText(message.text),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool ScreenDialogs::ask(const UserMessage& question, bool defaultAnswer) {
+    QMessageBox box(QMessageBox::Question, qs(question.title), messageText(question.text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    box.setDefaultButton(defaultAnswer ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> ScreenDialogs::chooseFolder(QWidget* parent, const QString& start) {
+    const QString folder = QFileDialog::getExistingDirectory(parent, QString(), start);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QString> ScreenDialogs::chooseFile(QWidget* parent, const QString& start,
+                                                 const QString& filter) {
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), start, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<EntityRow> ScreenDialogs::pickEntity(QWidget* parent,
+                                                   const std::vector<EntityRow>& rows) {
+    EntityLookupDialog dialog(rows, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
+std::optional<DestinationRow>
+ScreenDialogs::pickDestination(QWidget* parent, const std::vector<DestinationRow>& rows) {
+    DestinationLookupDialog dialog(rows, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
+} // namespace tcerj::gui

@@ -1,0 +1,349 @@
+// The generation form driven as the user drives it: its checks with their messages and
+// focus, a month generated and compared with what `tcerj gerar` writes, a cancelled run,
+// and the error page on a real log.
+#include "gui/generation/generation_form.h"
+#include "gui_test_support.h"
+#include "sigfis/generation_checks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace tcerj::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingDialogs;
+using test::TrialInstallation;
+
+template <typename T> T* field(QWidget& form, const char* name) {
+    auto* w = form.findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr)
+        ADD_FAILURE() << "no field " << name;
+    return w;
+}
+
+// Fills the form as a user would for entity 1, month mm, into `out`.
+void fill(GenerationForm& form, int month, const fs::path& out) {
+    field<QLineEdit>(form, "EdNome")->setText(QStringLiteral("MARIA DA SILVA"));
+    field<QLineEdit>(form, "EdCPF")->setText(QStringLiteral("11144477735"));
+    field<QComboBox>(form, "CboMes")->setCurrentIndex(month - 1);
+    field<QLineEdit>(form, "EdCaminho")->setText(QString::fromStdString(out.string() + "/"));
+    field<QLineEdit>(form, "EdEmpresa")->setText(QStringLiteral("1"));
+    field<QLineEdit>(form, "EdUnidade")->setText(QStringLiteral("1511"));
+    field<QLineEdit>(form, "EdDestino")->clear();
+}
+
+int runCli(const std::vector<std::string>& args) {
+    std::string command = TCERJ_CLI_PATH;
+    for (const auto& a : args)
+        command += " '" + a + "'";
+    command += " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --- the checks ---------------------------------------------------------------------------
+
+class GenerationChecks : public testing::Test {
+protected:
+    static void SetUpTestSuite() { install_ = new TrialInstallation(demo::Scale::Vazia); }
+    static void TearDownTestSuite() {
+        delete install_;
+        install_ = nullptr;
+    }
+    void SetUp() override {
+        tdm_ = install_->open();
+        out_ = install_->folder() / "saida";
+        fs::create_directories(out_);
+        form_ = std::make_unique<GenerationForm>(*tdm_, dialogs_, memory_, false);
+        form_->show();
+        fill(*form_, 3, out_);
+    }
+    void TearDown() override {
+        form_.reset();
+        tdm_.reset();
+    }
+
+    static TrialInstallation* install_;
+    std::unique_ptr<Tdm> tdm_;
+    fs::path out_;
+    RecordingDialogs dialogs_;
+    GenerationMemory memory_;
+    std::unique_ptr<GenerationForm> form_;
+};
+
+TrialInstallation* GenerationChecks::install_ = nullptr;
+
+struct CheckCase {
+    const char* what;
+    std::function<void(GenerationForm&)> spoil;
+    std::string message;
+    const char* focused; // nullptr: no field
+};
+
+TEST_F(GenerationChecks, EachFailingCheckShowsItsMessageAndFocusesItsField) {
+    const std::vector<CheckCase> cases = {
+        {"no month", [](GenerationForm& f) { field<QComboBox>(f, "CboMes")->setCurrentIndex(-1); },
+         "Escolha o Mês de Referência!", "CboMes"},
+        {"no name", [](GenerationForm& f) { field<QLineEdit>(f, "EdNome")->setText("  "); },
+         "O Campo Nome do Responsável não pode Ficar em Branco!", "EdNome"},
+        {"no CPF", [](GenerationForm& f) { field<QLineEdit>(f, "EdCPF")->clear(); },
+         "O Campo CPF do Responsável não pode Ficar em Branco!", "EdCPF"},
+        {"no folder", [](GenerationForm& f) { field<QLineEdit>(f, "EdCaminho")->setText(" "); },
+         "Informe o caminho onde os arquivos seräo gerados!", "EdCaminho"},
+        {"missing folder",
+         [](GenerationForm& f) { field<QLineEdit>(f, "EdCaminho")->setText("/nao/existe/"); },
+         "Local onde o Arquivo será gerado Inexistente!", "EdCaminho"},
+        {"no entity", [](GenerationForm& f) { field<QLineEdit>(f, "EdEmpresa")->clear(); },
+         "Escolha uma Entidade Contábil!", "EdEmpresa"},
+        {"no managing unit", [](GenerationForm& f) { field<QLineEdit>(f, "EdUnidade")->clear(); },
+         sigfis::managingUnitWarning(), "EdUnidade"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(*form_, 3, out_);
+        c.spoil(*form_);
+        dialogs_.shown.clear();
+        const int folderRequests = dialogs_.folderRequests;
+        form_->generate();
+        EXPECT_FALSE(form_->isRunning());
+        ASSERT_EQ(dialogs_.shown.size(), 1u);
+        EXPECT_EQ(dialogs_.shown[0].text, c.message);
+        EXPECT_EQ(dialogs_.shown[0].title, "Atenção");
+        ASSERT_NE(form_->focusTarget(), nullptr);
+        EXPECT_EQ(form_->focusTarget()->objectName().toStdString(), c.focused);
+        // A folder problem opens the folder chooser.
+        EXPECT_EQ(dialogs_.folderRequests - folderRequests,
+                  std::string(c.focused) == "EdCaminho" ? 1 : 0);
+    }
+}
+
+TEST_F(GenerationChecks, MissingParameterFileIsReported) {
+    const fs::path table = tdm_->definitionsFolder() / "ESP_DESPESA_RJ_2013.XML";
+    const fs::path aside = table.string() + ".fora";
+    fs::rename(table, aside);
+    form_->generate();
+    fs::rename(aside, table);
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              "Não Foi Localizado o Arquivo de Parâmetros \"ESPECIFICAÇÃO DA DESPESA\"!\rFaça "
+              "uma Atualização do Módulo \"Arquivos Auxiliares - Tabdef\", antes de Continuar!");
+    EXPECT_FALSE(form_->isRunning());
+}
+
+TEST_F(GenerationChecks, EntityCodeFillsTheNameAndAnUnknownOneOpensTheLookup) {
+    auto* empresa = field<QLineEdit>(*form_, "EdEmpresa");
+    field<QLineEdit>(*form_, "EdUnidade")->clear();
+    empresa->setText(QStringLiteral("1"));
+    form_->entityCodeLeft();
+    EXPECT_FALSE(field<QLabel>(*form_, "LblNome")->text().isEmpty());
+    EXPECT_EQ(dialogs_.entityLookups, 0);
+
+    empresa->setText(QStringLiteral("4321"));
+    dialogs_.entityAnswer = EntityRow{"1", "PREFEITURA ESCOLHIDA", "", "", ""};
+    form_->entityCodeLeft();
+    EXPECT_EQ(dialogs_.entityLookups, 1);
+    EXPECT_EQ(empresa->text(), QStringLiteral("1"));
+    EXPECT_EQ(field<QLabel>(*form_, "LblNome")->text(), QStringLiteral("PREFEITURA ESCOLHIDA"));
+    // An entity without a court code warns about the managing unit.
+    EXPECT_EQ(dialogs_.lastText(), sigfis::managingUnitWarning());
+}
+
+TEST_F(GenerationChecks, MarkAllNeverMarksPayrollOrWorksFiles) {
+    auto* list = field<QListWidget>(*form_, "CheckBoxTXT");
+    ASSERT_EQ(list->count(), 64);
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        if (text.endsWith(QStringLiteral("(FOLHA PAGTO)")) ||
+            text.endsWith(QStringLiteral("(VETADO)"))) {
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked) << text.toStdString();
+            EXPECT_FALSE(list->item(i)->flags() & Qt::ItemIsEnabled) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(list->findItems(QStringLiteral("ORGAO.TXT"), Qt::MatchExactly).front()->checkState(),
+              Qt::Checked);
+    field<QCheckBox>(*form_, "ChTodos")->setChecked(false);
+    form_->markAll();
+    EXPECT_TRUE(form_->filtros().selectedFiles.empty());
+}
+
+TEST_F(GenerationChecks, SettingsAreSavedWhenTheFormClosesAndLoadedWhenShown) {
+    field<QComboBox>(*form_, "CboMes")->setCurrentIndex(12);
+    field<QCheckBox>(*form_, "ChCheio")->setChecked(true);
+    form_->close();
+    GenerationForm again(*tdm_, dialogs_, memory_, false);
+    again.show();
+    EXPECT_EQ(field<QComboBox>(again, "CboMes")->currentText(),
+              QStringLiteral("13 - Até o mês finalizado"));
+    EXPECT_TRUE(field<QCheckBox>(again, "ChCheio")->isChecked());
+    EXPECT_EQ(field<QLineEdit>(again, "EdNome")->text(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_FALSE(again.pages()->isTabVisible(GenerationForm::PageSql));
+    GenerationForm developer(*tdm_, dialogs_, memory_, true);
+    developer.show();
+    EXPECT_TRUE(developer.pages()->isTabVisible(GenerationForm::PageSql));
+}
+
+TEST_F(GenerationChecks, ListingOfAMonthFolder) {
+    const fs::path month = out_ / "MENSAL (03 - Março)";
+    fs::create_directories(month);
+    for (const char* name : {"Orgao.txt", "AltOrc.TXT", "notas.doc"})
+        std::ofstream(month / name) << "x";
+    const std::string text = GenerationFormController::listingText(month);
+    const std::string rule(98, '-');
+    const std::string expected =
+        "====================== ARQUIVOS ENCONTRADOS NO DIRETORIO  "
+        "========================================\n=> Local da Geração: " +
+        month.string() +
+        "/\n=================================================================================="
+        "================\n\n"
+        "          AltOrc.TXT|09. Informes/exec. orçamentária/Alteração Orçamentária\n" +
+        rule + "\n           Orgao.txt|01. Orçamento/Órgão\n" + rule + "\n";
+    EXPECT_EQ(text, expected);
+}
+
+// --- runs ---------------------------------------------------------------------------------
+
+class GenerationRuns : public testing::Test {
+protected:
+    static void SetUpTestSuite() { install_ = new TrialInstallation(demo::Scale::Teste); }
+    static void TearDownTestSuite() {
+        delete install_;
+        install_ = nullptr;
+    }
+
+    static TrialInstallation* install_;
+    RecordingDialogs dialogs_;
+    GenerationMemory memory_;
+};
+
+TrialInstallation* GenerationRuns::install_ = nullptr;
+
+TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
+    const fs::path cliOut = install_->folder() / "saida-cli";
+    const fs::path formOut = install_->folder() / "saida-form";
+    fs::create_directories(cliOut);
+    fs::create_directories(formOut);
+    // The command line opens the database itself: no session of ours may be open meanwhile.
+    const int exitCode =
+        runCli({"gerar", "--pasta-programa", install_->folder().string(), "--mes", "03",
+                "--entidade", "1", "--unidade", "1511", "--saida", cliOut.string(), "--responsavel",
+                "MARIA DA SILVA", "--cpf", "11144477735"});
+    ASSERT_TRUE(exitCode == 0 || exitCode == 1) << exitCode;
+
+    auto tdm = install_->open();
+    GenerationForm form(*tdm, dialogs_, memory_, false);
+    form.show();
+    fill(form, 3, formOut);
+    form.generate();
+    ASSERT_TRUE(form.isRunning()) << dialogs_.lastText();
+    form.waitForRun();
+    ASSERT_TRUE(form.lastOutcome().has_value());
+
+    const auto expected = test::folderFiles(cliOut / "MENSAL (03 - Março)");
+    const auto got = test::folderFiles(formOut / "MENSAL (03 - Março)");
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].first, expected[i].first);
+        EXPECT_EQ(got[i].second, expected[i].second) << got[i].first;
+    }
+    // The list shows every written file.
+    EXPECT_GE(form.generatedFiles().rowCount(), static_cast<int>(got.size()));
+
+    // The trial data holds errors on purpose: the form says so and opens the log.
+    ASSERT_EQ(exitCode, 1);
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown.back().text,
+              "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
+    EXPECT_TRUE(form.pages()->isTabVisible(GenerationForm::PageErrors));
+    EXPECT_EQ(form.pages()->currentIndex(), GenerationForm::PageErrors);
+    EXPECT_FALSE(field<QPushButton>(form, "BtnLista")->isEnabled());
+    EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Fechar"));
+
+    // Filter by a file, then sort by clicking a title.
+    ErrorLogModel& log = form.errorLog();
+    const int all = log.rowCount();
+    ASSERT_GT(all, 1);
+    auto* files = field<QComboBox>(form, "CboArquivos");
+    EXPECT_EQ(files->itemText(0), QStringLiteral("TODOS"));
+    const int espRec = files->findText(QStringLiteral("EspRec.txt"));
+    ASSERT_GT(espRec, 0);
+    files->setCurrentIndex(espRec);
+    EXPECT_LT(log.rowCount(), all);
+    for (const auto& row : log.visibleRows())
+        EXPECT_EQ(row.tipo, "EspRec.txt");
+    files->setCurrentIndex(0);
+    EXPECT_EQ(log.rowCount(), all);
+    auto* status = field<QComboBox>(form, "CboFiltro");
+    status->setCurrentIndex(1); // "Advertências": nothing writes them
+    EXPECT_EQ(log.rowCount(), 0);
+    status->setCurrentIndex(2);
+    log.sort(ErrorLogModel::Chave, Qt::DescendingOrder);
+    const auto rows = log.visibleRows();
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i - 1].id, rows[i].id);
+
+    // A double-click with no text editor recorded tells how to record one.
+    dialogs_.shown.clear();
+    int written = -1;
+    for (int i = 0; i < form.generatedFiles().rowCount(); ++i)
+        if (form.generatedFiles().entries()[static_cast<std::size_t>(i)].state !=
+            sigfis::FileState::Empty)
+            written = i;
+    ASSERT_GE(written, 0);
+    form.openEntry(written);
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text.rfind("Aplicativo para abrir o Arquivo ainda não foi", 0), 0u);
+
+    // The log outlives the form.
+    EXPECT_EQ(memory_.log.size(), static_cast<std::size_t>(all));
+}
+
+TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
+    const fs::path out = install_->folder() / "saida-cancelada";
+    fs::create_directories(out);
+    auto tdm = install_->open();
+    GenerationForm form(*tdm, dialogs_, memory_, true);
+    form.show();
+    fill(form, 3, out);
+    form.generate();
+    ASSERT_TRUE(form.isRunning()) << dialogs_.lastText();
+    EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Cancelar"));
+    EXPECT_FALSE(field<QPushButton>(form, "BtnGeraArq")->isEnabled());
+
+    // A second form cannot start a run meanwhile.
+    GenerationForm other(*tdm, dialogs_, memory_, false);
+    other.show();
+    fill(other, 3, out);
+    other.generate();
+    EXPECT_FALSE(other.isRunning());
+
+    // "Cancelar" at once: the worker hears it however far it has gone (a run that has
+    // begun a file finishes that file; no later one begins).
+    const auto asked = std::chrono::steady_clock::now();
+    form.stopOrClose();
+    form.waitForRun();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
+    ASSERT_TRUE(form.lastOutcome().has_value());
+    EXPECT_EQ(form.lastOutcome()->end, sigfis::RunEnd::Cancelled);
+    EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Fechar"));
+    EXPECT_TRUE(field<QPushButton>(form, "BtnGeraArq")->isEnabled());
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown.back().text.rfind("Geração cancelada", 0), 0u);
+    EXPECT_FALSE(GenerationRunner::anyRunning());
+    for (const auto& entry : form.generatedFiles().entries())
+        EXPECT_NE(entry.state, sigfis::FileState::Written) << entry.file;
+}
+
+} // namespace
+} // namespace tcerj::gui

@@ -1,0 +1,88 @@
+// Shared pieces of the desktop tests: trial installations in temporary folders, a session
+// on them, and dialogs that record what the windows would show and answer for the user.
+#pragma once
+
+#include "app/session.h"
+#include "db/generator/options.h"
+#include "gui/shell/desktop_dialogs.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tcerj::test {
+
+// A temporary folder, removed with everything in it at the end.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A trial installation of 2018 (ledger locked at the end of March) in its own folder.
+class TrialInstallation {
+public:
+    explicit TrialInstallation(demo::Scale scale);
+    const std::filesystem::path& folder() const { return folder_.path(); }
+    ZephIni ini() const;
+    // A new session on it; close it before any other process opens the database.
+    std::unique_ptr<Tdm> open() const;
+
+private:
+    TempFolder folder_;
+};
+
+class RecordingDialogs : public gui::DesktopDialogs {
+public:
+    std::vector<UserMessage> shown;
+    std::vector<UserMessage> asked;
+    bool answer = false;
+    int folderRequests = 0;
+    std::optional<QString> folderAnswer;
+    int entityLookups = 0;
+    std::optional<gui::EntityRow> entityAnswer;
+    int destinationLookups = 0;
+    std::vector<gui::DestinationRow> destinationsOffered;
+    std::optional<gui::DestinationRow> destinationAnswer;
+
+    void show(const UserMessage& message) override { shown.push_back(message); }
+    bool ask(const UserMessage& question, bool) override {
+        asked.push_back(question);
+        return answer;
+    }
+    std::optional<QString> chooseFolder(QWidget*, const QString&) override {
+        ++folderRequests;
+        return folderAnswer;
+    }
+    std::optional<QString> chooseFile(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<gui::EntityRow> pickEntity(QWidget*,
+                                             const std::vector<gui::EntityRow>&) override {
+        ++entityLookups;
+        return entityAnswer;
+    }
+    std::optional<gui::DestinationRow>
+    pickDestination(QWidget*, const std::vector<gui::DestinationRow>& rows) override {
+        ++destinationLookups;
+        destinationsOffered = rows;
+        return destinationAnswer;
+    }
+    std::string lastText() const { return shown.empty() ? std::string() : shown.back().text; }
+};
+
+// Every file of a folder with its bytes, by name.
+std::vector<std::pair<std::string, std::string>> folderFiles(const std::filesystem::path& folder);
+
+// Lets queued events and deferred deletions run.
+void processEvents();
+
+} // namespace tcerj::test
