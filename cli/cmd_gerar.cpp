@@ -435,10 +435,8 @@ struct CheckedOptions {
 
 // Independent writers run on this many connections at once; the cores by default.
 int workersOption(const std::optional<std::string>& text) {
-    if (!text) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        return cores == 0 ? 1 : static_cast<int>(std::min(cores, 16U));
-    }
+    if (!text)
+        return defaultWorkerCount();
     const std::string value = Trim(*text);
     const bool digits = !value.empty() && value.size() <= 2 && DigitsOnly(value) == value;
     const int n = digits ? std::stoi(value) : 0;

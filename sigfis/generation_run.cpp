@@ -6,7 +6,9 @@
 #include "sigfis/catalog.h"
 #include "sigfis/parallel_writers.h"
 
+#include <algorithm>
 #include <system_error>
+#include <thread>
 
 namespace tcerj::sigfis {
 namespace {
@@ -42,6 +44,11 @@ std::string monthItem(int month) {
 
 std::string monthFolderName(int month) {
     return "MENSAL (" + monthItem(month) + ")";
+}
+
+int defaultWorkerCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min(cores, 16U));
 }
 
 bool RunOutcome::anyErrors() const {

@@ -46,6 +46,8 @@ struct RunOutcome {
 // With more than one worker the month's writers run on that many extra connections at once;
 // the files, the log and what the events tell are those of a single-worker run.
 RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers = 1);
+// One worker per core (at least one, at most 16): the default of the desktop and the CLI.
+int defaultWorkerCount();
 
 // The checks before a month's writers; a failure sets Parar.
 void runPrechecks(TdmGeral& frame);

@@ -171,7 +171,8 @@ bool GenerationRunner::start(GenerationRequest request) {
                     s->frame = nullptr;
                 }
             } detach{shared};
-            sigfis::RunOutcome outcome = sigfis::GERAR_ARQUIVOS(frame, request.month);
+            sigfis::RunOutcome outcome =
+                sigfis::GERAR_ARQUIVOS(frame, request.month, request.workers);
             events.post([this, outcome] {
                 ended();
                 emit finished(outcome);

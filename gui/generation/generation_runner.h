@@ -20,6 +20,8 @@ struct GenerationRequest {
     ZephIni ini;
     sigfis::FiltrosTela filtros;
     int month = 0; // 1 to 12, or 13 for every month up to the finished one
+    // Files written at once, each on its own connection; the output is that of one.
+    int workers = sigfis::defaultWorkerCount();
 };
 
 class GenerationRunner : public QObject {

@@ -3,6 +3,8 @@
 #include "acct_test_support.h"
 #include "common/utf8.h"
 
+using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <initializer_list>
 
-namespace tcerj::test {
+namespace tcerj::test::accounting {
 
 struct ChartRow {
     const char* ano;
@@ -87,4 +87,4 @@ inline Date day(int d, int m, int y = 2018) {
     return Date{y, m, d};
 }
 
-} // namespace tcerj::test
+} // namespace tcerj::test::accounting

@@ -1,5 +1,7 @@
 #include "contracts_test_support.h"
 
+using namespace tcerj::test::contracts; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "payment_test_support.h"
 
+using namespace tcerj::test::payment; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "acct_test_support.h"
 
+using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace tcerj::test {
+namespace tcerj::test::contracts {
 
 inline void addSupplier(SigfisFixture& fx, int codif, db::Param name, db::Param document) {
     fx.db().execute("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)",
@@ -68,4 +68,4 @@ private:
     static inline std::unique_ptr<SigfisFixture> fixture_;
 };
 
-} // namespace tcerj::test
+} // namespace tcerj::test::contracts

@@ -1,5 +1,7 @@
 #include "execution_test_support.h"
 
+using namespace tcerj::test::execution; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

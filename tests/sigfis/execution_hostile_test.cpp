@@ -4,6 +4,8 @@
 #include "common/utf8.h"
 #include "execution_test_support.h"
 
+using namespace tcerj::test::execution; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "budget_test_support.h"
 
-namespace tcerj::test {
+namespace tcerj::test::execution {
 
 // Two organs of power 02; unit 020101 has its court code, 020201 has none and 030101 has no
 // organ row.
@@ -100,4 +100,4 @@ inline void addPayment(SigfisFixture& fx, int pkemp, int numsub, db::Param date,
                     {pkemp, numsub, numsub, value, date, value});
 }
 
-} // namespace tcerj::test
+} // namespace tcerj::test::execution

@@ -1,6 +1,8 @@
 #include "app/session.h"
 #include "payment_test_support.h"
 
+using namespace tcerj::test::payment; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "payment_test_support.h"
 #include "sigfis/writers/payment_fields.h"
 
+using namespace tcerj::test::payment; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "budget_test_support.h"
 
-namespace tcerj::test {
+namespace tcerj::test::payment {
 
 // Two budget units: 02001010 with its court code 1234, 02002010 without one.
 inline void addPaymentUnits(SigfisFixture& fx) {
@@ -95,4 +95,4 @@ inline void addBankAccount(SigfisFixture& fx, const char* conta, db::Param banco
                     {conta, banco, agencia, balcoTce, recur});
 }
 
-} // namespace tcerj::test
+} // namespace tcerj::test::payment

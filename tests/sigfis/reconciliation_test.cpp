@@ -1,6 +1,8 @@
 // Concilia.txt and Regulariza.txt: the reconciliation registers of the month.
 #include "acct_test_support.h"
 
+using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

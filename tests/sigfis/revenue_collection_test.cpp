@@ -2,6 +2,8 @@
 // them and the updates of their forecast.
 #include "acct_test_support.h"
 
+using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 

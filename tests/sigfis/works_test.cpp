@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+using namespace tcerj::test::contracts; // NOLINT: the fixture helpers of these tests
+
 namespace tcerj::test {
 namespace {
 
