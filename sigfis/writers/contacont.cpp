@@ -48,7 +48,7 @@ SqlQuery contaContQuery(TdmGeral& frame) {
     frame.RelatedOnlyFilter = frame.filtros.ChRelaciona
                                   ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
                                   : "";
-    // The described order is by account only; an account with several bank links needs the
+    // The original order is by account only; an account with several bank links needs the
     // rest of the key for the same file every time.
     q.sql = "SELECT DISTINCT "
             "  A.BALCO as cd_ContaContabil, "

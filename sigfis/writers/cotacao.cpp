@@ -23,7 +23,7 @@ const FileLayout& cotacaoLayout() {
     return layout;
 }
 
-// After the described order, the other columns order the rows, so that equal keys keep one
+// After the original order, the other columns order the rows, so that equal keys keep one
 // order.
 SqlQuery cotacaoQuery(TdmGeral& frame) {
     SqlQuery q;

@@ -27,7 +27,7 @@ const FileLayout& regularizaLayout() {
     return layout;
 }
 
-// Ordered by every column: the described order leaves ties between rows of one entry.
+// Ordered by every column: the original order leaves ties between rows of one entry.
 SqlQuery regularizaQuery(TdmGeral& frame) {
     return {"SELECT distinct "
             "  RS.SEQ_CONCILIA AS SEQUENCIAL, "
