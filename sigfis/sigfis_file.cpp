@@ -7,6 +7,8 @@ void writeSigfisFile(TdmGeral& frame, const SigfisFile& file) {
     if (!frame.FileStage("0"))
         return;
     if (!frame.RunQuery(file.query(frame))) {
+        if (file.whenEmpty)
+            frame.events().warning(*file.whenEmpty);
         frame.DropEmptyFile();
     } else {
         if (file.prepare)

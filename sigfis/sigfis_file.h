@@ -7,6 +7,7 @@
 #include "sigfis/frame.h"
 
 #include <functional>
+#include <optional>
 
 namespace tcerj::sigfis {
 
@@ -18,6 +19,8 @@ struct SigfisFile {
     std::function<void(TdmGeral&)> prepare;
     // Checks the current row (logging what fails) and fills the record; false skips the row.
     std::function<bool(TdmGeral&, db::ResultSet&, Record&)> row;
+    // Told (the run goes on) when the month has no rows, before the file is dropped.
+    std::optional<UserMessage> whenEmpty = std::nullopt;
 };
 
 void writeSigfisFile(TdmGeral& frame, const SigfisFile& file);

@@ -23,25 +23,4 @@ AccountCheck checkRowAccount(TdmGeral& frame, db::ResultSet& rs) {
         rs.text("foncodigo").value_or(""));
 }
 
-void writeRegisterFile(TdmGeral& frame, const SigfisFile& file, const UserMessage& whenEmpty) {
-    frame.CurrentFile = file.layout->fileName();
-    if (!frame.FileStage("0"))
-        return;
-    if (!frame.RunQuery(file.query(frame))) {
-        frame.events().warning(whenEmpty);
-        frame.DropEmptyFile();
-    } else {
-        if (file.prepare)
-            file.prepare(frame);
-        Record record(*file.layout);
-        do {
-            record.clear();
-            if (file.row(frame, frame.row(), record))
-                frame.WriteRecord(record);
-        } while (frame.NextRecord());
-        frame.CloseFile();
-    }
-    frame.FileStage(frame.FileStatus);
-}
-
 } // namespace tcerj::sigfis

@@ -18,8 +18,4 @@ std::string yearMonth(const std::string& year, const std::string& month);
 // contaCorrente and foncodigo.
 AccountCheck checkRowAccount(TdmGeral& frame, db::ResultSet& rs);
 
-// Writes the file as writeSigfisFile does; when the month has no rows the warning goes out
-// before the file is dropped, and the run goes on.
-void writeRegisterFile(TdmGeral& frame, const SigfisFile& file, const UserMessage& whenEmpty);
-
 } // namespace tcerj::sigfis

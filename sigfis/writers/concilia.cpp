@@ -86,18 +86,22 @@ bool conciliaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 }
 
 const SigfisFile& conciliaFile() {
-    static const SigfisFile file{&conciliaLayout(), conciliaQuery, {}, conciliaRow};
+    static const SigfisFile file{
+        &conciliaLayout(),
+        conciliaQuery,
+        {},
+        conciliaRow,
+        UserMessage{"Aviso",
+                    "É necessário gerar as sequências de Conciliação.\rMenu "
+                    "Lateral Módulo Contas >> Conciliação e Regularização",
+                    MessageIcon::Warning}};
     return file;
 }
 
 } // namespace
 
 void writeConcilia(TdmGeral& frame) {
-    writeRegisterFile(frame, conciliaFile(),
-                      {"Aviso",
-                       "É necessário gerar as sequências de Conciliação.\rMenu Lateral Módulo "
-                       "Contas >> Conciliação e Regularização",
-                       MessageIcon::Warning});
+    writeSigfisFile(frame, conciliaFile());
 }
 
 } // namespace tcerj::sigfis

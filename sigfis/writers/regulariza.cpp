@@ -76,18 +76,22 @@ bool regularizaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 }
 
 const SigfisFile& regularizaFile() {
-    static const SigfisFile file{&regularizaLayout(), regularizaQuery, {}, regularizaRow};
+    static const SigfisFile file{
+        &regularizaLayout(),
+        regularizaQuery,
+        {},
+        regularizaRow,
+        UserMessage{"Aviso",
+                    "É necessário gerar as sequências de Regularização.\rMenu "
+                    "Lateral Módulo Contas >> Conciliação e Regularização",
+                    MessageIcon::Warning}};
     return file;
 }
 
 } // namespace
 
 void writeRegulariza(TdmGeral& frame) {
-    writeRegisterFile(frame, regularizaFile(),
-                      {"Aviso",
-                       "É necessário gerar as sequências de Regularização.\rMenu Lateral Módulo "
-                       "Contas >> Conciliação e Regularização",
-                       MessageIcon::Warning});
+    writeSigfisFile(frame, regularizaFile());
 }
 
 } // namespace tcerj::sigfis
