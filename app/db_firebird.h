@@ -6,9 +6,11 @@
 #include "app/db_error.h"
 #include "app/db_param.h"
 
+#include <deque>
 #include <firebird/Interface.h>
 #include <ibase.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,10 +136,15 @@ struct CursorState {
     bool onRow = false;
     bool finished = false;
     std::vector<unsigned char> buffer;
+    // Rows fetched before their turn (rowsLeftWithin); `drained` once the cursor gave its
+    // last row into them.
+    std::deque<std::vector<unsigned char>> ahead;
+    bool drained = false;
 
     ~CursorState();
     void finish();
     void fetch();
+    std::optional<std::size_t> rowsLeftWithin(std::size_t byteBudget);
     const Field& field(std::size_t column) const;
     bool isNull(std::size_t column) const;
     // Whole blob content, raw bytes.

@@ -2,6 +2,7 @@
 
 #include "app/db_firebird.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -34,6 +35,7 @@ CursorState::~CursorState() {
 void CursorState::finish() {
     finished = true;
     onRow = false;
+    ahead.clear();
     if (cursor) {
         IResultSet* c = cursor;
         cursor = nullptr;
@@ -65,7 +67,13 @@ void CursorState::fetch() {
         onRow = true;
         return;
     }
-    if (!cursor) {
+    if (!ahead.empty()) {
+        buffer.swap(ahead.front());
+        ahead.pop_front();
+        onRow = true;
+        return;
+    }
+    if (!cursor || drained) {
         finish();
         return;
     }
@@ -81,6 +89,33 @@ void CursorState::fetch() {
         onRow = true;
     else
         finish();
+}
+
+std::optional<std::size_t> CursorState::rowsLeftWithin(std::size_t byteBudget) {
+    const std::size_t current = onRow ? 1 : 0;
+    if (finished)
+        return 0;
+    if (singleton)
+        return 1;
+    const std::size_t rowBytes = std::max<std::size_t>(buffer.size(), 1);
+    while (!drained && cursor && (ahead.size() + 1) * rowBytes <= byteBudget) {
+        std::vector<unsigned char> row(buffer.size());
+        int result = 0;
+        try {
+            Status st;
+            statement->session->att();
+            result = cursor->fetchNext(st.get(), row.data());
+        } catch (const FbException& e) {
+            throw toDbError(e);
+        }
+        if (result == IStatus::RESULT_OK)
+            ahead.push_back(std::move(row));
+        else
+            drained = true;
+    }
+    if (drained || !cursor)
+        return current + ahead.size();
+    return std::nullopt;
 }
 
 const Field& CursorState::field(std::size_t column) const {
@@ -208,6 +243,10 @@ ResultSet::ResultSet(std::shared_ptr<detail::CursorState> state) : state_(std::m
 ResultSet::ResultSet(ResultSet&&) noexcept = default;
 ResultSet& ResultSet::operator=(ResultSet&&) noexcept = default;
 ResultSet::~ResultSet() = default;
+
+std::optional<std::size_t> ResultSet::rowsLeftWithin(std::size_t byteBudget) {
+    return state_->rowsLeftWithin(byteBudget);
+}
 
 bool ResultSet::next() {
     state_->fetch();

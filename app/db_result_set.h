@@ -30,6 +30,12 @@ public:
     bool next();
     void close();
 
+    // Reads rows ahead, holding at most about byteBudget bytes of them, and answers how many
+    // rows are left (the current one included) when the rest of the query fits; nothing when
+    // it does not, and the rows read ahead are still returned by next() in order. This lets
+    // a caller learn a small query's row count without running the query twice.
+    std::optional<std::size_t> rowsLeftWithin(std::size_t byteBudget);
+
     const std::vector<Column>& columns() const;
     std::size_t columnCount() const { return columns().size(); }
     std::optional<std::size_t> findColumn(std::string_view name) const;

@@ -292,6 +292,8 @@ private:
             if (progress_.partMaximum > 0)
                 line += " (" + std::to_string(progress_.part) + "/" +
                         std::to_string(progress_.partMaximum) + ")";
+            else if (progress_.partMaximum == Progress::kUnknownRows)
+                line += " (" + std::to_string(progress_.part) + ")";
         }
         if (errors_ > 0)
             line += " - " + TdmGeral::errorCountLabel(errors_);

@@ -174,14 +174,12 @@ bool TdmGeral::RunQuery(const SqlQuery& query) {
     if (queryObserver)
         queryObserver(CurrentFile, query);
     rows_.reset();
-    // The rows are streamed, not held; a count first lets the progress know its maximum.
-    // The parenthesis goes on a line of its own so that a query ending in a comment counts.
-    {
-        auto count = connection().query("SELECT COUNT(*) FROM (" + query.sql + "\n)", query.params);
-        progress.partMaximum = count.next() ? static_cast<int>(count.integer(0).value_or(0)) : 0;
-    }
+    // The rows are streamed, not held. A query whose rest fits the read-ahead budget tells
+    // the progress its maximum; a bigger one leaves it unknown until its last row.
     progress.part = 0;
     rows_.emplace(connection().query(query.sql, query.params));
+    const auto count = rows_->rowsLeftWithin(readAheadBytes);
+    progress.partMaximum = count ? static_cast<int>(*count) : Progress::kUnknownRows;
     const bool any = rows_->next();
     notifyProgress();
     return any;
@@ -191,8 +189,11 @@ bool TdmGeral::NextRecord() {
     if (!rows_)
         return false;
     ++progress.part;
+    const bool more = rows_->next();
+    if (!more && progress.partMaximum == Progress::kUnknownRows)
+        progress.partMaximum = progress.part;
     notifyProgress();
-    return rows_->next();
+    return more;
 }
 
 db::ResultSet& TdmGeral::row() {

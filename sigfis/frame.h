@@ -90,9 +90,10 @@ public:
     void CloseFile();
 
     // --- queries -----------------------------------------------------------------------
-    // Echoes the query, counts its rows for the progress and opens it on its first row;
-    // false when it has none.
+    // Echoes the query and opens it on its first row; false when it has none. The part's
+    // progress maximum is the row count when the rows fit readAheadBytes, else unknown.
     bool RunQuery(const SqlQuery& query);
+    std::size_t readAheadBytes = std::size_t{16} << 20;
     // Goes to the next row; false after the last.
     bool NextRecord();
     db::ResultSet& row();

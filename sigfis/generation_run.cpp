@@ -182,6 +182,8 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
     if (month == kAllMonths && outcome.end == RunEnd::StoppedByLock && !outcome.months.empty())
         outcome.end = RunEnd::Completed;
     frame.progress.overall = frame.progress.overallMaximum;
+    if (frame.progress.partMaximum == Progress::kUnknownRows)
+        frame.progress.partMaximum = frame.progress.part;
     frame.progress.part = frame.progress.partMaximum;
     frame.notifyProgress();
     return outcome;

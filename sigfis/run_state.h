@@ -43,7 +43,8 @@ struct Progress {
     int overall = 0;
     int overallMaximum = 130;
     int part = 0;
-    int partMaximum = 0;
+    int partMaximum = 0; // kUnknownRows while a large query streams
+    static constexpr int kUnknownRows = -1;
 };
 
 } // namespace tcerj::sigfis

@@ -717,7 +717,12 @@ void GenerationForm::connectRunner() {
     connect(&runner_, &GenerationRunner::progressChanged, this, [this](const sigfis::Progress& p) {
         gTodos_->setMaximum(p.overallMaximum);
         gTodos_->setValue(std::min(p.overall, p.overallMaximum));
-        gPartes_->setMaximum(std::max(p.partMaximum, 1));
+        // A large query streams without a known row count: the bar then only shows activity.
+        if (p.partMaximum == sigfis::Progress::kUnknownRows) {
+            gPartes_->setRange(0, 0);
+            return;
+        }
+        gPartes_->setRange(0, std::max(p.partMaximum, 1));
         gPartes_->setValue(std::min(p.part, std::max(p.partMaximum, 1)));
     });
     connect(&runner_, &GenerationRunner::fileAdded, this,

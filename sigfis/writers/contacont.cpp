@@ -6,6 +6,67 @@
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
+
+// The court's query joins every account with every journal line and lets a DISTINCT fold
+// them back to one row per account and bank link; at a large municipality that is millions
+// of joined rows for a hundred accounts. The journal only decides which accounts are sent:
+//   - with the month filter, the accounts with a line of the month whose company is ours or
+//     unknown (an account without lines fails the date test);
+//   - without it, those with such a line anywhere, and the accounts without lines (their
+//     NULL company passes).
+// So the journal is read once into the set of qualifying accounts (or probed per account
+// when there is no date range to read by), with the same company test as the court's.
+SqlQuery contaContQuery(TdmGeral& frame) {
+    SqlQuery q;
+    frame.RelatedOnlyFilter = frame.filtros.ChRelaciona
+                                  ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
+                                  : "";
+    std::string journalFilter;
+    if (frame.filtros.CheckFazFiltroDataDiario) {
+        journalFilter = "  JOIN (SELECT DISTINCT B.BALCO FROM CONDIA_TCE B "
+                        "        LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+                        "        WHERE (E.EMPRESA = ? OR E.EMPRESA IS NULL) "
+                        "          AND (B.DATAE >= ? AND B.DATAE <= ?)) J ON J.BALCO = A.BALCO ";
+        q.params.emplace_back(std::stoll(frame.filtros.Empresa));
+        q.params.emplace_back(frame.PeriodStart);
+        q.params.emplace_back(frame.PeriodEnd);
+    }
+    std::string where = "WHERE 1 = 1 ";
+    if (!frame.filtros.CheckFazFiltroDataDiario) {
+        where = "WHERE (EXISTS (SELECT 1 FROM CONDIA_TCE B "
+                "               LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+                "               WHERE B.BALCO = A.BALCO AND (E.EMPRESA = ? OR E.EMPRESA IS NULL)) "
+                "       OR NOT EXISTS (SELECT 1 FROM CONDIA_TCE B WHERE B.BALCO = A.BALCO)) ";
+        q.params.emplace_back(std::stoll(frame.filtros.Empresa));
+    }
+    // The original order is by account only; an account with several bank links needs the
+    // rest of the key for the same file every time.
+    q.sql = "SELECT DISTINCT "
+            "  A.BALCO as cd_ContaContabil, "
+            "  A.CODIGO_TCE as nu_SequencialTC, "
+            "  DD.foncodigo as foncodigo, "
+            "  Coalesce(c.banco, '')||Coalesce(c.agencia, '')||Coalesce(c.conta, '') as "
+            "contaCorrente, "
+            "  c.recur as descrCorrente, "
+            "  C.BALCO as BALCO2, "
+            "  coalesce(C.BANCO,'  0') as BANCO, "
+            "  coalesce(C.AGENCIA, 0) as AGENCIA, "
+            "  coalesce(C.CONTA,0) as CONTA, "
+            "  A.TITCO, "
+            "  A.D_C, "
+            "  CASE "
+            "    WHEN A.TIPO = 'A' THEN 1 "
+            "    ELSE 2 "
+            "  END AS cd_RecebeLanc "
+            "FROM "
+            "  CONPLA_TCE A " +
+            journalFilter +
+            "  left join DESCON_DETALHE DD on DD.balco_tce = A.balco "
+            "  left join DESCON C on C.CONTA = DD.conta " +
+            where + frame.RelatedOnlyFilter + "ORDER BY 1, 2, 3, 4, 5, 6";
+    return q;
+}
+
 namespace {
 
 const FileLayout& contaContLayout() {
@@ -34,49 +95,6 @@ const FileLayout& contaContLayout() {
                                        digits("SEQUENCIA", 5),
                                    });
     return layout;
-}
-
-SqlQuery contaContQuery(TdmGeral& frame) {
-    SqlQuery q;
-    q.params.emplace_back(std::stoll(frame.filtros.Empresa));
-    std::string dateFilter;
-    if (frame.filtros.CheckFazFiltroDataDiario) {
-        dateFilter = "  AND (B.DATAE >= ? AND B.DATAE <= ?) ";
-        q.params.emplace_back(frame.PeriodStart);
-        q.params.emplace_back(frame.PeriodEnd);
-    }
-    frame.RelatedOnlyFilter = frame.filtros.ChRelaciona
-                                  ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
-                                  : "";
-    // The original order is by account only; an account with several bank links needs the
-    // rest of the key for the same file every time.
-    q.sql = "SELECT DISTINCT "
-            "  A.BALCO as cd_ContaContabil, "
-            "  A.CODIGO_TCE as nu_SequencialTC, "
-            "  DD.foncodigo as foncodigo, "
-            "  Coalesce(c.banco, '')||Coalesce(c.agencia, '')||Coalesce(c.conta, '') as "
-            "contaCorrente, "
-            "  c.recur as descrCorrente, "
-            "  C.BALCO as BALCO2, "
-            "  coalesce(C.BANCO,'  0') as BANCO, "
-            "  coalesce(C.AGENCIA, 0) as AGENCIA, "
-            "  coalesce(C.CONTA,0) as CONTA, "
-            "  A.TITCO, "
-            "  A.D_C, "
-            "  CASE "
-            "    WHEN A.TIPO = 'A' THEN 1 "
-            "    ELSE 2 "
-            "  END AS cd_RecebeLanc "
-            "FROM "
-            "  CONPLA_TCE A "
-            "  left join CONDIA_TCE B on B.BALCO = A.BALCO "
-            "  left join DESCON_DETALHE DD on DD.balco_tce = A.balco "
-            "  left join DESCON C on C.CONTA = DD.conta "
-            "  LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-            "WHERE "
-            "  (E.EMPRESA = ? OR E.EMPRESA IS NULL) " +
-            dateFilter + frame.RelatedOnlyFilter + "ORDER BY 1, 2, 3, 4, 5, 6";
-    return q;
 }
 
 std::string replaceLineFeeds(std::string text) {

@@ -4,6 +4,7 @@
 namespace tcerj::sigfis {
 
 class TdmGeral;
+struct SqlQuery;
 
 // Planning and budget
 void writeProgramappa(TdmGeral& frame);
@@ -21,6 +22,8 @@ void writeAltOrc(TdmGeral& frame);
 
 // Accounting and treasury
 void writeContaCont(TdmGeral& frame);
+// ContaCont.txt's accounts, open for the test that holds it against the court's own join.
+SqlQuery contaContQuery(TdmGeral& frame);
 void writeMovConta(TdmGeral& frame);
 void writeRecLanc(TdmGeral& frame);
 void writeAPrevRec(TdmGeral& frame);

@@ -75,6 +75,50 @@ TEST_F(DbStatements, RowsStreamOneAtATime) {
     EXPECT_FALSE(rs.next());
 }
 
+// Reading ahead counts a query that fits the budget and loses nothing when it does not: every
+// row, its NULLs and its blob come back in order either way.
+TEST_F(DbStatements, RowsReadAheadAreCountedAndStillReturnedInOrder) {
+    auto tx = conn().begin();
+    auto insert = conn().prepare("INSERT INTO ITEM (ID, NOME, OBS) VALUES (?, ?, ?)");
+    for (int i = 1; i <= 300; ++i)
+        insert.execute(tx, {i, i % 2 ? Param("n" + std::to_string(i)) : Param(),
+                            Param(std::string(static_cast<std::size_t>(i), 'b'))});
+    tx.commit();
+    const std::string sql = "SELECT ID, NOME, OBS FROM ITEM WHERE ID <= ? ORDER BY ID";
+    auto expectAll = [](ResultSet& rs, int count, int firstId) {
+        for (int id = firstId; id <= count; ++id) {
+            ASSERT_TRUE(rs.next()) << id;
+            ASSERT_EQ(rs.integer(0), id);
+            ASSERT_EQ(rs.text(1),
+                      id % 2 ? std::optional<std::string>("n" + std::to_string(id)) : std::nullopt);
+            ASSERT_EQ(rs.text(2), std::string(static_cast<std::size_t>(id), 'b'));
+        }
+        EXPECT_FALSE(rs.next());
+        EXPECT_FALSE(rs.next());
+    };
+    {
+        auto rs = conn().query(sql, {300});
+        EXPECT_EQ(rs.rowsLeftWithin(std::size_t{1} << 20), 300u);
+        expectAll(rs, 300, 1);
+    }
+    {
+        auto rs = conn().query(sql, {300});
+        EXPECT_EQ(rs.rowsLeftWithin(2000), std::nullopt); // a few rows only
+        expectAll(rs, 300, 1);
+    }
+    {
+        auto rs = conn().query(sql, {300});
+        ASSERT_TRUE(rs.next());
+        ASSERT_TRUE(rs.next());
+        EXPECT_EQ(rs.rowsLeftWithin(std::size_t{1} << 20), 299u); // the current row counts
+        EXPECT_EQ(rs.integer(0), 2);
+        expectAll(rs, 300, 3);
+    }
+    auto none = conn().query(sql, {0});
+    EXPECT_EQ(none.rowsLeftWithin(std::size_t{1} << 20), 0u);
+    EXPECT_FALSE(none.next());
+}
+
 TEST_F(DbStatements, ResultSetLeftOpenCommitsItsOwnTransaction) {
     conn().execute("INSERT INTO ITEM (ID) VALUES (1)");
     conn().execute("INSERT INTO ITEM (ID) VALUES (2)");

@@ -1,4 +1,5 @@
 #include "acct_test_support.h"
+#include "sigfis/writers/writers.h"
 
 using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these tests
 
@@ -93,6 +94,77 @@ TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
     auto moved = fx.run("ContaCont.txt");
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(splitLines(*moved), linesOf(expected, {1, 2, 7}));
+}
+
+// The court's own query: every account joined with every journal line, folded by DISTINCT.
+// Ours reads the journal once into the qualifying accounts; both must give the same rows.
+sigfis::SqlQuery courtsContaContQuery(sigfis::TdmGeral& frame) {
+    sigfis::SqlQuery q;
+    q.params.emplace_back(std::int64_t{1});
+    std::string dateFilter;
+    if (frame.filtros.CheckFazFiltroDataDiario) {
+        dateFilter = " AND (B.DATAE >= ? AND B.DATAE <= ?) ";
+        q.params.emplace_back(frame.PeriodStart);
+        q.params.emplace_back(frame.PeriodEnd);
+    }
+    const std::string related = frame.filtros.ChRelaciona
+                                    ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
+                                    : "";
+    q.sql = "SELECT DISTINCT A.BALCO as cd_ContaContabil, A.CODIGO_TCE as nu_SequencialTC, "
+            "DD.foncodigo as foncodigo, Coalesce(c.banco, '')||Coalesce(c.agencia, '')||"
+            "Coalesce(c.conta, '') as contaCorrente, c.recur as descrCorrente, C.BALCO as BALCO2, "
+            "coalesce(C.BANCO,'  0') as BANCO, coalesce(C.AGENCIA, 0) as AGENCIA, "
+            "coalesce(C.CONTA,0) as CONTA, A.TITCO, A.D_C, "
+            "CASE WHEN A.TIPO = 'A' THEN 1 ELSE 2 END AS cd_RecebeLanc "
+            "FROM CONPLA_TCE A left join CONDIA_TCE B on B.BALCO = A.BALCO "
+            "left join DESCON_DETALHE DD on DD.balco_tce = A.balco "
+            "left join DESCON C on C.CONTA = DD.conta "
+            "LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
+            "WHERE (E.EMPRESA = ? OR E.EMPRESA IS NULL) " +
+            dateFilter + related + "ORDER BY 1, 2, 3, 4, 5, 6";
+    return q;
+}
+
+std::vector<std::string> rowsOf(SigfisFixture& fx, const sigfis::SqlQuery& q) {
+    std::vector<std::string> rows;
+    auto rs = fx.db().query(q.sql, q.params);
+    while (rs.next()) {
+        std::string row;
+        for (std::size_t c = 0; c < rs.columnCount(); ++c)
+            row += rs.text(c).value_or("<NULL>") + "|";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(ContaContTxt, ChoosesTheSameAccountsAsTheCourtsJoin) {
+    SigfisFixture fx;
+    addChartOfAccounts(fx);
+    // Journal lines whose company decides: unknown company (passes), no company (passes),
+    // the other entity's line in the month of an account we moved only in another month.
+    addAccount(fx, "411210100", "IPTU", "4.1.1.2.1.01.00");
+    addAccount(fx, "421110100", "TRANSFERENCIAS", "4.2.1.1.1.01.00");
+    addAccount(fx, "521110100", "PREVISAO", "5.2.1.1.1.01.00");
+    addJournalLine(fx, {"411210100", day(2, 3), money("1"), nullptr, 30, "X", nullptr, 99});
+    addJournalLine(fx, {"421110100", day(3, 3), money("1"), nullptr, 30, "X", nullptr, nullptr});
+    addJournalLine(fx, {"521110100", day(3, 3), money("1"), nullptr, 30, "X", nullptr, 2});
+    addJournalLine(fx, {"521110100", day(3, 2), money("1"), nullptr});
+
+    auto& frame = fx.frame();
+    for (int month : {2, 3, 4}) {
+        for (bool monthFilter : {false, true}) {
+            for (bool relatedOnly : {false, true}) {
+                frame.PeriodStart = Date{2018, month, 1};
+                frame.PeriodEnd = Date{2018, month, month == 2 ? 28 : month == 4 ? 30 : 31};
+                frame.filtros.CheckFazFiltroDataDiario = monthFilter;
+                frame.filtros.ChRelaciona = relatedOnly;
+                EXPECT_EQ(rowsOf(fx, sigfis::contaContQuery(frame)),
+                          rowsOf(fx, courtsContaContQuery(frame)))
+                    << "month " << month << " month filter " << monthFilter << " related only "
+                    << relatedOnly;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -464,12 +464,24 @@ TEST_F(FrameTest, RunQueryWithBoundValuesCountsOnlyTheMatchingRows) {
     EXPECT_EQ(frame.progress.part, 0);
 }
 
-TEST_F(FrameTest, RunQueryCountsTheRowsOfAQueryEndingInAComment) {
+// A query bigger than the read-ahead budget streams with an unknown maximum, which becomes
+// the row count at its end; no row is lost or repeated.
+TEST_F(FrameTest, RunQueryBeyondTheReadAheadBudgetLearnsItsCountAtTheEnd) {
     begin("Orgao.txt");
+    frame.readAheadBytes = 1;
     const std::string sql = "SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
-                            "ORDER BY 1 -- pela ordem do codigo";
+                            "UNION ALL SELECT 3 FROM RDB$DATABASE ORDER BY 1 -- pela ordem";
     ASSERT_TRUE(frame.RunQuery({sql, {}}));
-    EXPECT_EQ(frame.progress.partMaximum, 2);
+    EXPECT_EQ(frame.progress.partMaximum, sigfis::Progress::kUnknownRows);
+    std::vector<std::string> seen{frame.FieldText("N")};
+    while (frame.NextRecord()) {
+        EXPECT_EQ(frame.progress.partMaximum, sigfis::Progress::kUnknownRows);
+        seen.push_back(frame.FieldText("N"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(frame.progress.partMaximum, 3);
+    EXPECT_EQ(events.progress.back().part, 3);
+    EXPECT_EQ(events.progress.back().partMaximum, 3);
 }
 
 // --- the error log ------------------------------------------------------------------------
