@@ -269,6 +269,16 @@ std::size_t Statement::paramCount() const {
 const std::vector<Column>& Statement::columns() const {
     return state_->columns;
 }
+std::string Statement::plan() const {
+    try {
+        detail::Status st;
+        state_->session->att();
+        const char* text = state_->stmt()->getPlan(st.get(), false);
+        return text ? std::string(text) : std::string();
+    } catch (const Firebird::FbException& e) {
+        throw detail::toDbError(e);
+    }
+}
 
 std::uint64_t Statement::execute(Transaction& transaction, const Params& params) {
     if (!transaction.state_)

@@ -29,6 +29,8 @@ public:
     std::size_t paramCount() const;
     // The columns a query returns (empty for other statements).
     const std::vector<Column>& columns() const;
+    // The engine's access plan, as its own tools print it (for profiling).
+    std::string plan() const;
 
     // Answers the number of rows changed.
     std::uint64_t execute(Transaction& transaction, const Params& params = {});

@@ -1,24 +1,48 @@
-// The floor of the benchmark: the writers' own queries, with the same bound values, run on
-// one connection with every row fetched and every column read, and nothing else.
+// The floor of the benchmark: the writers' own queries (each file's query and its per-row
+// lookups), with the same bound values, run on one connection with every row fetched and
+// every column read, and nothing else.
 //
 //   tcerj-bench-floor capturar PASTA_PROGRAMA CONSULTAS SAIDA   runs the all-months
 //       generation once (every file that can be written) and records its queries;
 //   tcerj-bench-floor executar PASTA_PROGRAMA CONSULTAS         runs them and prints
-//       "consultas N linhas M segundos S".
+//       "consultas N linhas M segundos S", and the seconds of each file on standard error;
+//   tcerj-bench-floor planos PASTA_PROGRAMA CONSULTAS [ARQUIVO]   prints each distinct
+//       query's plan and the time of one run.
 #include "app/db_result_set.h"
+#include "app/db_statement.h"
+#include "app/db_transaction.h"
 #include "app/session.h"
 #include "bench/query_file.h"
 #include "common/text_filters.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 using namespace tcerj;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds per file, largest first, on standard error: where the time of a run went.
+void printPerFile(const std::map<std::string, double>& seconds, const char* what) {
+    std::vector<std::pair<double, std::string>> sorted;
+    for (const auto& [file, s] : seconds)
+        sorted.emplace_back(s, file);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::cerr << what << ", segundos por arquivo:\n";
+    for (const auto& [s, file] : sorted)
+        if (s >= 0.05)
+            std::cerr << "  " << file << ' ' << s << '\n';
+}
 
 ZephIni iniOf(const std::filesystem::path& programFolder) {
     return ZephIni(programFolder);
@@ -43,10 +67,24 @@ int capture(const std::filesystem::path& programFolder, const std::filesystem::p
         if (entry.available())
             f.selectedFiles.insert(UpperAscii(entry.fileName));
     std::vector<bench::RecordedQuery> queries;
+    // A file's time runs from its query to the next file's query (the last one's to the end).
+    std::map<std::string, double> perFile;
+    auto last = Clock::now();
+    std::string lastFile;
+    auto charge = [&](const std::string& next) {
+        const auto now = Clock::now();
+        if (!lastFile.empty())
+            perFile[lastFile] += std::chrono::duration<double>(now - last).count();
+        last = now;
+        lastFile = next;
+    };
     frame.queryObserver = [&](const std::string& file, const sigfis::SqlQuery& q) {
+        charge(file);
         queries.push_back({file, q.sql, q.params});
     };
     sigfis::GERAR_ARQUIVOS(frame, sigfis::kAllMonths, 1);
+    charge("");
+    printPerFile(perFile, "geração");
     bench::saveQueries(queriesFile, queries);
     std::cout << "consultas " << queries.size() << '\n';
     return 0;
@@ -79,21 +117,55 @@ std::size_t readValue(db::ResultSet& rows, std::size_t c, const db::Column& colu
 int execute(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile) {
     const auto queries = bench::loadQueries(queriesFile);
     Tdm tdm = Tdm::open(iniOf(programFolder));
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     std::size_t rows = 0;
     std::size_t bytes = 0;
+    std::map<std::string, double> perFile;
+    // As the writers do: a per-row lookup is prepared once and run with each row's values.
+    std::map<std::string, db::Statement> prepared;
+    auto tx = tdm.Conexao().begin(db::TransactionMode::ReadOnly);
     for (const auto& q : queries) {
-        auto result = tdm.Conexao().query(q.sql, q.params);
+        const auto queryStart = Clock::now();
+        auto statement = prepared.find(q.sql);
+        if (statement == prepared.end())
+            statement = prepared.emplace(q.sql, tdm.Conexao().prepare(q.sql)).first;
+        auto result = statement->second.query(tx, q.params);
         const auto& columns = result.columns();
         while (result.next()) {
             ++rows;
             for (std::size_t c = 0; c < columns.size(); ++c)
                 bytes += readValue(result, c, columns[c]);
         }
+        perFile[q.file] += std::chrono::duration<double>(Clock::now() - queryStart).count();
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> took = Clock::now() - start;
+    printPerFile(perFile, "piso");
     std::cout << "consultas " << queries.size() << " linhas " << rows << " bytes " << bytes
               << " segundos " << took.count() << '\n';
+    return 0;
+}
+
+// Each distinct query once, with its plan and the time of its first run: what to look at
+// when a file is slow.
+int explain(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile,
+            const std::string& onlyFile) {
+    const auto queries = bench::loadQueries(queriesFile);
+    Tdm tdm = Tdm::open(iniOf(programFolder));
+    std::set<std::string> seen;
+    for (const auto& q : queries) {
+        if ((!onlyFile.empty() && q.file != onlyFile) || !seen.insert(q.sql).second)
+            continue;
+        auto statement = tdm.Conexao().prepare(q.sql);
+        auto tx = tdm.Conexao().begin(db::TransactionMode::ReadOnly);
+        const auto start = Clock::now();
+        auto rows = statement.query(tx, q.params);
+        std::size_t count = 0;
+        while (rows.next())
+            ++count;
+        const std::chrono::duration<double> took = Clock::now() - start;
+        std::cout << "== " << q.file << ": " << count << " linhas em " << took.count() << " s"
+                  << statement.plan() << "\n\n";
+    }
     return 0;
 }
 
@@ -106,8 +178,11 @@ int main(int argc, char** argv) {
             return capture(argv[2], argv[3], argv[4]);
         if (mode == "executar" && argc == 4)
             return execute(argv[2], argv[3]);
+        if (mode == "planos" && (argc == 4 || argc == 5))
+            return explain(argv[2], argv[3], argc == 5 ? argv[4] : "");
         std::cerr << "uso: tcerj-bench-floor capturar PASTA_PROGRAMA CONSULTAS SAIDA\n"
-                     "     tcerj-bench-floor executar PASTA_PROGRAMA CONSULTAS\n";
+                     "     tcerj-bench-floor executar PASTA_PROGRAMA CONSULTAS\n"
+                     "     tcerj-bench-floor planos PASTA_PROGRAMA CONSULTAS [ARQUIVO]\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << '\n';

@@ -31,6 +31,8 @@ std::optional<unsigned char> encodeChar(char32_t cp) {
 }
 
 std::string toUtf8(std::string_view bytes) {
+    if (utf8::isAscii(bytes))
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (char c : bytes)
@@ -39,6 +41,8 @@ std::string toUtf8(std::string_view bytes) {
 }
 
 std::string fromUtf8(std::string_view utf8Text) {
+    if (utf8::isAscii(utf8Text))
+        return std::string(utf8Text);
     std::string out;
     out.reserve(utf8Text.size());
     for (char32_t cp : utf8::decode(utf8Text)) {

@@ -32,7 +32,9 @@ const std::int64_t kZeroDays = daysFromCivil(1899, 12, 30);
 
 } // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -57,7 +59,9 @@ std::int64_t Date::serial() const {
            kZeroDays;
 }
 
-Date Date::fromSerial(std::int64_t serial) { return civilFromDays(serial + kZeroDays); }
+Date Date::fromSerial(std::int64_t serial) {
+    return civilFromDays(serial + kZeroDays);
+}
 
 std::optional<Date> Date::parseBrazilian(std::string_view text) {
     if (text.size() != 10 || text[2] != '/' || text[5] != '/')

@@ -115,7 +115,8 @@ std::string Decimal::format(int decimals, char decimalSep, char thousandsSep) co
     std::string digits = int128ToString(u < 0 ? -u : u);
     if (static_cast<int>(digits.size()) <= decimals)
         digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    const std::string intPart = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    const std::string intPart =
+        digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
     std::string out;
     if (u < 0)
         out.push_back('-');
@@ -149,7 +150,9 @@ Decimal operator+(const Decimal& a, const Decimal& b) {
     return Decimal::fromScaled(ua + ub, scale);
 }
 
-Decimal operator-(const Decimal& a, const Decimal& b) { return a + (-b); }
+Decimal operator-(const Decimal& a, const Decimal& b) {
+    return a + (-b);
+}
 
 bool operator==(const Decimal& a, const Decimal& b) {
     return (a <=> b) == std::strong_ordering::equal;

@@ -28,6 +28,11 @@ std::u32string rightmost(std::u32string chars, std::size_t n) {
 // Prepends the filler up to n characters, then keeps the rightmost n.
 std::string fillLeftKeepRight(std::string_view text, int n, char32_t filler) {
     const std::size_t w = width(n);
+    if (filler < 0x80 && utf8::isAscii(text)) {
+        if (text.size() >= w)
+            return std::string(text.substr(text.size() - w));
+        return std::string(w - text.size(), static_cast<char>(filler)) + std::string(text);
+    }
     std::u32string chars = utf8::decode(text);
     if (chars.size() < w)
         chars.insert(0, w - chars.size(), filler);
@@ -38,6 +43,11 @@ std::string fillLeftKeepRight(std::string_view text, int n, char32_t filler) {
 
 std::string PadRight(int n, std::string_view text) {
     const std::size_t w = width(n);
+    if (utf8::isAscii(text)) {
+        std::string out(text.substr(0, w));
+        out.append(w - out.size(), ' ');
+        return out;
+    }
     std::u32string chars = leftmost(text, w);
     chars.append(w - chars.size(), U' ');
     return utf8::encode(chars);
@@ -45,6 +55,10 @@ std::string PadRight(int n, std::string_view text) {
 
 std::string PadLeft(int n, std::string_view text) {
     const std::size_t w = width(n);
+    if (utf8::isAscii(text)) {
+        const std::string_view kept = text.substr(0, w);
+        return std::string(w - kept.size(), ' ') + std::string(kept);
+    }
     std::u32string chars = leftmost(text, w);
     chars.insert(0, w - chars.size(), U' ');
     return utf8::encode(chars);

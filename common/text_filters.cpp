@@ -70,6 +70,8 @@ std::string RemoveLineBreaks(std::string_view text) {
 }
 
 std::string RemoveAccents(std::string_view text) {
+    if (utf8::isAscii(text))
+        return std::string(text);
     std::u32string chars = utf8::decode(text);
     std::transform(chars.begin(), chars.end(), chars.begin(), plainLetter);
     return utf8::encode(chars);

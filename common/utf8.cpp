@@ -91,6 +91,8 @@ std::string encode(std::u32string_view text) {
 }
 
 std::size_t length(std::string_view text) {
+    if (isAscii(text))
+        return text.size();
     std::size_t n = 0;
     for (std::size_t pos = 0; pos < text.size(); ++n) {
         char32_t cp = 0;

@@ -18,6 +18,13 @@ Cell storable(const std::string& text) {
 } // namespace
 
 std::string foldCase(std::string_view text) {
+    if (utf8::isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
     std::u32string chars = utf8::decode(text);
     for (char32_t& c : chars) {
         if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
@@ -27,14 +34,14 @@ std::string foldCase(std::string_view text) {
 }
 
 bool ErrorLog::add(ErrorRow row) {
-    const std::string tipo = foldCase(row.tipo);
-    const std::string id = foldCase(row.id);
-    const std::string erro = foldCase(row.erro);
-    for (const auto& existing : rows_) {
-        if (foldCase(existing.tipo) == tipo && foldCase(existing.id) == id &&
-            foldCase(existing.erro) == erro)
-            return false;
+    // Each part with its length in front, so that no two rows can share a key by chance.
+    std::string key;
+    for (const std::string* part : {&row.tipo, &row.id, &row.erro}) {
+        const std::string folded = foldCase(*part);
+        key += std::to_string(folded.size()) + ':' + folded;
     }
+    if (!keys_.insert(std::move(key)).second)
+        return false;
     rows_.push_back(std::move(row));
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tcerj::sigfis {
@@ -27,7 +28,10 @@ public:
     // answers whether it was added.
     bool add(ErrorRow row);
     const std::vector<ErrorRow>& rows() const { return rows_; }
-    void clear() { rows_.clear(); }
+    void clear() {
+        rows_.clear();
+        keys_.clear();
+    }
 
     DataPacket toDataPacket() const;
     void save(const std::filesystem::path& file) const;
@@ -35,6 +39,9 @@ public:
     static DataPacket emptyTable();
 
 private:
+    // TIPO, ID and ERRO folded, of every row: a large month logs tens of thousands of rows,
+    // and each new one must be checked against all of them.
+    std::unordered_set<std::string> keys_;
     std::vector<ErrorRow> rows_;
 };
 

@@ -1,20 +1,26 @@
 #include "sigfis/prepared_lookup.h"
 
-#include "app/db_result_set.h"
+#include "sigfis/frame.h"
 
 namespace tcerj::sigfis {
 
 // Only reads: the transaction is left to roll back when the file is done.
-PreparedLookup::PreparedLookup(db::Connection& connection, std::string_view sql)
-    : transaction_(connection.begin(db::TransactionMode::ReadOnly)),
-      statement_(connection.prepare(sql)) {}
+PreparedLookup::PreparedLookup(TdmGeral& frame, std::string_view sql)
+    : frame_(&frame), transaction_(frame.connection().begin(db::TransactionMode::ReadOnly)),
+      statement_(frame.connection().prepare(sql)) {}
+
+db::ResultSet PreparedLookup::rows(const db::Params& params) {
+    if (frame_->queryObserver)
+        frame_->queryObserver(frame_->CurrentFile, {statement_.sql(), params});
+    return statement_.query(transaction_, params);
+}
 
 std::optional<std::string> PreparedLookup::first(const db::Params& params) {
-    auto rows = statement_.query(transaction_, params);
-    if (!rows.next())
+    auto found = rows(params);
+    if (!found.next())
         return std::nullopt;
-    std::string value = rows.text(std::size_t{0}).value_or("");
-    rows.close();
+    std::string value = found.text(std::size_t{0}).value_or("");
+    found.close();
     return value;
 }
 

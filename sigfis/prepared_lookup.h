@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/db_connection.h"
+#include "app/db_result_set.h"
 #include "app/db_statement.h"
 #include "app/db_transaction.h"
 
@@ -13,15 +14,20 @@
 
 namespace tcerj::sigfis {
 
+class TdmGeral;
+
 class PreparedLookup {
 public:
-    PreparedLookup(db::Connection& connection, std::string_view sql);
+    PreparedLookup(TdmGeral& frame, std::string_view sql);
 
+    // Every row the lookup finds for these values.
+    db::ResultSet rows(const db::Params& params);
     // The first column of the first row (empty for NULL); nullopt when there is no row.
     std::optional<std::string> first(const db::Params& params);
     bool exists(const db::Params& params) { return first(params).has_value(); }
 
 private:
+    TdmGeral* frame_;
     db::Transaction transaction_;
     db::Statement statement_;
 };

@@ -44,6 +44,10 @@ const FileLayout& adConvLayout() {
 }
 
 // Sorted by amendment, then by budget line, so that the same data always gives the same file.
+// The commitments only lead from the agreement's grant link to budget lines, and every
+// commitment of a link joined before the DISTINCT folded them; joining the distinct
+// (link, line) pairs instead gives the same rows without the fan-out (tens of thousands of
+// commitments share a link at a large municipality).
 SqlQuery adConvQuery(TdmGeral& frame) {
     return {"SELECT DISTINCT "
             "  DD.EMPRESA, "
@@ -71,8 +75,8 @@ SqlQuery adConvQuery(TdmGeral& frame) {
             "FROM "
             "  CADCONVADITAMENTO AD "
             "  INNER JOIN CADCONV CO     ON CO.CONVENIO = AD.CONVENIO "
-            "  INNER JOIN DESPES DP      ON DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = "
-            "CO.VINCODIGO "
+            "  INNER JOIN (SELECT DISTINCT VINGRUPO, VINCODIGO, FICHA FROM DESPES) DP "
+            "    ON DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO "
             "  INNER JOIN DESDIS DD      ON DD.FICHA    = DP.FICHA "
             "  INNER JOIN TABUNIDADE TU  ON TU.CODLO    = DD.CODLO "
             "  INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV "

@@ -39,15 +39,14 @@ void BudgetClassification::fill(Record& record) const {
         .set("TIPO_PROJATIV", TIPO_PROJATIV);
 }
 
-BudgetClassificationLookup::BudgetClassificationLookup(db::Connection& connection, By by)
-    : transaction_(connection.begin(db::TransactionMode::ReadOnly)),
-      statement_(connection.prepare(lookupSql(by))) {}
+BudgetClassificationLookup::BudgetClassificationLookup(TdmGeral& frame, By by)
+    : lookup_(frame, lookupSql(by)) {}
 
 BudgetClassification BudgetClassificationLookup::find(const db::Param& key) {
     BudgetClassification c;
     if (key.isNull())
         return c;
-    auto rs = statement_.query(transaction_, {key});
+    auto rs = lookup_.rows({key});
     if (rs.next()) {
         c.ORGAO = rs.text("ORGAO");
         c.cd_UnidadeOrcamentaria = rs.text("cd_UnidadeOrcamentaria");

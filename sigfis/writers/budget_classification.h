@@ -3,9 +3,7 @@
 // holding an apostrophe is just a value.
 #pragma once
 
-#include "app/db_connection.h"
-#include "app/db_statement.h"
-#include "app/db_transaction.h"
+#include "sigfis/prepared_lookup.h"
 #include "sigfis/record.h"
 
 #include <optional>
@@ -31,7 +29,7 @@ struct BudgetClassification {
 class BudgetClassificationLookup {
 public:
     enum class By { Contract, Agreement };
-    BudgetClassificationLookup(db::Connection& connection, By by);
+    BudgetClassificationLookup(TdmGeral& frame, By by);
 
     // The classification for the contract's CODIGO or the agreement's CONVENIO; blank for
     // a NULL key. "First" is the commitment with the lowest key (the first entered), so
@@ -39,8 +37,7 @@ public:
     BudgetClassification find(const db::Param& key);
 
 private:
-    db::Transaction transaction_;
-    db::Statement statement_;
+    PreparedLookup lookup_;
 };
 
 } // namespace tcerj::sigfis

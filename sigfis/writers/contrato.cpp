@@ -110,14 +110,12 @@ bool contratoRow(TdmGeral& frame, db::ResultSet& row, Record& r,
 
 void writeContrato(TdmGeral& frame) {
     std::optional<BudgetClassificationLookup> lookup;
-    const SigfisFile file{&contratoLayout(), contratoQuery,
-                          [&](TdmGeral& f) {
-                              lookup.emplace(f.connection(),
-                                             BudgetClassificationLookup::By::Contract);
-                          },
-                          [&](TdmGeral& f, db::ResultSet& row, Record& r) {
-                              return contratoRow(f, row, r, *lookup);
-                          }};
+    const SigfisFile file{
+        &contratoLayout(), contratoQuery,
+        [&](TdmGeral& f) { lookup.emplace(f, BudgetClassificationLookup::By::Contract); },
+        [&](TdmGeral& f, db::ResultSet& row, Record& r) {
+            return contratoRow(f, row, r, *lookup);
+        }};
     writeSigfisFile(frame, file);
 }
 

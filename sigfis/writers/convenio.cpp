@@ -78,14 +78,12 @@ bool convenioRow(TdmGeral& frame, db::ResultSet& row, Record& r,
 
 void writeConvenio(TdmGeral& frame) {
     std::optional<BudgetClassificationLookup> lookup;
-    const SigfisFile file{&convenioLayout(), convenioQuery,
-                          [&](TdmGeral& f) {
-                              lookup.emplace(f.connection(),
-                                             BudgetClassificationLookup::By::Agreement);
-                          },
-                          [&](TdmGeral& f, db::ResultSet& row, Record& r) {
-                              return convenioRow(f, row, r, *lookup);
-                          }};
+    const SigfisFile file{
+        &convenioLayout(), convenioQuery,
+        [&](TdmGeral& f) { lookup.emplace(f, BudgetClassificationLookup::By::Agreement); },
+        [&](TdmGeral& f, db::ResultSet& row, Record& r) {
+            return convenioRow(f, row, r, *lookup);
+        }};
     writeSigfisFile(frame, file);
 }
 

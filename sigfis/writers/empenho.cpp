@@ -111,7 +111,7 @@ SqlQuery empenhoQuery(TdmGeral& frame) {
 
 // The registers a commitment's contract and procurement number must be found in.
 struct EmpenhoLookups {
-    explicit EmpenhoLookups(db::Connection& c)
+    explicit EmpenhoLookups(TdmGeral& c)
         : contract(c, "SELECT CONTRATOS.CODIGO FROM CONTRATOS "
                       "WHERE CONTRATOS.CODIGO = CAST(? AS VARCHAR(16))"),
           procurement(c, "SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC "
@@ -195,7 +195,7 @@ bool empenhoRow(TdmGeral& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Rec
 void writeEmpenho(TdmGeral& frame) {
     std::optional<EmpenhoLookups> lookups;
     const SigfisFile file{&empenhoLayout(), empenhoQuery,
-                          [&lookups](TdmGeral& f) { lookups.emplace(f.connection()); },
+                          [&lookups](TdmGeral& f) { lookups.emplace(f); },
                           [&lookups](TdmGeral& f, db::ResultSet& rs, Record& r) {
                               return empenhoRow(f, *lookups, rs, r);
                           }};

@@ -1,9 +1,7 @@
 // PagEmp.txt: the month's payments per commitment and day, each with up to three of the
 // bank accounts it was paid from.
-#include "app/db_connection.h"
-#include "app/db_statement.h"
-#include "app/db_transaction.h"
 #include "common/text_filters.h"
+#include "sigfis/prepared_lookup.h"
 #include "sigfis/sigfis_file.h"
 #include "sigfis/writers/payment_fields.h"
 #include "sigfis/writers/writers.h"
@@ -131,25 +129,14 @@ std::string accountsSql(const std::string& relatedOnlyFilter) {
 }
 
 // The accounts query, prepared once for the file and run per payment with bound values.
-class PaymentAccounts {
-public:
-    explicit PaymentAccounts(TdmGeral& frame)
-        : transaction_(frame.connection().begin(db::TransactionMode::ReadOnly)),
-          statement_(frame.connection().prepare(accountsSql(frame.RelatedOnlyFilter))) {}
-
-    db::ResultSet query(const db::Params& params) { return statement_.query(transaction_, params); }
-
-private:
-    db::Transaction transaction_;
-    db::Statement statement_;
-};
+using PaymentAccounts = PreparedLookup;
 
 constexpr std::size_t kAccountSlots = 3;
 
 void fillAccounts(TdmGeral& frame, PaymentAccounts& accounts, db::ResultSet& row, Record& r) {
     std::array<std::string, kAccountSlots> account, bank;
-    auto rows = accounts.query({std::stoll(frame.filtros.Empresa), row.integer("NEMPG"),
-                                frame.PeriodStart, frame.PeriodEnd});
+    auto rows = accounts.rows({std::stoll(frame.filtros.Empresa), row.integer("NEMPG"),
+                               frame.PeriodStart, frame.PeriodEnd});
     // Every account is checked; the layout has room for the first three.
     for (std::size_t k = 0; rows.next(); ++k) {
         const std::string tceCode = rows.text("nu_SequencialTC").value_or("");
@@ -182,7 +169,7 @@ void writePagEmp(TdmGeral& frame) {
                 f.filtros.ChRelaciona
                     ? " AND ((P.CODIGO_TCE <> '') AND (P.CODIGO_TCE IS NOT NULL)) "
                     : "";
-            accounts.emplace(f);
+            accounts.emplace(f, accountsSql(f.RelatedOnlyFilter));
         },
         [&](TdmGeral& f, db::ResultSet& row, Record& r) {
             r.set("UNIDADE", FieldValue(f.UnitCode))

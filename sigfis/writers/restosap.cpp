@@ -100,7 +100,7 @@ SqlQuery restosapQuery(TdmGeral& frame) {
 // The court's code of the unit the commitment was made in, and its organ. The first of
 // several rows is the one of the lowest key.
 struct RestosapLookups {
-    explicit RestosapLookups(db::Connection& c)
+    explicit RestosapLookups(TdmGeral& c)
         : unit(c, "select COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) as unidade "
                   "from TABUNIDADE tu where tu.codlo = CAST(? AS VARCHAR(8)) "
                   "order by tu.PODER, tu.ORGAO, tu.UNIDADE"),
@@ -148,7 +148,7 @@ void writeRestosap(TdmGeral& frame) {
         return;
     std::optional<RestosapLookups> lookups;
     const SigfisFile file{&restosapLayout(), restosapQuery,
-                          [&lookups](TdmGeral& f) { lookups.emplace(f.connection()); },
+                          [&lookups](TdmGeral& f) { lookups.emplace(f); },
                           [&lookups](TdmGeral& f, db::ResultSet& rs, Record& r) {
                               return restosapRow(f, *lookups, rs, r);
                           }};
