@@ -3,10 +3,13 @@
 //   2. tcerj gerar --mes 13 with every file that can be written, one worker;
 //   3. the same with several workers;
 // then checks that 2 and 3 wrote the same bytes and the same log, and writes the figures to
-// bench/RESULTS.md. The installation is created once and kept between runs.
+// bench/RESULTS.md. The three are measured in rounds, one after the other, and the best time
+// of each is kept: a shared machine's noise only ever adds time. The installation is created
+// once and kept between runs.
 #include "bench/child_process.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -29,20 +32,62 @@ std::string readAll(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::map<std::string, std::string> treeBytes(const fs::path& root) {
-    std::map<std::string, std::string> files;
+// The files are read in pieces, never whole: a child started from this process reports as
+// its own peak memory at least this process's peak, so this one must stay small.
+constexpr std::size_t kPiece = 1 << 16;
+
+std::vector<std::string> filesUnder(const fs::path& root) {
+    std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file())
-            files[fs::relative(e.path(), root).string()] = readAll(e.path());
+            files.push_back(fs::relative(e.path(), root).string());
+    std::sort(files.begin(), files.end());
     return files;
 }
 
-std::size_t recordCount(const std::map<std::string, std::string>& files) {
+bool sameFile(const fs::path& a, const fs::path& b) {
+    if (fs::file_size(a) != fs::file_size(b))
+        return false;
+    std::ifstream inA(a, std::ios::binary), inB(b, std::ios::binary);
+    std::string pieceA(kPiece, '\0'), pieceB(kPiece, '\0');
+    while (inA && inB) {
+        inA.read(pieceA.data(), kPiece);
+        inB.read(pieceB.data(), kPiece);
+        if (inA.gcount() != inB.gcount() ||
+            pieceA.compare(0, static_cast<std::size_t>(inA.gcount()), pieceB, 0,
+                           static_cast<std::size_t>(inB.gcount())) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool sameTrees(const fs::path& a, const fs::path& b) {
+    const auto files = filesUnder(a);
+    if (files != filesUnder(b))
+        return false;
+    for (const auto& f : files)
+        if (!sameFile(a / f, b / f))
+            return false;
+    return true;
+}
+
+// Records are lines ended by CR LF.
+std::size_t recordCount(const fs::path& root) {
     std::size_t records = 0;
-    for (const auto& [name, bytes] : files)
-        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
-             at = bytes.find("\r\n", at + 2))
-            ++records;
+    std::string piece(kPiece, '\0');
+    for (const auto& f : filesUnder(root)) {
+        std::ifstream in(root / f, std::ios::binary);
+        char previous = 0;
+        while (in) {
+            in.read(piece.data(), kPiece);
+            for (std::streamsize i = 0; i < in.gcount(); ++i) {
+                const char c = piece[static_cast<std::size_t>(i)];
+                if (c == '\n' && previous == '\r')
+                    ++records;
+                previous = c;
+            }
+        }
+    }
     return records;
 }
 
@@ -71,6 +116,7 @@ struct Options {
     fs::path work;
     std::string scale = "grande";
     int workers = 0;
+    int rounds = 3;
     fs::path results = TCERJ_RESULTS_FILE;
 };
 
@@ -113,8 +159,31 @@ void ensureInstallation(const fs::path& dir, const std::string& scale, const fs:
     std::cerr << "  pronta em " << fixed(m.seconds, 0) << " s\n";
 }
 
+// The best time of the rounds, with the highest peak of memory any of them reached.
+void keepBest(Measured& best, const Measured& next) {
+    const long peak = std::max(best.peakKb, next.peakKb);
+    if (best.exitCode == -1 || next.seconds < best.seconds)
+        best = next;
+    best.peakKb = peak;
+}
+
+// "  NAME seconds" lines a tool printed on standard error, per file.
+std::map<std::string, double> secondsPerFile(const fs::path& errorFile) {
+    std::map<std::string, double> seconds;
+    std::istringstream in(readAll(errorFile));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        double s = 0;
+        if (line.rfind("  ", 0) == 0 && fields >> name >> s)
+            seconds[name] = s;
+    }
+    return seconds;
+}
+
 struct Figures {
     Measured floor, single, parallel, demoSingle;
+    std::map<std::string, double> generationPerFile, floorPerFile;
     std::size_t floorRows = 0;
     std::size_t records = 0;
     bool filesSame = false, logSame = false, outputSame = false;
@@ -184,7 +253,30 @@ void writeResults(const Options& o, const Figures& f, int workers) {
       << "- Identidade entre 2 e 3: arquivos " << (f.filesSame ? "idênticos" : "DIFERENTES")
       << ", LOG_ERROS.XML " << (f.logSame ? "idêntico" : "DIFERENTE") << ", saída do "
       << "terminal (lista de arquivos e erros) " << (f.outputSame ? "idêntica" : "DIFERENTE")
-      << ", códigos de saída " << f.single.exitCode << " e " << f.parallel.exitCode << ".\n";
+      << " em todas as rodadas, códigos de saída " << f.single.exitCode << " e "
+      << f.parallel.exitCode << ".\n"
+      << "- Tempos: o melhor de " << o.rounds << " rodadas (piso, uma conexão e paralela "
+      << "alternados); memória: o maior pico.\n\n";
+
+    // Where the time goes, file by file: the generation (one connection, the run that
+    // recorded the queries) against the floor of the same file.
+    std::vector<std::pair<double, std::string>> files;
+    for (const auto& [name, s] : f.generationPerFile)
+        files.emplace_back(s, name);
+    std::sort(files.rbegin(), files.rend());
+    if (files.size() > 12)
+        files.resize(12);
+    r << "## Por arquivo (os mais demorados)\n\n"
+      << "Geração: a execução que gravou as consultas (uma conexão, a primeira do dia; cada "
+      << "arquivo do início da sua consulta ao início da consulta seguinte); piso: a melhor "
+      << "rodada.\n\n"
+      << "| arquivo | geração (s) | piso (s) | diferença (s) |\n|---|---:|---:|---:|\n";
+    for (const auto& [s, name] : files) {
+        const auto at = f.floorPerFile.find(name);
+        const double floorSeconds = at == f.floorPerFile.end() ? 0 : at->second;
+        r << "| " << name << " | " << fixed(s, 2) << " | " << fixed(floorSeconds, 2) << " | "
+          << fixed(s - floorSeconds, 2) << " |\n";
+    }
     std::ofstream(o.results, std::ios::binary) << r.str();
     std::cout << r.str();
 }
@@ -200,6 +292,8 @@ int main(int argc, char** argv) {
     app.add_option("--trabalho", o.work, "Pasta das saídas e dos registros")->required();
     app.add_option("--escala", o.scale, "Escala da instalação (padrão: grande)");
     app.add_option("--paralelo", o.workers, "Conexões da medida 3 (padrão: núcleos)");
+    app.add_option("--rodadas", o.rounds, "Rodadas de medida; vale o melhor tempo (padrão: 3)")
+        ->check(CLI::Range(1, 20));
     app.add_option("--resultados", o.results, "Arquivo dos resultados");
     CLI11_PARSE(app, argc, argv);
     if (o.workers <= 0)
@@ -222,27 +316,38 @@ int main(int argc, char** argv) {
         need(captured, "tcerj-bench-floor capturar", captureErr);
 
         Figures f;
-        std::cerr << "Medindo:\n  piso...\n";
-        const auto floorErr = logs / "piso.err";
-        f.floor = runMeasured(
-            {TCERJ_FLOOR_PATH, "executar", o.installation.string(), queries.string()}, floorErr);
-        need(f.floor, "tcerj-bench-floor executar", floorErr);
-        f.floorRows = numberAfter(f.floor.output, "linhas");
-
+        f.generationPerFile = secondsPerFile(captureErr);
+        f.filesSame = f.logSame = f.outputSame = true;
         const fs::path out1 = o.work / "saida-1";
         const fs::path outN = o.work / "saida-n";
-        f.single = generate(o.installation, out1, 1, logs, "uma-conexao");
-        f.parallel = generate(o.installation, outN, o.workers, logs, "paralela");
+        for (int round = 1; round <= o.rounds; ++round) {
+            std::cerr << "Rodada " << round << " de " << o.rounds << ":\n  piso...\n";
+            const auto floorErr = logs / "piso.err";
+            const Measured floor = runMeasured(
+                {TCERJ_FLOOR_PATH, "executar", o.installation.string(), queries.string()},
+                floorErr);
+            need(floor, "tcerj-bench-floor executar", floorErr);
+            if (round == 1 || floor.seconds < f.floor.seconds)
+                f.floorPerFile = secondsPerFile(floorErr);
+            keepBest(f.floor, floor);
+            f.floorRows = numberAfter(f.floor.output, "linhas");
 
-        const auto files1 = treeBytes(out1);
-        const auto filesN = treeBytes(outN);
-        f.fileCount = files1.size();
-        f.records = recordCount(files1);
-        f.filesSame = files1 == filesN;
-        f.logSame =
-            readAll(logs / "uma-conexao-LOG_ERROS.XML") == readAll(logs / "paralela-LOG_ERROS.XML");
-        f.outputSame = replaceAll(f.single.output, out1.string(), "SAIDA") ==
-                       replaceAll(f.parallel.output, outN.string(), "SAIDA");
+            const Measured single = generate(o.installation, out1, 1, logs, "uma-conexao");
+            const Measured parallel = generate(o.installation, outN, o.workers, logs, "paralela");
+            std::cerr << "  piso " << fixed(floor.seconds, 1) << " s, uma conexão "
+                      << fixed(single.seconds, 1) << " s, paralela " << fixed(parallel.seconds, 1)
+                      << " s\n";
+            keepBest(f.single, single);
+            keepBest(f.parallel, parallel);
+
+            f.fileCount = filesUnder(out1).size();
+            f.records = recordCount(out1);
+            f.filesSame = f.filesSame && sameTrees(out1, outN);
+            f.logSame = f.logSame && readAll(logs / "uma-conexao-LOG_ERROS.XML") ==
+                                         readAll(logs / "paralela-LOG_ERROS.XML");
+            f.outputSame = f.outputSame && replaceAll(single.output, out1.string(), "SAIDA") ==
+                                               replaceAll(parallel.output, outN.string(), "SAIDA");
+        }
 
         // Memory must not grow with the rows: the same run on the small demo scale.
         const fs::path demoInstallation = o.work / "instalacao-demo";

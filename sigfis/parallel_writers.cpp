@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -78,7 +79,18 @@ struct ParallelWriters::Task {
 };
 
 ParallelWriters::ParallelWriters(TdmGeral& frame, int workers)
-    : frame_(&frame), workers_(std::max(1, workers)) {}
+    : frame_(&frame), workers_(std::max(1, workers)) {
+    // Before a month has been measured: the files that read the month's whole journal or
+    // every commitment, in the order of their share of a large municipality's month (the
+    // benchmark's "por arquivo" table). Only the order matters; the first month's own
+    // durations replace these.
+    const char* heaviestFirst[] = {"MovConta.txt",  "Empenho.txt",  "AdConv.txt",
+                                   "ContaCont.txt", "EstorEmp.txt", "PagEmp.txt",
+                                   "Processo.txt",  "LiqEmp.txt",   "NotaFiscal.txt"};
+    double rank = 0;
+    for (auto it = std::rbegin(heaviestFirst); it != std::rend(heaviestFirst); ++it)
+        lastDuration_[*it] = (rank += 1e-3);
+}
 
 ParallelWriters::~ParallelWriters() = default;
 
