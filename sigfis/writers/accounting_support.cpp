@@ -1,20 +1,6 @@
 #include "sigfis/writers/accounting_support.h"
 
-#include "common/field_fill.h"
-
-#include <cstdio>
-
 namespace tcerj::sigfis {
-
-std::string yearMonth(int year, int month) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d", year, month);
-    return buf;
-}
-
-std::string yearMonth(const std::string& year, const std::string& month) {
-    return year + ZeroFill(month, 2);
-}
 
 AccountCheck checkRowAccount(TdmGeral& frame, db::ResultSet& rs) {
     return frame.CheckAccountCode(

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "sigfis/sigfis_file.h"
+#include "sigfis/writers/year_month.h"
 
 #include <string>
 
 namespace tcerj::sigfis {
-
-// "yyyymm".
-std::string yearMonth(int year, int month);
-// The year's text followed by the month's digits zero-filled to 2 (ANO and MES columns).
-std::string yearMonth(const std::string& year, const std::string& month);
 
 // CheckAccountCode with the row's cd_ContaContabil, nu_SequencialTC, descrCorrente,
 // contaCorrente and foncodigo.

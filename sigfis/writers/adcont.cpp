@@ -85,7 +85,7 @@ bool adContRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("VEICPUB", row.text("VEICPUB"))
         .set("DTPUBL", row.date("DTPUBL"))
         .set("VALOR", row.decimal("VALOR"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("DTLAN_2", row.date("DTLAN"))
         .set("ORGAO", row.text("ORGAO"))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))

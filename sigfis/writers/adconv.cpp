@@ -105,7 +105,7 @@ bool adConvRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
         .set("DTPUB", row.date("DTPUB"))
         .set("VALOR", row.decimal("VALOR"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("DTLAN_2", row.date("DTLAN"))
         .set("ORGAO", row.text("ORGAO"))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))

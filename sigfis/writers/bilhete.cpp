@@ -101,7 +101,7 @@ bool bilheteRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("MATRICULA", row.text("MATRICULA"))
         .set("NOMESERV", row.text("NOMESERV"))
         .set("VALORBILH", row.decimal("VALORBILH"))
-        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "ANO", "MES")))
+        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
         .set("ORGAO", row.text("ORGAO"));
     return true;
 }

@@ -97,7 +97,7 @@ bool contratoRow(TdmGeral& frame, db::ResultSet& row, Record& r,
         .set("VEICPUB", row.text("VEICPUB"))
         .set("DTPUBL", row.date("DTPUBL"))
         .set("VALCON", row.decimal("VALCON"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("VIGENI", row.date("VIGENI"))
         .set("EXAMEPREVIO", row.text("EXAMEPREVIO"))
         .set("ANO", row.text("ANO"))

@@ -67,7 +67,7 @@ bool convenioRow(TdmGeral& frame, db::ResultSet& row, Record& r,
         .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
         .set("DTPUB", row.date("DTPUB"))
         .set("VALOR", row.decimal("VALOR"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("DATA_2", row.date("DATA"))
         .set("ANO", row.text("ANO")); // two characters: the first two digits of the year
     lookup.find(row.integer("CONVENIO")).fill(r);

@@ -69,7 +69,7 @@ bool convLictRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("INSMF", FieldValue(DigitsOnly(insmf)))
         .set("NOME", rs.text("NOME"))
         .set("DTPUB", rs.date("DTPUB"))
-        .set("MES", FieldValue(procurement::yearMonth(rs)));
+        .set("MES", FieldValue(yearMonth(rs)));
     return true;
 }
 

@@ -86,7 +86,7 @@ bool cotacaoRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("INSMF", FieldValue(DigitsOnly(rs.text("INSMF").value_or(""))))
         .set("ITEM", rs.text("ITEM"))
         .set("SITUACAO", FieldValue(quoteStatus(rs.integer("SUBEM").value_or(0), price)))
-        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("MES", FieldValue(yearMonth(rs)))
         .set("VAUN1", FieldValue(price));
     return true;
 }

@@ -66,7 +66,7 @@ bool cpartLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("DATAEMI", rs.date("DATAEMI"))
         .set("NUMCERT", rs.text("NUMCERT"))
         .set("DATAVALID", rs.date("DATAVALID"))
-        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("MES", FieldValue(yearMonth(rs)))
         .set("DESCRICAO", rs.text("DESCRICAO"));
     return true;
 }

@@ -121,7 +121,7 @@ bool diariaRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("DATASAI", row.date("DATASAI"))
         .set("DATACHE", row.date("DATACHE"))
         .set("VAPAG", row.decimal("VAPAG"))
-        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "ANO", "MES")))
+        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
         .set("ORGAO", row.text("ORGAO"));
     return true;
 }

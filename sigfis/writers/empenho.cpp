@@ -171,7 +171,7 @@ bool empenhoRow(TdmGeral& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Rec
         .set("TIPO_EMPENHO", FieldValue(commitmentKind(frame.FieldText("TPEM"))))
         .set("DATAE", rs.date("DATAE"))
         .set("NOME", rs.text("NOME"))
-        .set("MES", FieldValue(yearMonth(frame)))
+        .set("MES", FieldValue(yearMonth(frame.row())))
         .set("INSMF", FieldValue(DigitsOnly(insmf)))
         .set("TIPO_PESSOA", FieldValue(PersonKind(insmf, "1", "2")))
         .set("ORGAO", rs.text("ORGAO"))

@@ -73,7 +73,7 @@ bool estorEmpRow(TdmGeral& frame, db::ResultSet& rs, Record& r) {
              FieldValue(PadRight(120, CleanText(RemoveLineBreaks(frame.FieldText("PRODU"))))))
         .set("VALOR", value ? std::optional<Decimal>(-*value) : std::nullopt)
         .set("LIQUIDADO", liquidated && IsValidDate(*liquidated) ? "1" : "2")
-        .set("MES", FieldValue(yearMonth(frame)))
+        .set("MES", FieldValue(yearMonth(frame.row())))
         .set("ORGAO", rs.text("ORGAO"))
         .set("ZERO", "0");
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sigfis/frame.h"
+#include "sigfis/writers/year_month.h"
 
 #include <string>
 
@@ -10,8 +11,5 @@ namespace tcerj::sigfis {
 
 // The commitment files leave out suppliers without a document when the form asks for it.
 std::string extraFilter(const TdmGeral& frame);
-
-// "yyyymm" of the current row's ANO and MES.
-std::string yearMonth(TdmGeral& frame);
 
 } // namespace tcerj::sigfis

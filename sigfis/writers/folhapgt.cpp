@@ -69,7 +69,7 @@ bool folhaPgtRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("ANO_EMPENHO", row.text("ANO"))
         .set("PRODU", FieldValue(payment::cleanedFirst(row.text("PRODU").value_or(""), 120)))
         .set("VAPAG", row.decimal("VAPAG"))
-        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "COMP", "MES")))
+        .set("COMPETENCIA", FieldValue(yearMonth(row, "COMP", "MES")))
         .set("ORGAO", row.text("ORGAO"));
     return true;
 }

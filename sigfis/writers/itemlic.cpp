@@ -92,7 +92,7 @@ bool itemLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("DISC1", rs.text("DISC1"))
         .set("DTENC", rs.date("DTENC"))
         .set("QUAN1", rs.decimal("QUAN1"))
-        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("MES", FieldValue(yearMonth(rs)))
         .set("UNID1", rs.text("UNID1"));
     return true;
 }

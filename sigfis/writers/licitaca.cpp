@@ -148,7 +148,7 @@ bool licitacaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("MODALIDADE", modality)
         .set("PROCESSO", FieldValue(CleanText(rs.text("NUMPRO").value_or("")) + "/" +
                                     rs.text("ANO").value_or("")))
-        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("MES", FieldValue(yearMonth(rs)))
         .set("VALOR", rs.decimal("VALOR"))
         .set("CRITERIO", criterion)
         .set("EXECUCAO", FieldValue(execution))

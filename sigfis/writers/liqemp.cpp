@@ -60,7 +60,7 @@ bool liqEmpRow(TdmGeral& frame, db::ResultSet& rs, Record& r) {
         .set("DATAE", rs.date("DATAE"))
         .set("VADEM", rs.decimal("VADEM"))
         .set("ANO", rs.text("ANO"))
-        .set("MES", FieldValue(yearMonth(frame)))
+        .set("MES", FieldValue(yearMonth(frame.row())))
         .set("ORGAO", rs.text("ORGAO"))
         .set("ZERO", "0");
     return true;

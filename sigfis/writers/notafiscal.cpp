@@ -103,7 +103,7 @@ bool notaFiscalRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("PESSOA", FieldValue(PersonKind(document, "1", "2")))
         .set("DTLAN", row.date("DTLAN"))
         .set("VALOR", FieldValue(valueText))
-        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "ANO", "MES")))
+        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
         .set("ORGAO", row.text("ORGAO"));
     return true;
 }

@@ -37,7 +37,7 @@ bool obraContratoRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
     r.set("UNIDADE", FieldValue(frame.UnitCode))
         .set("NUMERO", row.text("NUMERO"))
         .set("CODIGO", row.text("CODIGO"))
-        .set("MES", yearMonth(row));
+        .set("MES", yearMonthWhenDated(row));
     return true;
 }
 

@@ -40,7 +40,7 @@ bool obraFisRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
     r.set("UNIDADE", FieldValue(frame.UnitCode))
         .set("NUMERO", row.text("NUMERO"))
         .set("NUMFISCAL", row.text("NUMFISCAL"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("DTINI", row.date("DTINI"))
         .set("DTFIM", row.date("DTFIM"));
     return true;

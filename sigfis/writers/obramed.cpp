@@ -51,7 +51,7 @@ bool obraMedRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
     r.set("UNIDADE", FieldValue(frame.UnitCode))
         .set("NUMERO", row.text("NUMERO"))
         .set("NUMMED", row.text("NUMMED"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("DTINI", row.date("DTINI"))
         .set("DTFIM", row.date("DTFIM"))
         .set("DTMED", row.date("DTMED"))

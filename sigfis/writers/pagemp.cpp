@@ -178,7 +178,7 @@ void writePagEmp(TdmGeral& frame) {
                 .set("DTPAG", row.date("DTPAG"))
                 .set("ANO", row.text("ANO"))
                 .set("VALOR", row.decimal("VALOR"))
-                .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "COMP", "MES")))
+                .set("COMPETENCIA", FieldValue(yearMonth(row, "COMP", "MES")))
                 .set("ORGAO", row.text("ORGAO"));
             fillAccounts(f, *accounts, row, r);
             return true;

@@ -51,7 +51,7 @@ bool partConvRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("INSMF", FieldValue(DigitsOnly(document)))
         .set("NOME", row.text("NOME"))
         .set("VALOR", row.decimal("VALOR"))
-        .set("MES", yearMonth(row))
+        .set("MES", yearMonthWhenDated(row))
         .set("FUNCAO", row.text("FUNCAO"))
         .set("DATA", row.date("DATA"))
         .set("DTVENC", row.date("DTVENC"));

@@ -72,7 +72,7 @@ bool partLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("INSMF", FieldValue(DigitsOnly(insmf)))
         .set("PARTC", rs.text("PARTC"))
         .set("NOME", rs.text("NOME"))
-        .set("MES", FieldValue(procurement::yearMonth(rs)))
+        .set("MES", FieldValue(yearMonth(rs)))
         .set("VENCEDOR", FieldValue(std::string(winner ? "S" : "N")));
     return true;
 }

@@ -1,6 +1,5 @@
 #include "sigfis/writers/payment_fields.h"
 
-#include "common/field_fill.h"
 #include "common/text_filters.h"
 #include "common/utf8.h"
 
@@ -19,10 +18,6 @@ std::string firstChars(std::string_view text, std::size_t n) {
 
 std::string cleanedFirst(std::string_view text, std::size_t n) {
     return firstChars(CleanText(RemoveLineBreaks(text)), n);
-}
-
-std::string yearMonth(const db::ResultSet& row, std::string_view year, std::string_view month) {
-    return row.text(year).value_or("") + ZeroFill(row.text(month).value_or(""), 2);
 }
 
 } // namespace tcerj::sigfis::payment

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/db_result_set.h"
+#include "sigfis/writers/year_month.h"
 
 #include <string>
 #include <string_view>
@@ -21,7 +22,5 @@ std::string firstChars(std::string_view text, std::size_t n);
 std::string charsBetween(std::string_view text, std::size_t from, std::size_t to);
 // A free text made one line, cleaned and cut: RemoveLineBreaks, CleanText, first n.
 std::string cleanedFirst(std::string_view text, std::size_t n);
-// "yyyymm": the year column followed by the month column zero-filled to 2.
-std::string yearMonth(const db::ResultSet& row, std::string_view year, std::string_view month);
 
 } // namespace tcerj::sigfis::payment

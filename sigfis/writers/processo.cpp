@@ -85,7 +85,7 @@ bool processoRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("NOME", row.text("NOME"))
         .set("DTLAN_PAGAMENTO", row.date("DTLAN"))
         .set("VALOR", row.decimal("VALOR"))
-        .set("COMPETENCIA", FieldValue(payment::yearMonth(row, "ANO", "MES")))
+        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
         .set("ORGAO", row.text("ORGAO"));
     return true;
 }

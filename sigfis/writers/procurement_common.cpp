@@ -1,7 +1,6 @@
 #include "sigfis/writers/procurement_common.h"
 
 #include "common/documents.h"
-#include "common/field_fill.h"
 
 namespace tcerj::sigfis::procurement {
 
@@ -16,10 +15,6 @@ std::string destinationFilter(TdmGeral& frame, std::string_view alias, db::Param
         params.emplace_back(frame.filtros.EdDestino);
     }
     return frame.DestinationFilter;
-}
-
-std::string yearMonth(const db::ResultSet& rs) {
-    return rs.text("ANO").value_or("") + ZeroFill(rs.text("MES").value_or(""), 2);
 }
 
 std::string personKind(std::string_view document) {

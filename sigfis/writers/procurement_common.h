@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sigfis/frame.h"
+#include "sigfis/writers/year_month.h"
 
 #include <cstdint>
 #include <string>
@@ -17,9 +18,6 @@ std::int64_t entity(const TdmGeral& frame);
 // those of the destination unit typed on the form, as a bound value appended to `params`:
 // "  AND <alias>.destino = ? ". The fragment is also kept in frame.DestinationFilter.
 std::string destinationFilter(TdmGeral& frame, std::string_view alias, db::Params& params);
-
-// "yyyymm": the row's ANO followed by its MES zero-filled to 2.
-std::string yearMonth(const db::ResultSet& rs);
 
 // "2" for a 14-digit CNPJ, "1" for anything else.
 std::string personKind(std::string_view document);

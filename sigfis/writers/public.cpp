@@ -57,7 +57,7 @@ void writePubLic(TdmGeral& frame) {
                                   .set("DTPUB", rs.date("DTPUB"))
                                   .set("SEQUENCIA", FieldValue(std::to_string(++sequence)))
                                   .set("TIPOPUBL", rs.text("TIPOPUBL"))
-                                  .set("MES", FieldValue(procurement::yearMonth(rs)));
+                                  .set("MES", FieldValue(yearMonth(rs)));
                               return true;
                           }};
     writeSigfisFile(frame, file);

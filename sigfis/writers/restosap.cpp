@@ -126,7 +126,7 @@ bool restosapRow(TdmGeral& frame, RestosapLookups& lookups, db::ResultSet& rs, R
         .set("cd_UnidadeOrcamentaria", FieldValue(lookups.unit.first({localUnit}).value_or("")))
         .set("ORGAO", FieldValue(lookups.organ.first({firstChars(localUnit, 4)}).value_or("")))
         .set("DATAE", rs.date("DATAE"))
-        .set("MES", FieldValue(yearMonth(frame)))
+        .set("MES", FieldValue(yearMonth(frame.row())))
         .set("TIPO", rs.text("TIPO"))
         .set("PROCESSADO", processed ? value : std::optional<Decimal>(Decimal(0)))
         .set("NAO_PROCESSADO", processed ? std::optional<Decimal>(Decimal(0)) : value);
