@@ -30,6 +30,8 @@ template <typename Keep> std::string keepBytes(std::string_view text, Keep keep)
 }
 
 char32_t plainLetter(char32_t c) {
+    if (c < 0xC0 || c > 0xFF) // every accented letter below is in Latin-1's upper half
+        return c;
     struct Row {
         std::u32string_view from;
         char32_t to;
