@@ -116,7 +116,7 @@ struct Options {
     fs::path work;
     std::string scale = "grande";
     int workers = 0;
-    int rounds = 3;
+    int rounds = 5;
     fs::path results = TCERJ_RESULTS_FILE;
 };
 
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     app.add_option("--trabalho", o.work, "Pasta das saídas e dos registros")->required();
     app.add_option("--escala", o.scale, "Escala da instalação (padrão: grande)");
     app.add_option("--paralelo", o.workers, "Conexões da medida 3 (padrão: núcleos)");
-    app.add_option("--rodadas", o.rounds, "Rodadas de medida; vale o melhor tempo (padrão: 3)")
+    app.add_option("--rodadas", o.rounds, "Rodadas de medida; vale o melhor tempo (padrão: 5)")
         ->check(CLI::Range(1, 20));
     app.add_option("--resultados", o.results, "Arquivo dos resultados");
     CLI11_PARSE(app, argc, argv);
