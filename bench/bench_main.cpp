@@ -255,8 +255,8 @@ void writeResults(const Options& o, const Figures& f, int workers) {
       << "terminal (lista de arquivos e erros) " << (f.outputSame ? "idêntica" : "DIFERENTE")
       << " em todas as rodadas, códigos de saída " << f.single.exitCode << " e "
       << f.parallel.exitCode << ".\n"
-      << "- Tempos: o melhor de " << o.rounds << " rodadas (piso, uma conexão e paralela "
-      << "alternados); memória: o maior pico.\n\n";
+      << "- Tempos: o melhor de " << o.rounds << (o.rounds == 1 ? " rodada" : " rodadas")
+      << " (piso, uma conexão e paralela alternados); memória: o maior pico.\n\n";
 
     // Where the time goes, file by file: the generation (one connection, the run that
     // recorded the queries) against the floor of the same file.
@@ -287,8 +287,8 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Benchmark da geração: piso do banco, uma conexão e várias conexões",
                  "tcerj-bench"};
-    app.add_option("--instalacao", o.installation, "Instalação de teste (criada se faltar)")
-        ->required();
+    app.add_option("--instalacao", o.installation,
+                   "Instalação de teste, criada se faltar (padrão: TRABALHO/instalacao-ESCALA)");
     app.add_option("--trabalho", o.work, "Pasta das saídas e dos registros")->required();
     app.add_option("--escala", o.scale, "Escala da instalação (padrão: grande)");
     app.add_option("--paralelo", o.workers, "Conexões da medida 3 (padrão: núcleos)");
@@ -298,6 +298,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     if (o.workers <= 0)
         o.workers = static_cast<int>(std::max(2U, std::thread::hardware_concurrency()));
+    // One folder per scale: an installation made at another scale is never measured as this one.
+    if (o.installation.empty())
+        o.installation = o.work / ("instalacao-" + o.scale);
 
     try {
         const fs::path logs = o.work / "registros";
