@@ -1,6 +1,6 @@
 #include "app/environment.h"
 
-#include "app/windows_text.h"
+#include "common/windows_text.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
 #include "app/ini_folder.h"
 
-#include "app/utf8_path.h"
 #include "app/zeph_ini.h"
 #include "common/ini_file.h"
+#include "common/utf8_path.h"
 
 #include <random>
 #include <system_error>

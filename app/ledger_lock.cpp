@@ -1,8 +1,8 @@
 #include "app/ledger_lock.h"
 
-#include "app/db_result_set.h"
-#include "app/db_transaction.h"
 #include "common/text_filters.h"
+#include "db/result_set.h"
+#include "db/transaction.h"
 
 #include <charconv>
 
@@ -11,7 +11,7 @@ namespace {
 
 int toInt(std::string_view text) {
     int value = 0;
-    const auto digits = Trim(text);
+    const auto digits = trim(text);
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     return ec == std::errc() && ptr == digits.data() + digits.size() ? value : -1;
 }
@@ -29,8 +29,8 @@ int ledgerLockMonth(db::Connection& connection, std::string_view entity) {
     return lock ? lock->month : 0;
 }
 
-bool TRAVA_ENTIDADE(db::Connection& connection, std::string_view entity, std::string_view month,
-                    std::string_view /*fiscalYear*/, UserDialogs& dialogs) {
+bool isMonthLocked(db::Connection& connection, std::string_view entity, std::string_view month,
+                   std::string_view /*fiscalYear*/, UserDialogs& dialogs) {
     const int lockMonth = ledgerLockMonth(connection, entity);
     if (lockMonth == 0 || lockMonth < toInt(month))
         return false;

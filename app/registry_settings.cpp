@@ -1,8 +1,8 @@
 #include "app/registry_settings.h"
 
-#include "app/utf8_path.h"
-#include "app/windows_text.h"
 #include "common/ini_file.h"
+#include "common/utf8_path.h"
+#include "common/windows_text.h"
 
 namespace tcerj {
 

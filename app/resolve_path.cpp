@@ -1,7 +1,7 @@
 #include "app/resolve_path.h"
 
-#include "app/utf8_path.h"
 #include "common/error.h"
+#include "common/utf8_path.h"
 
 #include <stdexcept>
 #include <system_error>
@@ -91,7 +91,7 @@ std::string folderForCode(const ZephSettings& s, std::string_view code, PathStyl
     throw std::invalid_argument("código de pasta desconhecido: " + std::string(code));
 }
 
-std::string ResolvePath(const ZephIni& ini, std::string_view code) {
+std::string resolvePath(const ZephIni& ini, std::string_view code) {
     const ZephSettings settings = ini.settings();
     std::string folder = folderForCode(settings, code);
     if (settings.serverMode() && upper(code) == "TD")

@@ -34,7 +34,7 @@ std::string folderForCode(const ZephSettings& settings, std::string_view code,
 // Reads ZEPH.INI now and gives the folder of the code. In server mode "TD" is created with
 // its parents when missing; failing that raises UserError
 // "Não é possível criar o diretório: " + folder.
-std::string ResolvePath(const ZephIni& ini, std::string_view code);
+std::string resolvePath(const ZephIni& ini, std::string_view code);
 
 // TestConnect resolves the code with its first "D" replaced by "B" ("D" -> "B").
 std::string connectionFolderCode(std::string_view code);

@@ -1,9 +1,9 @@
 #include "app/session.h"
 
-#include "app/db_result_set.h"
-#include "app/db_transaction.h"
 #include "app/resolve_path.h"
 #include "common/file_routines.h"
+#include "db/result_set.h"
+#include "db/transaction.h"
 #include "params/datapacket_io.h"
 
 #include <system_error>
@@ -21,7 +21,7 @@ db::ConnectionParams connectionParams(const ZephIni& ini, std::string_view folde
                                       std::string_view fileName) {
     const DatabaseCredentials credentials = ini.credentials();
     db::ConnectionParams params;
-    params.database = ResolvePath(ini, folderCode) + std::string(fileName);
+    params.database = resolvePath(ini, folderCode) + std::string(fileName);
     params.user = credentials.user;
     params.password = credentials.password.reveal();
     // The suite names a role that its databases do not have; Firebird then works with none.
@@ -29,7 +29,7 @@ db::ConnectionParams connectionParams(const ZephIni& ini, std::string_view folde
     return params;
 }
 
-bool TestConnect(const ZephIni& ini, std::string_view fileName, std::string_view code) {
+bool testConnect(const ZephIni& ini, std::string_view fileName, std::string_view code) {
     try {
         db::Connection connection =
             db::Connection::open(connectionParams(ini, connectionFolderCode(code), fileName));
@@ -40,31 +40,31 @@ bool TestConnect(const ZephIni& ini, std::string_view fileName, std::string_view
     }
 }
 
-Tdm::Tdm(ZephIni ini, db::Connection connection)
-    : ini_(std::move(ini)), conexao_(std::move(connection)) {}
+Session::Session(ZephIni ini, db::Connection connection)
+    : ini_(std::move(ini)), connection_(std::move(connection)) {}
 
-Tdm Tdm::open(ZephIni ini) {
+Session Session::open(ZephIni ini) {
     const std::string fileName = databaseFileName(ini.ano());
-    if (!TestConnect(ini, fileName, "D"))
+    if (!testConnect(ini, fileName, "D"))
         throw DatabaseNotFound();
-    Tdm tdm(ini, db::Connection::open(connectionParams(ini, "B", fileName)));
-    auto cliente = tdm.conexao_.query("SELECT CAST(MEXER AS VARCHAR(10)) FROM CADCLI");
+    Session opened(ini, db::Connection::open(connectionParams(ini, "B", fileName)));
+    auto cliente = opened.connection_.query("SELECT CAST(MEXER AS VARCHAR(10)) FROM CADCLI");
     if (cliente.next())
-        tdm.exercicio_ = cliente.textTrimmed(0).value_or("");
+        opened.fiscalYear_ = cliente.textTrimmed(0).value_or("");
     cliente.close();
-    tdm.copyChartOnFirstStart();
-    return tdm;
+    opened.copyChartOnFirstStart();
+    return opened;
 }
 
-std::filesystem::path Tdm::dataFolder() const {
-    return PathFromUtf8(ResolvePath(ini_, "D"));
+std::filesystem::path Session::dataFolder() const {
+    return pathFromUtf8(resolvePath(ini_, "D"));
 }
 
-std::filesystem::path Tdm::definitionsFolder() const {
-    return PathFromUtf8(ResolvePath(ini_, "TD"));
+std::filesystem::path Session::definitionsFolder() const {
+    return pathFromUtf8(resolvePath(ini_, "TD"));
 }
 
-void Tdm::copyChartOnFirstStart() {
+void Session::copyChartOnFirstStart() {
     const auto target = dataFolder() / ArqPlanoXML;
     std::error_code ec;
     if (std::filesystem::exists(target, ec))
@@ -80,9 +80,9 @@ void Tdm::copyChartOnFirstStart() {
     }
 }
 
-void Tdm::reconnect() {
-    conexao_.close();
-    conexao_ = db::Connection::open(connectionParams(ini_, "B", databaseFileName(ini_.ano())));
+void Session::reconnect() {
+    connection_.close();
+    connection_ = db::Connection::open(connectionParams(ini_, "B", databaseFileName(ini_.ano())));
 }
 
 } // namespace tcerj

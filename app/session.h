@@ -3,9 +3,9 @@
 // other piece works through it.
 #pragma once
 
-#include "app/db_connection.h"
 #include "app/zeph_ini.h"
 #include "common/error.h"
+#include "db/connection.h"
 
 #include <filesystem>
 #include <string>
@@ -37,19 +37,19 @@ db::ConnectionParams connectionParams(const ZephIni& ini, std::string_view folde
 
 // Whether a connection to the file in the folder of the code opens and closes; the code's
 // first "D" becomes "B". Any failure answers false and shows nothing.
-bool TestConnect(const ZephIni& ini, std::string_view fileName, std::string_view code);
+bool testConnect(const ZephIni& ini, std::string_view fileName, std::string_view code);
 
-class Tdm {
+class Session {
 public:
     // Checks that the database can be reached (DatabaseNotFound otherwise), opens the
     // connection, reads the fiscal year and makes the first-start copy of the chart.
-    static Tdm open(ZephIni ini);
+    static Session open(ZephIni ini);
 
-    Tdm(Tdm&&) noexcept = default;
-    Tdm& operator=(Tdm&&) noexcept = default;
+    Session(Session&&) noexcept = default;
+    Session& operator=(Session&&) noexcept = default;
 
-    db::Connection& Conexao() { return conexao_; }
-    const std::string& DMExercicio() const { return exercicio_; }
+    db::Connection& connection() { return connection_; }
+    const std::string& fiscalYear() const { return fiscalYear_; }
     const ZephIni& ini() const { return ini_; }
 
     // Year data folder ("D") and definitions folder ("TD"), read from ZEPH.INI now.
@@ -64,12 +64,12 @@ public:
     void reconnect();
 
 private:
-    Tdm(ZephIni ini, db::Connection connection);
+    Session(ZephIni ini, db::Connection connection);
     void copyChartOnFirstStart();
 
     ZephIni ini_;
-    db::Connection conexao_;
-    std::string exercicio_;
+    db::Connection connection_;
+    std::string fiscalYear_;
     std::vector<std::string> notes_;
 };
 

@@ -32,13 +32,13 @@ DataPacket loadOrCreateSignatures(const std::filesystem::path& dataFolder) {
 }
 
 std::string signatureEntityKey(std::string_view entityCode) {
-    std::string digits = ZeroFill(entityCode, 4);
+    std::string digits = zeroFill(entityCode, 4);
     const auto first = digits.find_first_not_of('0');
     return first == std::string::npos ? "0" : digits.substr(first);
 }
 
-bool VerificaAssinatura(const std::filesystem::path& dataFolder, std::string_view entityCode,
-                        UserDialogs& dialogs) {
+bool hasSignature(const std::filesystem::path& dataFolder, std::string_view entityCode,
+                  UserDialogs& dialogs) {
     const DataPacket signatures = loadOrCreateSignatures(dataFolder);
     const std::string key = signatureEntityKey(entityCode);
     if (signatures.locate("COD_EMPRESA", {Cell(key)}))

@@ -23,7 +23,7 @@ std::string signatureEntityKey(std::string_view entityCode);
 
 // True when the report may be printed as it is; false when the user chose to define the
 // signatures now (the caller then opens the signature dialog).
-bool VerificaAssinatura(const std::filesystem::path& dataFolder, std::string_view entityCode,
-                        UserDialogs& dialogs);
+bool hasSignature(const std::filesystem::path& dataFolder, std::string_view entityCode,
+                  UserDialogs& dialogs);
 
 } // namespace tcerj

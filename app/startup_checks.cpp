@@ -1,8 +1,8 @@
 #include "app/startup_checks.h"
 
-#include "app/db_result_set.h"
-#include "app/db_transaction.h"
 #include "common/pe_version.h"
+#include "db/result_set.h"
+#include "db/transaction.h"
 
 #include <charconv>
 #include <system_error>
@@ -78,7 +78,7 @@ StartupCheck checkSiblingProgram(const std::filesystem::path& programFolder,
                           : "Arquivo \"DEFUPDATE8\" (ZEPH - Auxiliares(TabDef)) não foi "
                             "encontrado.\r\rAtualize seu sistema."));
     }
-    const std::string digits = FileVersionDigits(file);
+    const std::string digits = fileVersionDigits(file);
     check.detail = std::string(fileName) + " versão " + digits;
     const auto version = toNumber(digits);
     if (!version)
@@ -96,18 +96,18 @@ StartupCheck checkSiblingProgram(const std::filesystem::path& programFolder,
     return check;
 }
 
-StartupReport runStartupChecks(Tdm& tdm, const std::filesystem::path& programFolder) {
+StartupReport runStartupChecks(Session& session, const std::filesystem::path& programFolder) {
     StartupReport report;
-    report.checks.push_back(moveBudgetCourtCodes(tdm.Conexao()));
-    report.checks.push_back(checkDefinitionsVersion(tdm.Conexao()));
+    report.checks.push_back(moveBudgetCourtCodes(session.connection()));
+    report.checks.push_back(checkDefinitionsVersion(session.connection()));
     if (!report.checks.back().passed) {
         report.endProgram = true; // the remaining checks are skipped
         return report;
     }
     report.checks.push_back(checkSiblingProgram(programFolder, kDefUpdateProgram,
-                                                kMinimumDefUpdateVersion, tdm.DMExercicio()));
+                                                kMinimumDefUpdateVersion, session.fiscalYear()));
     report.checks.push_back(checkSiblingProgram(programFolder, kLedgerProgram,
-                                                kMinimumLedgerVersion, tdm.DMExercicio()));
+                                                kMinimumLedgerVersion, session.fiscalYear()));
     for (const auto& check : report.checks)
         report.endProgram = report.endProgram || !check.passed;
     return report;

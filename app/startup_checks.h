@@ -32,7 +32,7 @@ struct StartupReport {
     bool passed() const { return !endProgram; }
 };
 
-StartupReport runStartupChecks(Tdm& tdm, const std::filesystem::path& programFolder);
+StartupReport runStartupChecks(Session& session, const std::filesystem::path& programFolder);
 
 // The sibling-program check alone (steps that need no database).
 StartupCheck checkSiblingProgram(const std::filesystem::path& programFolder,

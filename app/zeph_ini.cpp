@@ -1,7 +1,7 @@
 #include "app/zeph_ini.h"
 
 #include "app/ini_folder.h"
-#include "app/utf8_path.h"
+#include "common/utf8_path.h"
 
 #include <ostream>
 

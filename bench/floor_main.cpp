@@ -8,12 +8,12 @@
 //       "consultas N linhas M segundos S", and the seconds of each file on standard error;
 //   tcerj-bench-floor planos PASTA_PROGRAMA CONSULTAS [ARQUIVO]   prints each distinct
 //       query's plan and the time of one run.
-#include "app/db_result_set.h"
-#include "app/db_statement.h"
-#include "app/db_transaction.h"
 #include "app/session.h"
 #include "bench/query_file.h"
 #include "common/text_filters.h"
+#include "db/result_set.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
 
@@ -50,9 +50,9 @@ ZephIni iniOf(const std::filesystem::path& programFolder) {
 
 int capture(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile,
             const std::filesystem::path& outFolder) {
-    Tdm tdm = Tdm::open(iniOf(programFolder));
+    Session tdm = Session::open(iniOf(programFolder));
     sigfis::GenerationEvents quiet;
-    sigfis::TdmGeral frame(tdm, quiet);
+    sigfis::WriterContext frame(tdm, quiet);
     // The choices the benchmark gives `tcerj gerar`.
     auto& f = frame.filtros;
     f.Empresa = "1";
@@ -65,7 +65,7 @@ int capture(const std::filesystem::path& programFolder, const std::filesystem::p
     std::filesystem::create_directories(outFolder);
     for (const auto& entry : sigfis::writerCatalog())
         if (entry.available())
-            f.selectedFiles.insert(UpperAscii(entry.fileName));
+            f.selectedFiles.insert(upperAscii(entry.fileName));
     std::vector<bench::RecordedQuery> queries;
     // A file's time runs from its query to the next file's query (the last one's to the end).
     std::map<std::string, double> perFile;
@@ -82,7 +82,7 @@ int capture(const std::filesystem::path& programFolder, const std::filesystem::p
         charge(file);
         queries.push_back({file, q.sql, q.params});
     };
-    sigfis::GERAR_ARQUIVOS(frame, sigfis::kAllMonths, 1);
+    sigfis::generateMonths(frame, sigfis::kAllMonths, 1);
     charge("");
     printPerFile(perFile, "geração");
     bench::saveQueries(queriesFile, queries);
@@ -116,19 +116,19 @@ std::size_t readValue(db::ResultSet& rows, std::size_t c, const db::Column& colu
 
 int execute(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile) {
     const auto queries = bench::loadQueries(queriesFile);
-    Tdm tdm = Tdm::open(iniOf(programFolder));
+    Session tdm = Session::open(iniOf(programFolder));
     const auto start = Clock::now();
     std::size_t rows = 0;
     std::size_t bytes = 0;
     std::map<std::string, double> perFile;
     // As the writers do: a per-row lookup is prepared once and run with each row's values.
     std::map<std::string, db::Statement> prepared;
-    auto tx = tdm.Conexao().begin(db::TransactionMode::ReadOnly);
+    auto tx = tdm.connection().begin(db::TransactionMode::ReadOnly);
     for (const auto& q : queries) {
         const auto queryStart = Clock::now();
         auto statement = prepared.find(q.sql);
         if (statement == prepared.end())
-            statement = prepared.emplace(q.sql, tdm.Conexao().prepare(q.sql)).first;
+            statement = prepared.emplace(q.sql, tdm.connection().prepare(q.sql)).first;
         auto result = statement->second.query(tx, q.params);
         const auto& columns = result.columns();
         while (result.next()) {
@@ -150,13 +150,13 @@ int execute(const std::filesystem::path& programFolder, const std::filesystem::p
 int explain(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile,
             const std::string& onlyFile) {
     const auto queries = bench::loadQueries(queriesFile);
-    Tdm tdm = Tdm::open(iniOf(programFolder));
+    Session tdm = Session::open(iniOf(programFolder));
     std::set<std::string> seen;
     for (const auto& q : queries) {
         if ((!onlyFile.empty() && q.file != onlyFile) || !seen.insert(q.sql).second)
             continue;
-        auto statement = tdm.Conexao().prepare(q.sql);
-        auto tx = tdm.Conexao().begin(db::TransactionMode::ReadOnly);
+        auto statement = tdm.connection().prepare(q.sql);
+        auto tx = tdm.connection().begin(db::TransactionMode::ReadOnly);
         const auto start = Clock::now();
         auto rows = statement.query(tx, q.params);
         std::size_t count = 0;

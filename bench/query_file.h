@@ -2,7 +2,7 @@
 // again without the generation around them.
 #pragma once
 
-#include "app/db_param.h"
+#include "db/param.h"
 
 #include <filesystem>
 #include <string>

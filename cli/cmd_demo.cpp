@@ -1,7 +1,7 @@
 #include "cli/commands.h"
 #include "common/error.h"
-#include "db/generator/options.h"
-#include "db/installation.h"
+#include "demo/generator/options.h"
+#include "demo/installation.h"
 
 #include <cstdio>
 #include <iostream>

@@ -61,8 +61,8 @@ struct GerarOptions {
 // --- reading the options ---------------------------------------------------------------
 
 int parseMonth(const std::string& text) {
-    const std::string t = Trim(text);
-    if (!t.empty() && t.size() <= 2 && DigitsOnly(t) == t) {
+    const std::string t = trim(text);
+    if (!t.empty() && t.size() <= 2 && digitsOnly(t) == t) {
         const int month = std::stoi(t);
         if (month >= 1 && month <= kAllMonths)
             return month;
@@ -73,7 +73,7 @@ int parseMonth(const std::string& text) {
 
 bool parseYesNo(const std::string& text, const char* option) {
     // UpperAscii leaves the accented letter as typed: "não", "NãO" and "NÃO" all say no.
-    const std::string t = UpperAscii(Trim(text));
+    const std::string t = upperAscii(trim(text));
     if (t == "SIM" || t == "S")
         return true;
     if (t == "NAO" || t == "NãO" || t == "NÃO" || t == "N")
@@ -88,7 +88,7 @@ int yesNoOption(const std::optional<std::string>& value, const char* option) {
 }
 
 std::string checkedTermStart(const std::string& text) {
-    const std::string t = Trim(text);
+    const std::string t = trim(text);
     // The form's date field takes only dd/mm/yyyy; an empty one is left empty.
     if (t.empty() || (t.size() == 10 && t[2] == '/' && t[5] == '/' && Date::parseBrazilian(t)))
         return t;
@@ -110,13 +110,13 @@ std::set<std::string> selectFiles(const std::optional<std::string>& list) {
     if (!list) {
         for (const auto& entry : writerCatalog())
             if (entry.available())
-                selected.insert(UpperAscii(entry.fileName));
+                selected.insert(upperAscii(entry.fileName));
         return selected;
     }
     std::string_view rest = *list;
     while (!rest.empty()) {
         const auto comma = rest.find(',');
-        const std::string name = Trim(rest.substr(0, comma));
+        const std::string name = trim(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         if (name.empty())
             continue;
@@ -141,14 +141,14 @@ std::set<std::string> selectFiles(const std::optional<std::string>& list) {
                             "\" ainda não pode ser gerado nesta versão do programa. Arquivos "
                             "disponíveis: " +
                             availableFileNames() + ".");
-        selected.insert(UpperAscii(file));
+        selected.insert(upperAscii(file));
     }
     return selected;
 }
 
 // As the form's folder button: a folder always ends in a separator.
 std::string withFinalSeparator(std::string folder) {
-    if (Trim(folder).empty())
+    if (trim(folder).empty())
         return folder;
     const char last = folder.back();
     if (last != '/' && last != static_cast<char>(std::filesystem::path::preferred_separator))
@@ -182,12 +182,12 @@ const char* optionOf(FormField field) {
 
 // Ctrl+C asks the run to stop as "Cancelar" does: the file being written is finished and
 // no later one begins. A second Ctrl+C ends the program at once (the handler resets).
-std::atomic<TdmGeral*> g_cancelTarget{nullptr};
-static_assert(std::atomic<TdmGeral*>::is_always_lock_free);
+std::atomic<WriterContext*> g_cancelTarget{nullptr};
+static_assert(std::atomic<WriterContext*>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void onInterrupt(int) {
-    if (TdmGeral* frame = g_cancelTarget.load())
+    if (WriterContext* frame = g_cancelTarget.load())
         frame->cancel(); // atomic stores only
     static const char notice[] =
         "\nCancelando: o arquivo em andamento será concluído (Ctrl+C de novo encerra já).\n";
@@ -197,7 +197,7 @@ extern "C" void onInterrupt(int) {
 
 class InterruptGuard {
 public:
-    explicit InterruptGuard(TdmGeral& frame) {
+    explicit InterruptGuard(WriterContext& frame) {
         // Started with Ctrl+C ignored (in the background, under nohup): leave it so.
         struct sigaction current {};
         sigaction(SIGINT, nullptr, &current);
@@ -296,7 +296,7 @@ private:
                 line += " (" + std::to_string(progress_.part) + ")";
         }
         if (errors_ > 0)
-            line += " - " + TdmGeral::errorCountLabel(errors_);
+            line += " - " + WriterContext::errorCountLabel(errors_);
         std::cerr << "\r\033[K" << cut(line, terminalWidth() - 1) << std::flush;
         drawn_ = true;
     }
@@ -385,7 +385,7 @@ void printErrors(std::ostream& out, const std::vector<ErrorRow>& errors) {
 }
 
 void printMonth(std::ostream& out, const MonthResult& month) {
-    out << monthFolderName(month.month) << ": " << PathToUtf8(month.folder) << '\n';
+    out << monthFolderName(month.month) << ": " << pathToUtf8(month.folder) << '\n';
     if (month.files.empty())
         out << "Nenhum arquivo gerado.\n";
     else
@@ -418,7 +418,7 @@ void printConclusion(std::ostream& out, const RunOutcome& outcome, int month,
             out << "Operação Concluida com Sucesso!\n\nArquivos Gerados em: " << root << '\n';
         else
             out << "Arquivos Gerados Com Erro! Confira os erros acima (log do último mês em "
-                << PathToUtf8(programFolder / kErrorLogFile) << ").\n";
+                << pathToUtf8(programFolder / kErrorLogFile) << ").\n";
     }
 }
 
@@ -439,8 +439,8 @@ struct CheckedOptions {
 int workersOption(const std::optional<std::string>& text) {
     if (!text)
         return defaultWorkerCount();
-    const std::string value = Trim(*text);
-    const bool digits = !value.empty() && value.size() <= 2 && DigitsOnly(value) == value;
+    const std::string value = trim(*text);
+    const bool digits = !value.empty() && value.size() <= 2 && digitsOnly(value) == value;
     const int n = digits ? std::stoi(value) : 0;
     if (n < 1 || n > 32)
         throw UserError("--paralelo deve ser um número de 1 a 32 (conexões ao mesmo tempo).");
@@ -492,11 +492,11 @@ FiltrosTela filtrosOf(const GenerationSettings& s, bool semLicitacao,
     FiltrosTela f;
     f.Empresa = s.codEnt;
     f.CboMes = s.month() ? monthItem(s.month()) : std::string();
-    f.EdCaminho = PathFromUtf8(s.caminho);
+    f.EdCaminho = pathFromUtf8(s.caminho);
     f.EdNome = s.nome;
     f.EdCPF = s.cpf;
     f.EdUnidade = s.unidade;
-    f.EdDestino = Trim(s.codDestino);
+    f.EdDestino = trim(s.codDestino);
     f.LblNome = s.nomeEnt;
     f.EvDtInicio = s.data;
     f.ChRelaciona = s.relaciona;
@@ -508,13 +508,13 @@ FiltrosTela filtrosOf(const GenerationSettings& s, bool semLicitacao,
     return f;
 }
 
-RunOutcome runWithTerminal(Tdm& tdm, const FiltrosTela& filtros, int month, int workers) {
+RunOutcome runWithTerminal(Session& tdm, const FiltrosTela& filtros, int month, int workers) {
     TerminalEvents events(isatty(STDERR_FILENO) == 1);
-    TdmGeral frame(tdm, events);
+    WriterContext frame(tdm, events);
     frame.filtros = filtros;
     InterruptGuard guard(frame);
     try {
-        RunOutcome outcome = GERAR_ARQUIVOS(frame, month, workers);
+        RunOutcome outcome = generateMonths(frame, month, workers);
         events.clearLine();
         return outcome;
     } catch (...) {
@@ -526,7 +526,7 @@ RunOutcome runWithTerminal(Tdm& tdm, const FiltrosTela& filtros, int month, int 
 int generate(const GerarOptions& o, const std::filesystem::path& programFolder) {
     const CheckedOptions checked = checkOptions(o);
 
-    Tdm tdm = Tdm::open(ZephIni(programFolder));
+    Session tdm = Session::open(ZephIni(programFolder));
     for (const auto& note : tdm.openingNotes())
         std::cerr << "Aviso: " << note << '\n';
     const auto dataFolder = tdm.dataFolder();
@@ -553,7 +553,7 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     saveGenerationSettings(dataFolder, s);
 
     std::cout << "Entidade " << filtros.Empresa << " - " << filtros.LblNome << ", "
-              << filtros.CboMes << ", exercício " << tdm.DMExercicio() << '\n';
+              << filtros.CboMes << ", exercício " << tdm.fiscalYear() << '\n';
     if (checked.files.empty())
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;

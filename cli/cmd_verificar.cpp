@@ -11,10 +11,10 @@ namespace {
 
 int runVerificar(const Context& ctx) {
     const auto folder = ctx.programFolder();
-    std::cout << "Pasta do programa: " << PathToUtf8(folder) << '\n';
+    std::cout << "Pasta do programa: " << pathToUtf8(folder) << '\n';
     try {
-        Tdm tdm = Tdm::open(ZephIni(folder));
-        std::cout << "Base de dados aberta, exercício " << tdm.DMExercicio() << '\n';
+        Session tdm = Session::open(ZephIni(folder));
+        std::cout << "Base de dados aberta, exercício " << tdm.fiscalYear() << '\n';
         for (const auto& note : tdm.openingNotes())
             std::cout << "Aviso: " << note << '\n';
         const StartupReport report = runStartupChecks(tdm, folder);

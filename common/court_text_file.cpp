@@ -99,7 +99,7 @@ void CourtTextFile::writeBytes(std::string_view bytes) {
 
 void CourtTextFile::fail(const char* what, int error) {
     std::string message =
-        std::string("Não foi possível ") + what + " o arquivo \"" + PathToUtf8(target_) + "\"";
+        std::string("Não foi possível ") + what + " o arquivo \"" + pathToUtf8(target_) + "\"";
     if (error != 0)
         message += ": " + std::generic_category().message(error);
     throw UserError(message + ".");

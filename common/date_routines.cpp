@@ -21,7 +21,7 @@ std::string fourDigitYear(std::string_view twoDigits) {
 
 } // namespace
 
-std::string DateDigits(const Date& date) {
+std::string dateDigits(const Date& date) {
     if (date.isZero())
         return {};
     std::array<char, 32> buf{};
@@ -29,17 +29,17 @@ std::string DateDigits(const Date& date) {
     return buf.data();
 }
 
-bool IsValidDate(const Date& date) {
+bool isValidDate(const Date& date) {
     return !date.isZero();
 }
 
-bool IsValidYear(std::string_view text) {
-    const std::string year = RemoveSpaces(text);
+bool isValidYear(std::string_view text) {
+    const std::string year = removeSpaces(text);
     return (year.size() == 2 || year.size() == 4) && allDigits(year);
 }
 
-std::string CompleteDate(std::string_view text) {
-    const std::string d = DigitsOnly(text);
+std::string completeDate(std::string_view text) {
+    const std::string d = digitsOnly(text);
     const std::string_view v = d;
     switch (d.size()) {
     case 8:
@@ -57,11 +57,11 @@ std::string CompleteDate(std::string_view text) {
     }
 }
 
-int LastDayOfMonth(int month, int year) {
+int lastDayOfMonth(int month, int year) {
     return daysInMonth(year, month);
 }
 
-std::string MonthName(int month) {
+std::string monthName(int month) {
     static constexpr const char* kNames[] = {
         "Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
         "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro",
@@ -71,8 +71,8 @@ std::string MonthName(int month) {
     return kNames[month - 1];
 }
 
-std::string MonthName(std::string_view month) {
-    const std::string digits = Trim(month);
+std::string monthName(std::string_view month) {
+    const std::string digits = trim(month);
     if (digits.empty() || !allDigits(digits))
         return {};
     int number = 0;
@@ -81,11 +81,11 @@ std::string MonthName(std::string_view month) {
         if (number > 12)
             return {};
     }
-    return MonthName(number);
+    return monthName(number);
 }
 
-std::string DateField(const std::optional<Date>& date, int width) {
-    return PadRight(width, date ? DateDigits(*date) : std::string());
+std::string dateField(const std::optional<Date>& date, int width) {
+    return padRight(width, date ? dateDigits(*date) : std::string());
 }
 
 } // namespace tcerj

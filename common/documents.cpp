@@ -37,8 +37,8 @@ bool startsWithAny(std::string_view text, std::initializer_list<std::string_view
 
 } // namespace
 
-bool IsValidCpfCnpj(std::string_view text) {
-    const std::string d = DigitsOnly(text);
+bool isValidCpfCnpj(std::string_view text) {
+    const std::string d = digitsOnly(text);
     if (d.size() == 11)
         return validCpf(d);
     if (d.size() == 14)
@@ -46,11 +46,11 @@ bool IsValidCpfCnpj(std::string_view text) {
     return false;
 }
 
-std::string PersonKind(std::string_view document, std::string_view first, std::string_view second) {
-    return std::string(DigitsOnly(document).size() == 14 ? second : first);
+std::string personKind(std::string_view document, std::string_view first, std::string_view second) {
+    return std::string(digitsOnly(document).size() == 14 ? second : first);
 }
 
-std::string AccountKindCode(std::string_view account) {
+std::string accountKindCode(std::string_view account) {
     if (startsWithAny(account, {"311", "3121"}))
         return "1";
     if (startsWithAny(account, {"1111", "1112", "153", "1411", "1412", "2211", "2212", "4111",

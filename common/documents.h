@@ -8,10 +8,10 @@ namespace tcerj {
 
 // The digits of the text checked as a CPF (11 digits) or a CNPJ (14 digits) by their
 // modulus-11 check digits. Any other count is not valid; repeated digits are not rejected.
-bool IsValidCpfCnpj(std::string_view text);
+bool isValidCpfCnpj(std::string_view text);
 // `second` for a CNPJ (14 digits), `first` for anything else.
-std::string PersonKind(std::string_view document, std::string_view first, std::string_view second);
+std::string personKind(std::string_view document, std::string_view first, std::string_view second);
 // "1", "2", "3" or "9" by the leading digits of the account code as given.
-std::string AccountKindCode(std::string_view account);
+std::string accountKindCode(std::string_view account);
 
 } // namespace tcerj

@@ -41,7 +41,7 @@ std::string fillLeftKeepRight(std::string_view text, int n, char32_t filler) {
 
 } // namespace
 
-std::string PadRight(int n, std::string_view text) {
+std::string padRight(int n, std::string_view text) {
     const std::size_t w = width(n);
     if (utf8::isAscii(text)) {
         std::string out(text.substr(0, w));
@@ -53,7 +53,7 @@ std::string PadRight(int n, std::string_view text) {
     return utf8::encode(chars);
 }
 
-std::string PadLeft(int n, std::string_view text) {
+std::string padLeft(int n, std::string_view text) {
     const std::size_t w = width(n);
     if (utf8::isAscii(text)) {
         const std::string_view kept = text.substr(0, w);
@@ -64,15 +64,15 @@ std::string PadLeft(int n, std::string_view text) {
     return utf8::encode(chars);
 }
 
-std::string DigitsPadLeft(std::string_view text, int n) {
-    return PadLeft(n, DigitsOnly(text));
+std::string digitsPadLeft(std::string_view text, int n) {
+    return padLeft(n, digitsOnly(text));
 }
 
-std::string ZeroFill(std::string_view text, int n) {
-    return fillLeftKeepRight(DigitsOnly(text), n, U'0');
+std::string zeroFill(std::string_view text, int n) {
+    return fillLeftKeepRight(digitsOnly(text), n, U'0');
 }
 
-std::string SignedZeroFill(std::string_view text, int n) {
+std::string signedZeroFill(std::string_view text, int n) {
     std::string plain;
     plain.reserve(text.size());
     for (char c : text) {
@@ -80,27 +80,27 @@ std::string SignedZeroFill(std::string_view text, int n) {
             plain.push_back(c);
     }
     if (!plain.empty() && plain.front() == '-')
-        return "-" + ZeroFill(std::string_view(plain).substr(1), n - 1);
-    return ZeroFill(plain, n);
+        return "-" + zeroFill(std::string_view(plain).substr(1), n - 1);
+    return zeroFill(plain, n);
 }
 
-std::string IntToZeroStr(std::int64_t number, int n) {
+std::string intToZeroStr(std::int64_t number, int n) {
     return fillLeftKeepRight(std::to_string(number), n, U'0');
 }
 
-std::string RightChars(std::string_view text, int n) {
+std::string rightChars(std::string_view text, int n) {
     return utf8::encode(rightmost(utf8::decode(text), width(n)));
 }
 
-std::string SpacePadLeft(std::string_view text, int n) {
+std::string spacePadLeft(std::string_view text, int n) {
     return fillLeftKeepRight(text, n, U' ');
 }
 
-std::string Spaces(int n) {
+std::string spaces(int n) {
     return std::string(width(n), ' ');
 }
 
-std::string RepeatChar(int n, char32_t character) {
+std::string repeatChar(int n, char32_t character) {
     return utf8::encode(std::u32string(width(n), character));
 }
 

@@ -51,19 +51,10 @@ bool matchChars(std::u32string_view pattern, std::u32string_view name) {
 
 } // namespace
 
-std::filesystem::path PathFromUtf8(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string PathToUtf8(const std::filesystem::path& path) {
-    const std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-int CountLines(const std::filesystem::path& fileName) {
+int countLines(const std::filesystem::path& fileName) {
     const FilePtr file = openForReading(fileName);
     if (!file)
-        throw UserError("Não foi possível ler o arquivo \"" + PathToUtf8(fileName) + "\".");
+        throw UserError("Não foi possível ler o arquivo \"" + pathToUtf8(fileName) + "\".");
     int lines = 0;
     bool openLine = false; // characters read since the last line end
     bool afterCr = false;  // an LF right after a CR belongs to the same line end
@@ -86,23 +77,23 @@ int CountLines(const std::filesystem::path& fileName) {
         }
     }
     if (std::ferror(file.get()))
-        throw UserError("Não foi possível ler o arquivo \"" + PathToUtf8(fileName) + "\".");
+        throw UserError("Não foi possível ler o arquivo \"" + pathToUtf8(fileName) + "\".");
     if (openLine)
         ++lines;
     return lines - 1;
 }
 
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*")
         return true;
-    return matchChars(utf8::decode(UpperAscii(pattern)), utf8::decode(UpperAscii(name)));
+    return matchChars(utf8::decode(upperAscii(pattern)), utf8::decode(upperAscii(name)));
 }
 
-int DeleteMatchingFiles(const std::filesystem::path& pattern) {
+int deleteMatchingFiles(const std::filesystem::path& pattern) {
     std::filesystem::path folder = pattern.parent_path();
     if (folder.empty())
         folder = ".";
-    const std::string namePattern = PathToUtf8(pattern.filename());
+    const std::string namePattern = pathToUtf8(pattern.filename());
 
     std::vector<std::filesystem::path> matches;
     std::error_code ec;
@@ -110,7 +101,7 @@ int DeleteMatchingFiles(const std::filesystem::path& pattern) {
          it.increment(ec)) {
         std::error_code statusError;
         if (it->is_regular_file(statusError) &&
-            WildcardMatch(namePattern, PathToUtf8(it->path().filename())))
+            wildcardMatch(namePattern, pathToUtf8(it->path().filename())))
             matches.push_back(it->path());
     }
     int deleted = 0;

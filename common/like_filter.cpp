@@ -25,7 +25,7 @@ LikeCondition LikeFilter(std::string_view field, std::string_view value) {
     // still narrows the search.
     std::vector<std::string> parts;
     for (std::size_t semicolon; (semicolon = value.find(';')) != std::string_view::npos;) {
-        parts.push_back(Trim(value.substr(0, semicolon)));
+        parts.push_back(trim(value.substr(0, semicolon)));
         value.remove_prefix(semicolon + 1);
     }
     parts.emplace_back(value);
@@ -33,7 +33,7 @@ LikeCondition LikeFilter(std::string_view field, std::string_view value) {
     LikeCondition condition;
     const std::string term = " (Upper(" + std::string(field) + ") like ?)";
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string upper = UpperAscii(parts[i]);
+        const std::string upper = upperAscii(parts[i]);
         condition.params.push_back(i == 0 ? upper + "%" : "%" + upper + "%");
         if (i > 0)
             condition.sql += " AND ";

@@ -7,11 +7,11 @@
 
 namespace tcerj {
 
-std::string FormatFixed(int decimals, const Decimal& number) {
+std::string formatFixed(int decimals, const Decimal& number) {
     return number.format(std::max(decimals, 0), ',');
 }
 
-std::string MaskNumber(std::string_view mask, const Decimal& number) {
+std::string maskNumber(std::string_view mask, const Decimal& number) {
     const std::u32string maskChars = utf8::decode(mask);
     const std::size_t comma = maskChars.find(U',');
     const std::size_t decimals = comma == std::u32string::npos ? 0 : maskChars.size() - comma - 1;
@@ -44,8 +44,8 @@ std::string MaskNumber(std::string_view mask, const Decimal& number) {
     return text;
 }
 
-std::string Amount(const std::optional<Decimal>& value, int width) {
-    return SignedZeroFill(FormatFixed(2, value.value_or(Decimal())), width);
+std::string amountText(const std::optional<Decimal>& value, int width) {
+    return signedZeroFill(formatFixed(2, value.value_or(Decimal())), width);
 }
 
 } // namespace tcerj

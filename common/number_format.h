@@ -13,13 +13,13 @@ namespace tcerj {
 
 // Exactly that many decimals, decimal comma, no thousands separator: 1234.5 with 2 is
 // "1234,50".
-std::string FormatFixed(int decimals, const Decimal& number);
+std::string formatFixed(int decimals, const Decimal& number);
 
 // Right-aligned to a display mask of '#', '0', '.' and ',' such as "###.###.##0,00".
-std::string MaskNumber(std::string_view mask, const Decimal& number);
+std::string maskNumber(std::string_view mask, const Decimal& number);
 
 // An amount field of the court's layouts: hundredths, zero-filled to the width, with '-'
 // as first character when negative. A null amount is written as zero.
-std::string Amount(const std::optional<Decimal>& value, int width);
+std::string amountText(const std::optional<Decimal>& value, int width);
 
 } // namespace tcerj

@@ -269,12 +269,12 @@ std::optional<FileVersion> readFileVersion(ByteSource& source) {
 
 } // namespace
 
-std::optional<FileVersion> ReadFileVersionFromBytes(std::span<const std::uint8_t> image) {
+std::optional<FileVersion> readFileVersionFromBytes(std::span<const std::uint8_t> image) {
     BufferSource source(image);
     return readFileVersion(source);
 }
 
-std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& file) {
+std::optional<FileVersion> readFileVersion(const std::filesystem::path& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
@@ -288,16 +288,16 @@ std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& file) {
     return readFileVersion(source);
 }
 
-std::string VersionDigits(const FileVersion& version) {
+std::string versionDigits(const FileVersion& version) {
     std::string digits;
     for (std::uint16_t part : version)
         digits += std::to_string(part);
     return digits;
 }
 
-std::string FileVersionDigits(const std::filesystem::path& file) {
-    const auto version = ReadFileVersion(file);
-    return version ? VersionDigits(*version) : "0";
+std::string fileVersionDigits(const std::filesystem::path& file) {
+    const auto version = readFileVersion(file);
+    return version ? versionDigits(*version) : "0";
 }
 
 } // namespace tcerj

@@ -16,16 +16,16 @@ using FileVersion = std::array<std::uint16_t, 4>;
 
 // The fixed file version of a PE image (PE32 or PE32+): the first RT_VERSION resource,
 // first name, first language. Anything malformed or missing gives nullopt.
-std::optional<FileVersion> ReadFileVersionFromBytes(std::span<const std::uint8_t> image);
+std::optional<FileVersion> readFileVersionFromBytes(std::span<const std::uint8_t> image);
 
 // Same, reading only the few bytes it needs from the file. nullopt when the file is
 // missing or unreadable.
-std::optional<FileVersion> ReadFileVersion(const std::filesystem::path& file);
+std::optional<FileVersion> readFileVersion(const std::filesystem::path& file);
 
 // The four parts in decimal with no separator: 8.2.11.6445 gives "82116445".
-std::string VersionDigits(const FileVersion& version);
+std::string versionDigits(const FileVersion& version);
 
 // VersionDigits of the file, or "0" when the file has no readable version.
-std::string FileVersionDigits(const std::filesystem::path& file);
+std::string fileVersionDigits(const std::filesystem::path& file);
 
 } // namespace tcerj

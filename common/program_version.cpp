@@ -26,7 +26,7 @@ std::string ProgramVersion() {
     return version;
 }
 
-std::string ProgramVersionLabel(std::string_view text) {
+std::string programVersionLabel(std::string_view text) {
     const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
     if (blank)
         return ProgramVersion();

@@ -12,6 +12,6 @@ std::string ProgramVersion();
 
 // text + " (" + ProgramVersion() + ")", or just ProgramVersion() when the text is empty or
 // only spaces.
-std::string ProgramVersionLabel(std::string_view text);
+std::string programVersionLabel(std::string_view text);
 
 } // namespace tcerj

@@ -49,29 +49,29 @@ char32_t plainLetter(char32_t c) {
     return c;
 }
 
-char upperAscii(char c) {
+char upperAsciiChar(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
 
-std::string DigitsOnly(std::string_view text) {
+std::string digitsOnly(std::string_view text) {
     return keepBytes(text, isDigit);
 }
 
-std::string AlnumOnly(std::string_view text) {
+std::string alnumOnly(std::string_view text) {
     return keepBytes(text, [](char c) { return isDigit(c) || isLetter(c); });
 }
 
-std::string RemoveSpaces(std::string_view text) {
+std::string removeSpaces(std::string_view text) {
     return keepBytes(text, [](char c) { return c != ' '; });
 }
 
-std::string RemoveLineBreaks(std::string_view text) {
+std::string removeLineBreaks(std::string_view text) {
     return keepBytes(text, [](char c) { return c != '\r' && c != '\n'; });
 }
 
-std::string RemoveAccents(std::string_view text) {
+std::string removeAccents(std::string_view text) {
     if (utf8::isAscii(text))
         return std::string(text);
     std::u32string chars = utf8::decode(text);
@@ -79,7 +79,7 @@ std::string RemoveAccents(std::string_view text) {
     return utf8::encode(chars);
 }
 
-std::string Trim(std::string_view text) {
+std::string trim(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && isSpaceOrControl(text[begin]))
@@ -89,7 +89,7 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string CleanText(std::string_view text) {
+std::string cleanText(std::string_view text) {
     const std::string kept = keepBytes(text, [](char c) {
         return c != '\'' && c != '"' && c != '\\' && c != '/' && c != '\r' && c != '-';
     });
@@ -101,20 +101,20 @@ std::string CleanText(std::string_view text) {
         if (kept[i] == ' ' && i + 1 < kept.size() && kept[i + 1] == ' ')
             ++i;
     }
-    return Trim(UpperAscii(RemoveAccents(singled)));
+    return trim(upperAscii(removeAccents(singled)));
 }
 
-std::string UpperAscii(std::string_view text) {
+std::string upperAscii(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), upperAscii);
+    std::transform(out.begin(), out.end(), out.begin(), upperAsciiChar);
     return out;
 }
 
-bool IsBlank(std::string_view text) {
+bool isBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-std::string IfThenText(bool condition, std::string_view a, std::string_view b) {
+std::string ifThenText(bool condition, std::string_view a, std::string_view b) {
     return std::string(condition ? a : b);
 }
 

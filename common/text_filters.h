@@ -7,24 +7,24 @@
 
 namespace tcerj {
 
-std::string DigitsOnly(std::string_view text);
+std::string digitsOnly(std::string_view text);
 // ASCII letters and digits only: spaces, punctuation and accented letters are dropped.
-std::string AlnumOnly(std::string_view text);
-std::string RemoveSpaces(std::string_view text);
+std::string alnumOnly(std::string_view text);
+std::string removeSpaces(std::string_view text);
 // Deletes every CR and LF.
-std::string RemoveLineBreaks(std::string_view text);
+std::string removeLineBreaks(std::string_view text);
 // Accented Latin letters become their plain letter; every other character stays.
-std::string RemoveAccents(std::string_view text);
+std::string removeAccents(std::string_view text);
 // Spaces and control characters (U+0000..U+0020) removed at both ends.
-std::string Trim(std::string_view text);
+std::string trim(std::string_view text);
 // The standard treatment of free text for the court: drops ' " \ / CR and '-', halves runs
 // of two spaces in one pass, removes accents, upper-cases a-z and trims. LF is kept inside
 // the text: writers that must not emit it replace it first.
-std::string CleanText(std::string_view text);
+std::string cleanText(std::string_view text);
 // a-z become A-Z; accented letters stay as they are.
-std::string UpperAscii(std::string_view text);
+std::string upperAscii(std::string_view text);
 // Empty or made only of spaces.
-bool IsBlank(std::string_view text);
-std::string IfThenText(bool condition, std::string_view a, std::string_view b);
+bool isBlank(std::string_view text);
+std::string ifThenText(bool condition, std::string_view a, std::string_view b);
 
 } // namespace tcerj

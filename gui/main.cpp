@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
 
     ScreenDialogs dialogs;
-    std::optional<Tdm> tdm;
+    std::optional<Session> tdm;
     ErrorHandler handler(dialogs, {[&tdm] {
                                        if (tdm)
                                            tdm->reconnect();
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     ErrorHandler::install(&handler);
 
     try {
-        tdm.emplace(Tdm::open(ZephIni(resolveProgramFolder(folderOption))));
+        tdm.emplace(Session::open(ZephIni(resolveProgramFolder(folderOption))));
     } catch (const DatabaseNotFound& e) {
         dialogs.show({DatabaseNotFound::kTitle, e.what(), MessageIcon::Error});
         return 1;

@@ -1,9 +1,9 @@
 #include "params/datapacket_io.h"
 
 #include "common/error.h"
+#include "common/file_io.h"
 #include "params/datapacket_binary.h"
 #include "params/datapacket_xml.h"
-#include "params/file_io.h"
 #include "params/packet_format_error.h"
 
 namespace tcerj {

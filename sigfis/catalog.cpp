@@ -89,9 +89,9 @@ const std::vector<CatalogEntry>& writerCatalog() {
 }
 
 const CatalogEntry* findCatalogEntry(std::string_view fileName) {
-    const std::string upper = UpperAscii(fileName);
+    const std::string upper = upperAscii(fileName);
     for (const auto& e : writerCatalog())
-        if (UpperAscii(e.fileName) == upper)
+        if (upperAscii(e.fileName) == upper)
             return &e;
     return nullptr;
 }

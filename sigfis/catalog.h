@@ -8,7 +8,7 @@
 
 namespace tcerj::sigfis {
 
-class TdmGeral;
+class WriterContext;
 
 enum class Listing {
     Selectable, // an item of the form's list
@@ -21,7 +21,7 @@ struct CatalogEntry {
     std::string_view fileName;
     Listing listing;
     // Empty while the file's writer is still to be built: such a file cannot be chosen.
-    std::function<void(TdmGeral&)> write;
+    std::function<void(WriterContext&)> write;
     bool available() const { return listing == Listing::Selectable && static_cast<bool>(write); }
 };
 

@@ -78,8 +78,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 65> kTitles{
 
 } // namespace
 
-std::string PegaTituloARQ(std::string_view fileName) {
-    const std::string upper = UpperAscii(fileName);
+std::string fileTitle(std::string_view fileName) {
+    const std::string upper = upperAscii(fileName);
     for (const auto& [name, title] : kTitles)
         if (name == upper)
             return std::string(title);

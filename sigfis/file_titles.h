@@ -7,6 +7,6 @@
 namespace tcerj::sigfis {
 
 // Empty for a name outside the catalogue; names are compared in upper case.
-std::string PegaTituloARQ(std::string_view fileName);
+std::string fileTitle(std::string_view fileName);
 
 } // namespace tcerj::sigfis

@@ -1,8 +1,8 @@
 #include "sigfis/frame.h"
 
-#include "app/db_connection.h"
 #include "common/decimal.h"
 #include "common/text_filters.h"
+#include "db/connection.h"
 #include "sigfis/file_titles.h"
 
 #include <chrono>
@@ -25,9 +25,9 @@ std::string describeParam(const db::Param& p) {
             else if constexpr (std::is_same_v<T, Decimal>)
                 return v.toPlainString();
             else if constexpr (std::is_same_v<T, Date>)
-                return TdmGeral::sqlDateLiteral(v);
+                return WriterContext::sqlDateLiteral(v);
             else if constexpr (std::is_same_v<T, DateTime>)
-                return TdmGeral::sqlDateLiteral(v.date);
+                return WriterContext::sqlDateLiteral(v.date);
             else if constexpr (std::is_same_v<T, bool>)
                 return v ? "TRUE" : "FALSE";
             else
@@ -60,55 +60,54 @@ std::string sizeInKb(const std::filesystem::path& file) {
 
 } // namespace
 
-TdmGeral::TdmGeral(Tdm& tdm, GenerationEvents& events) : tdm_(&tdm), events_(&events) {}
+WriterContext::WriterContext(Session& session, GenerationEvents& events)
+    : session_(&session), events_(&events) {}
 
-TdmGeral::~TdmGeral() = default;
+WriterContext::~WriterContext() = default;
 
-std::string TdmGeral::sqlDateLiteral(const Date& date) {
+std::string WriterContext::sqlDateLiteral(const Date& date) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "'%02d.%02d.%04d'", date.day, date.month, date.year);
     return buf;
 }
 
-void TdmGeral::resetMonth() {
+void WriterContext::resetMonth() {
     ErrorFileList.clear();
     log.clear();
     progress = Progress{};
-    ComErro = false;
-    Parar = cancelled_.load();
+    withErrors = false;
+    stopRequested = cancelled_.load();
     FileErrorCount = 0;
     RunErrorCount = 0;
     files.clear();
     CurrentFile.clear();
 }
 
-void TdmGeral::notifyProgress() {
+void WriterContext::notifyProgress() {
     events_->progressChanged(progress);
 }
 
-void TdmGeral::addEntry(FileEntry entry) {
+void WriterContext::addEntry(FileEntry entry) {
     files.push_back(std::move(entry));
     events_->fileAdded(files.size() - 1, files.back());
 }
 
-bool TdmGeral::FileStage(std::string_view status) {
-    events_->statusChanged(PegaTituloARQ(CurrentFile));
-    if (Parar)
+bool WriterContext::fileStage(std::string_view status) {
+    events_->statusChanged(fileTitle(CurrentFile));
+    if (stopRequested)
         return false;
-    if (!filtros.selectedFiles.contains(UpperAscii(CurrentFile))) {
+    if (!filtros.selectedFiles.contains(upperAscii(CurrentFile))) {
         progress.overall += 2;
         notifyProgress();
         return false;
     }
     if (status == "0") {
         FileErrorCount = 0;
-        ExtraFilter.clear();
-        addEntry({CurrentFile, PegaTituloARQ(CurrentFile), {}, {}, {}, {}, FileState::Filling});
+        addEntry({CurrentFile, fileTitle(CurrentFile), {}, {}, {}, {}, FileState::Filling});
         FileStatus = "1";
         const auto target = MonthFolder / CurrentFile;
         std::filesystem::remove(target); // a file of that name from an earlier run goes
         file_ = std::make_unique<CourtTextFile>(target);
-        DestinationFilter.clear();
         return true;
     }
     if (files.empty())
@@ -138,7 +137,7 @@ bool TdmGeral::FileStage(std::string_view status) {
     return true;
 }
 
-void TdmGeral::DropEmptyFile() {
+void WriterContext::dropEmptyFile() {
     rows_.reset();
     file_.reset(); // the temporary file goes; the target was removed when the file began
     std::error_code ec;
@@ -147,13 +146,13 @@ void TdmGeral::DropEmptyFile() {
     FileStatus = "3";
 }
 
-void TdmGeral::WriteRecord(const Record& record) {
+void WriterContext::writeRecord(const Record& record) {
     if (!file_)
         throw std::logic_error("registro gravado fora de um arquivo: " + CurrentFile);
     file_->writeLine(record.render());
 }
 
-void TdmGeral::CloseFile() {
+void WriterContext::closeFile() {
     rows_.reset();
     if (!file_)
         return;
@@ -162,9 +161,9 @@ void TdmGeral::CloseFile() {
     file_.reset();
 }
 
-bool TdmGeral::RunQuery(const SqlQuery& query) {
-    std::string echo = "\n--############ " + UpperAscii(CurrentFile) + " (" +
-                       PegaTituloARQ(CurrentFile) + ") ############\n\n" + query.sql;
+bool WriterContext::runQuery(const SqlQuery& query) {
+    std::string echo = "\n--############ " + upperAscii(CurrentFile) + " (" +
+                       fileTitle(CurrentFile) + ") ############\n\n" + query.sql;
     if (!query.params.empty()) {
         echo += "\n-- valores:";
         for (std::size_t i = 0; i < query.params.size(); ++i)
@@ -185,7 +184,7 @@ bool TdmGeral::RunQuery(const SqlQuery& query) {
     return any;
 }
 
-bool TdmGeral::NextRecord() {
+bool WriterContext::nextRecord() {
     if (!rows_)
         return false;
     ++progress.part;
@@ -196,21 +195,21 @@ bool TdmGeral::NextRecord() {
     return more;
 }
 
-db::ResultSet& TdmGeral::row() {
+db::ResultSet& WriterContext::row() {
     if (!rows_)
         throw std::logic_error("nenhuma consulta aberta em " + CurrentFile);
     return *rows_;
 }
 
-std::string TdmGeral::FieldText(std::string_view column) {
+std::string WriterContext::fieldText(std::string_view column) {
     return row().text(column).value_or("");
 }
 
-std::string TdmGeral::errorCountLabel(int count) {
+std::string WriterContext::errorCountLabel(int count) {
     return std::to_string(count) + (count > 1 ? " Erros Encontrados." : " Erro Encontrado.");
 }
 
-void TdmGeral::LogError(int number, std::string id, std::string solution, std::string error) {
+void WriterContext::logError(int number, std::string id, std::string solution, std::string error) {
     ErrorRow row{number, "E", CurrentFile, std::move(id), std::move(error), std::move(solution)};
     if (log.add(row)) {
         ++RunErrorCount;
@@ -224,7 +223,7 @@ void TdmGeral::LogError(int number, std::string id, std::string solution, std::s
     }
     // Every logged failure marks the file as written with errors.
     FileStatus = "2";
-    ComErro = true;
+    withErrors = true;
 }
 
 } // namespace tcerj::sigfis

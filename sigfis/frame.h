@@ -3,10 +3,10 @@
 // tables and the error log.
 #pragma once
 
-#include "app/db_param.h"
-#include "app/db_result_set.h"
 #include "app/session.h"
 #include "common/court_text_file.h"
+#include "db/param.h"
+#include "db/result_set.h"
 #include "params/datapacket.h"
 #include "sigfis/error_log.h"
 #include "sigfis/generation_events.h"
@@ -35,15 +35,15 @@ struct SqlQuery {
     db::Params params;
 };
 
-class TdmGeral {
+class WriterContext {
 public:
-    TdmGeral(Tdm& tdm, GenerationEvents& events);
-    ~TdmGeral();
-    TdmGeral(const TdmGeral&) = delete;
-    TdmGeral& operator=(const TdmGeral&) = delete;
+    WriterContext(Session& session, GenerationEvents& events);
+    ~WriterContext();
+    WriterContext(const WriterContext&) = delete;
+    WriterContext& operator=(const WriterContext&) = delete;
 
-    Tdm& tdm() { return *tdm_; }
-    db::Connection& connection() { return tdm_->Conexao(); }
+    Session& session() { return *session_; }
+    db::Connection& connection() { return session_->connection(); }
     GenerationEvents& events() { return *events_; }
 
     // --- run state -----------------------------------------------------------------
@@ -55,24 +55,37 @@ public:
     std::string CurrentFile;
     std::string UnitCode;
     std::string FileStatus = "1";
-    std::string RelatedOnlyFilter;
-    std::string DestinationFilter;
-    std::string ExtraFilter;
     int FileErrorCount = 0;
     int RunErrorCount = 0;
     std::vector<std::string> ErrorFileList;
-    bool ComErro = false;
-    std::atomic<bool> Parar{false};
+    bool withErrors = false;
+    std::atomic<bool> stopRequested{false};
     // The user's stop request (the cancel button, Ctrl+C): ends the whole run, not only
     // the month in progress. Safe to call from any thread.
     void cancel() {
         cancelled_ = true;
-        Parar = true;
+        stopRequested = true;
     }
     bool cancelRequested() const { return cancelled_; }
     Progress progress;
     ErrorLog log;
     std::vector<FileEntry> files;
+
+    // --- what a writer reads of the run ----------------------------------------------------
+    long long entity() const { return std::stoll(filtros.Empresa); }
+    const std::string& unitCode() const { return UnitCode; }
+    const std::string& fiscalYear() const { return FiscalYear; }
+    const Date& periodStart() const { return PeriodStart; }
+    const Date& periodEnd() const { return PeriodEnd; }
+    // The destination unit's code; empty for none.
+    const std::string& destinationUnit() const { return filtros.EdDestino; }
+    const std::string& responsibleCpf() const { return filtros.EdCPF; }
+    // The start of the responsible person's term, as typed (dd/mm/yyyy or empty).
+    const std::string& termStart() const { return filtros.EvDtInicio; }
+    bool relatedAccountsOnly() const { return filtros.ChRelaciona; }
+    bool omitsProcurementNumber() const { return filtros.ChLicitacao; }
+    bool monthAccountsOnly() const { return filtros.CheckFazFiltroDataDiario; }
+    bool checksCnpj() const { return filtros.ChCNPJ; }
 
     int periodYear() const { return PeriodEnd.year; }
     // The month being generated (1 to 12), also in an all-months run.
@@ -84,36 +97,36 @@ public:
     void resetMonth();
 
     // --- files -------------------------------------------------------------------------
-    bool FileStage(std::string_view status);
-    void DropEmptyFile();
-    void WriteRecord(const Record& record);
-    void CloseFile();
+    bool fileStage(std::string_view status);
+    void dropEmptyFile();
+    void writeRecord(const Record& record);
+    void closeFile();
 
     // --- queries -----------------------------------------------------------------------
     // Echoes the query and opens it on its first row; false when it has none. The part's
     // progress maximum is the row count when the rows fit readAheadBytes, else unknown.
-    bool RunQuery(const SqlQuery& query);
+    bool runQuery(const SqlQuery& query);
     std::size_t readAheadBytes = std::size_t{16} << 20;
     // Goes to the next row; false after the last.
-    bool NextRecord();
+    bool nextRecord();
     db::ResultSet& row();
     // The column of the current row as text, empty for NULL.
-    std::string FieldText(std::string_view column);
+    std::string fieldText(std::string_view column);
 
     // --- parameter tables ----------------------------------------------------------------
-    void LoadParameterTable(std::string_view kind);
-    const DataPacket& CdsXML() const { return cdsXml_; }
+    void loadParameterTable(std::string_view kind);
+    const DataPacket& parameterTable() const { return parameterTable_; }
     // Validates an account's relationship with the "PLANO" table loaded; logs a blank TCE
     // code. An empty PlanSeq in the answer means the code has no analytic row.
-    AccountCheck CheckAccountCode(std::string_view account, std::string_view tceCode,
+    AccountCheck checkAccountCode(std::string_view account, std::string_view tceCode,
                                   std::string_view bankName, std::string_view bankNumber,
                                   std::string_view source);
-    std::string GeneralizeParamCode(std::string_view code);
+    std::string generalizeParamCode(std::string_view code);
     // A row of the loaded table with ANO = DMExercicio and CODIGO = code.
     std::optional<std::size_t> findParameter(std::string_view code) const;
 
     // --- errors -------------------------------------------------------------------------
-    void LogError(int number, std::string id, std::string solution, std::string error);
+    void logError(int number, std::string id, std::string solution, std::string error);
     static std::string errorCountLabel(int count);
 
     void notifyProgress();
@@ -125,13 +138,13 @@ public:
 private:
     void addEntry(FileEntry entry);
 
-    Tdm* tdm_;
+    Session* session_;
     GenerationEvents* events_;
     std::unique_ptr<CourtTextFile> file_;
     std::size_t lastRecordCount_ = 0;
     std::atomic<bool> cancelled_{false};
     std::optional<db::ResultSet> rows_;
-    DataPacket cdsXml_;
+    DataPacket parameterTable_;
     std::unique_ptr<KeyIndex> byCode_;
     std::unique_ptr<KeyIndex> byCodeAndSource_;
 };

@@ -24,7 +24,7 @@ constexpr TableKind kKinds[] = {
 
 } // namespace
 
-void TdmGeral::LoadParameterTable(std::string_view kind) {
+void WriterContext::loadParameterTable(std::string_view kind) {
     const TableKind* found = nullptr;
     for (const auto& k : kKinds)
         if (k.kind == kind)
@@ -33,52 +33,53 @@ void TdmGeral::LoadParameterTable(std::string_view kind) {
         throw std::logic_error("tabela de parâmetros desconhecida: " + std::string(kind));
     byCode_.reset();
     byCodeAndSource_.reset();
-    const auto folder = found->inDataFolder ? tdm_->dataFolder() : tdm_->definitionsFolder();
+    const auto folder =
+        found->inDataFolder ? session_->dataFolder() : session_->definitionsFolder();
     DataPacket table = loadDataPacketFile(folder / found->file);
     if (found->analyticOnly) {
         const auto tipo = table.findField("TIPO");
         table =
-            table.filtered([&](const RowRef& r) { return tipo && Trim(r.text("TIPO")) == "1"; });
+            table.filtered([&](const RowRef& r) { return tipo && trim(r.text("TIPO")) == "1"; });
     }
-    cdsXml_ = std::move(table);
-    byCode_ = std::make_unique<KeyIndex>(cdsXml_, "ANO;CODIGO");
-    if (cdsXml_.findField("FONCODIGO2"))
-        byCodeAndSource_ = std::make_unique<KeyIndex>(cdsXml_, "ANO;CODIGO;FONCODIGO2");
+    parameterTable_ = std::move(table);
+    byCode_ = std::make_unique<KeyIndex>(parameterTable_, "ANO;CODIGO");
+    if (parameterTable_.findField("FONCODIGO2"))
+        byCodeAndSource_ = std::make_unique<KeyIndex>(parameterTable_, "ANO;CODIGO;FONCODIGO2");
 }
 
-std::optional<std::size_t> TdmGeral::findParameter(std::string_view code) const {
+std::optional<std::size_t> WriterContext::findParameter(std::string_view code) const {
     if (!byCode_)
         return std::nullopt;
-    return byCode_->find({Cell(tdm_->DMExercicio()), Cell(std::string(code))});
+    return byCode_->find({Cell(session_->fiscalYear()), Cell(std::string(code))});
 }
 
-AccountCheck TdmGeral::CheckAccountCode(std::string_view account, std::string_view tceCode,
-                                        std::string_view bankName, std::string_view bankNumber,
-                                        std::string_view source) {
+AccountCheck WriterContext::checkAccountCode(std::string_view account, std::string_view tceCode,
+                                             std::string_view bankName, std::string_view bankNumber,
+                                             std::string_view source) {
     AccountCheck result;
-    if (IsBlank(DigitsOnly(tceCode))) {
-        LogError(3, "VAZIO", "Menu Relacionamento > Plano de Contas",
+    if (isBlank(digitsOnly(tceCode))) {
+        logError(3, "VAZIO", "Menu Relacionamento > Plano de Contas",
                  "Código do Plano não foi Parametrizado, Verifique! ");
         return result;
     }
-    result.AccountDigits = DigitsOnly(account);
+    result.AccountDigits = digitsOnly(account);
     std::optional<std::size_t> row;
-    if (!IsBlank(source) && byCodeAndSource_)
+    if (!isBlank(source) && byCodeAndSource_)
         row = byCodeAndSource_->find(
-            {Cell(tdm_->DMExercicio()), Cell(std::string(tceCode)), Cell(std::string(source))});
+            {Cell(session_->fiscalYear()), Cell(std::string(tceCode)), Cell(std::string(source))});
     if (!row)
         row = findParameter(tceCode);
     if (!row)
         return result;
-    result.BankAccountNumber = AlnumOnly(bankNumber);
+    result.BankAccountNumber = alnumOnly(bankNumber);
     result.BankAccountName = std::string(bankName);
-    result.PlanSeq = cdsXml_.text(*row, "SEQ");
+    result.PlanSeq = parameterTable_.text(*row, "SEQ");
     return result;
 }
 
-std::string TdmGeral::GeneralizeParamCode(std::string_view code) {
+std::string WriterContext::generalizeParamCode(std::string_view code) {
     // Item codes have 8 digits; a shorter one lacks its trailing zero levels.
-    std::string c = DigitsOnly(code).substr(0, 8);
+    std::string c = digitsOnly(code).substr(0, 8);
     c.append(8 - c.size(), '0');
     const std::string given = c;
     if (c == "99999900")
@@ -90,7 +91,7 @@ std::string TdmGeral::GeneralizeParamCode(std::string_view code) {
         const auto row = findParameter(c);
         if (!row)
             continue;
-        if (position > 1 && Trim(cdsXml_.text(*row, "TIPO")) != "0")
+        if (position > 1 && trim(parameterTable_.text(*row, "TIPO")) != "0")
             return c;
         break;
     }

@@ -1,9 +1,9 @@
 #include "sigfis/generation_checks.h"
 
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
 #include "common/file_routines.h"
 #include "common/text_filters.h"
+#include "db/connection.h"
+#include "db/result_set.h"
 
 #include <array>
 #include <limits>
@@ -21,7 +21,7 @@ GenerationCheck fail(FormField field, std::string text,
 }
 
 bool blank(std::string_view text) {
-    return Trim(text).empty();
+    return trim(text).empty();
 }
 
 bool fileExists(const std::filesystem::path& file) {
@@ -46,7 +46,7 @@ const std::string& managingUnitWarning() {
 }
 
 std::optional<long long> parseEntityCode(std::string_view text) {
-    const std::string code = Trim(text);
+    const std::string code = trim(text);
     if (code.empty() || code.size() > 10)
         return std::nullopt;
     long long value = 0;
@@ -60,7 +60,7 @@ std::optional<long long> parseEntityCode(std::string_view text) {
     return value;
 }
 
-GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm) {
+GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& session) {
     if (month < 1 || month > 13)
         return fail(FormField::CboMes, "Escolha o Mês de Referência!");
     if (blank(filtros.EdNome))
@@ -68,7 +68,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm)
     if (blank(filtros.EdCPF))
         return fail(FormField::EdCPF, "O Campo CPF do Responsável não pode Ficar em Branco!");
 
-    std::string folder = PathToUtf8(filtros.EdCaminho);
+    std::string folder = pathToUtf8(filtros.EdCaminho);
     std::erase(folder, ' ');
     if (folder.empty())
         return fail(FormField::EdCaminho, "Informe o caminho onde os arquivos seräo gerados!",
@@ -83,13 +83,14 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm)
     const auto entity = parseEntityCode(filtros.Empresa);
     if (!entity)
         return fail(FormField::EdEmpresa,
-                    "A Entidade Contábil deve ser um número inteiro: \"" + Trim(filtros.Empresa) +
+                    "A Entidade Contábil deve ser um número inteiro: \"" + trim(filtros.Empresa) +
                         "\"!",
                     MessageIcon::Warning);
     GenerationCheck passed;
     passed.entity = *entity;
     {
-        auto rows = tdm.Conexao().query("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", {*entity});
+        auto rows =
+            session.connection().query("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", {*entity});
         if (!rows.next())
             return fail(FormField::EdEmpresa,
                         "Entidade Contábil \"" + std::to_string(*entity) + "\" não cadastrada!",
@@ -97,7 +98,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm)
         passed.entityName = rows.textTrimmed(0).value_or("");
     }
 
-    const std::string destination = Trim(filtros.EdDestino);
+    const std::string destination = trim(filtros.EdDestino);
     if (destination.empty()) {
         if (*entity != 1)
             return fail(FormField::EdDestino, "Escolha uma Unidade de Destino!");
@@ -112,8 +113,8 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm)
         // Longer than the column: it cannot be there, and binding it would overflow.
         if (destination.size() > 9)
             return notFound();
-        auto rows = tdm.Conexao().query("SELECT DESTI FROM DESTINO WHERE EMPRESA = ? AND COD = ?",
-                                        {*entity, destination});
+        auto rows = session.connection().query(
+            "SELECT DESTI FROM DESTINO WHERE EMPRESA = ? AND COD = ?", {*entity, destination});
         if (!rows.next())
             return notFound();
         passed.destinationName = rows.textTrimmed(0).value_or("");
@@ -122,7 +123,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm)
     if (blank(filtros.EdUnidade))
         return fail(FormField::EdUnidade, managingUnitWarning(), MessageIcon::Warning);
 
-    const auto definitions = tdm.definitionsFolder();
+    const auto definitions = session.definitionsFolder();
     const std::array<std::pair<const char*, const char*>, 3> courtFiles = {{
         {ArqFontRecXML, "FONTE DE RECURSO"},
         {ArqEspDesXML, "ESPECIFICAÇÃO DA DESPESA"},
@@ -131,7 +132,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Tdm& tdm)
     for (const auto& [file, kind] : courtFiles)
         if (!fileExists(definitions / file))
             return fail(FormField::None, courtFileMissing(kind), MessageIcon::Warning);
-    if (!fileExists(tdm.dataFolder() / ArqPlanoXML))
+    if (!fileExists(session.dataFolder() / ArqPlanoXML))
         return fail(FormField::None,
                     "Não Foi Localizado o Arquivo de Parâmetros \"ELENCO DE CONTA CONTÁBIL\"!"
                     "\rNecessário Importa-lo ou digita-lo manualmente, antes de Continuar!",

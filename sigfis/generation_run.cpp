@@ -1,8 +1,8 @@
 #include "sigfis/generation_run.h"
 
-#include "app/db_connection.h"
 #include "common/date_routines.h"
 #include "common/error.h"
+#include "db/connection.h"
 #include "sigfis/catalog.h"
 #include "sigfis/parallel_writers.h"
 
@@ -13,16 +13,16 @@
 namespace tcerj::sigfis {
 namespace {
 
-long long entityNumber(const TdmGeral& frame) {
+long long entityNumber(const WriterContext& frame) {
     return std::stoll(frame.filtros.Empresa);
 }
 
-void logPrecheck(TdmGeral& frame, const std::string& pseudoFile, const std::string& solution,
+void logPrecheck(WriterContext& frame, const std::string& pseudoFile, const std::string& solution,
                  const std::string& error) {
     frame.CurrentFile = pseudoFile;
-    frame.LogError(0, "VAZIO", solution, error);
+    frame.logError(0, "VAZIO", solution, error);
     frame.FileStatus = "2";
-    frame.Parar = true;
+    frame.stopRequested = true;
     frame.CurrentFile.clear();
 }
 
@@ -39,7 +39,7 @@ std::string monthItem(int month) {
     if (month == kAllMonths)
         return kAllMonthsItem;
     const std::string mm = month < 10 ? "0" + std::to_string(month) : std::to_string(month);
-    return mm + " - " + MonthName(month);
+    return mm + " - " + monthName(month);
 }
 
 std::string monthFolderName(int month) {
@@ -58,7 +58,7 @@ bool RunOutcome::anyErrors() const {
     return false;
 }
 
-void runPrechecks(TdmGeral& frame) {
+void runPrechecks(WriterContext& frame) {
     const long long entity = entityNumber(frame);
     auto ledger = frame.connection().query(
         "SELECT FIRST 1 A.Sequencia FROM CONDIA_TCE A   INNER JOIN CONPLA_TCE B ON B.BALCO = "
@@ -107,7 +107,7 @@ void runPrechecks(TdmGeral& frame) {
                 "Não há lançamentos no Diário na UG " + ug);
 }
 
-RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
+RunOutcome generateMonths(WriterContext& frame, int month, int workers) {
     RunOutcome outcome;
     auto& db = frame.connection();
     {
@@ -124,13 +124,13 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
     }
     const int first = month == kAllMonths ? 1 : month;
     const int last = month == kAllMonths ? 12 : month;
-    const auto programFolder = frame.tdm().ini().programFolder();
+    const auto programFolder = frame.session().ini().programFolder();
     std::unique_ptr<ParallelWriters> parallel;
     if (workers > 1)
         parallel = std::make_unique<ParallelWriters>(frame, workers);
     for (int m = first; m <= last; ++m) {
         frame.PeriodStart = Date{year, m, 1};
-        frame.PeriodEnd = Date{year, m, LastDayOfMonth(m, year)};
+        frame.PeriodEnd = Date{year, m, lastDayOfMonth(m, year)};
         if (lock && !lock->isZero() && *lock < frame.PeriodEnd) {
             outcome.end = RunEnd::StoppedByLock;
             outcome.lockStoppedAt = m;
@@ -146,7 +146,7 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
         std::filesystem::create_directory(frame.MonthFolder, ec);
         if (ec)
             throw UserError("Não é possível criar o diretório: " + frame.MonthFolder.string());
-        frame.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + MonthName(m)
+        frame.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
                                                            : std::string("Gerando..."));
         frame.notifyProgress();
         runPrechecks(frame);
@@ -158,7 +158,7 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
                 if (entry.write)
                     entry.write(frame);
                 else
-                    frame.FileStage("0"); // unselectable: only the progress moves
+                    frame.fileStage("0"); // unselectable: only the progress moves
             }
         }
         if (!frame.log.rows().empty())
@@ -167,7 +167,7 @@ RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers) {
                            frame.MonthFolder,
                            frame.files,
                            frame.log.rows(),
-                           frame.ComErro,
+                           frame.withErrors,
                            frame.cancelRequested()};
         outcome.months.push_back(std::move(result));
         frame.events().monthFinished(m);

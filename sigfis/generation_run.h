@@ -42,14 +42,14 @@ struct RunOutcome {
     bool success() const { return end == RunEnd::Completed && !anyErrors() && !months.empty(); }
 };
 
-// GERAR_ARQUIVOS: the frame's filtros must be filled; month is 1 to 12 or kAllMonths.
+// generateMonths: the frame's filtros must be filled; month is 1 to 12 or kAllMonths.
 // With more than one worker the month's writers run on that many extra connections at once;
 // the files, the log and what the events tell are those of a single-worker run.
-RunOutcome GERAR_ARQUIVOS(TdmGeral& frame, int month, int workers = 1);
+RunOutcome generateMonths(WriterContext& frame, int month, int workers = 1);
 // One worker per core (at least one, at most 16): the default of the desktop and the CLI.
 int defaultWorkerCount();
 
-// The checks before a month's writers; a failure sets Parar.
-void runPrechecks(TdmGeral& frame);
+// The checks before a month's writers; a failure sets stopRequested.
+void runPrechecks(WriterContext& frame);
 
 } // namespace tcerj::sigfis

@@ -27,14 +27,14 @@ bool readFlag(const IniFile& ini, const char* key, bool fallback) {
     const auto raw = ini.find(kSection, key);
     if (!raw)
         return fallback;
-    const std::string upper = UpperAscii(*raw);
+    const std::string upper = upperAscii(*raw);
     if (upper == "TRUE")
         return true;
     if (upper == "FALSE")
         return false;
     if (const auto number = wholeNumber(*raw))
         return *number != 0;
-    throw UserError("O arquivo \"" + PathToUtf8(ini.path()) + "\" tem um valor inválido em [" +
+    throw UserError("O arquivo \"" + pathToUtf8(ini.path()) + "\" tem um valor inválido em [" +
                     kSection + "] " + key + ": \"" + *raw + "\" (use True ou False).");
 }
 

@@ -32,7 +32,7 @@ std::optional<Decimal> asAmount(const FieldValue& value) {
     if (const auto* d = std::get_if<Decimal>(&value))
         return *d;
     if (const auto* s = std::get_if<std::string>(&value))
-        return Decimal::parse(Trim(*s));
+        return Decimal::parse(trim(*s));
     return std::nullopt;
 }
 
@@ -91,23 +91,23 @@ std::string formatField(const FieldSpec& field, const FieldValue& value) {
     const int w = field.width;
     switch (field.format) {
     case Format::DigitsPadLeft:
-        return DigitsPadLeft(asText(value), w);
+        return digitsPadLeft(asText(value), w);
     case Format::ZeroFill:
-        return ZeroFill(asText(value), w);
+        return zeroFill(asText(value), w);
     case Format::PadRight:
-        return PadRight(w, withoutLineBreaks(asText(value)));
+        return padRight(w, withoutLineBreaks(asText(value)));
     case Format::CleanText:
-        return PadRight(w, CleanText(withoutLineBreaks(asText(value))));
+        return padRight(w, cleanText(withoutLineBreaks(asText(value))));
     case Format::Amount:
-        return Amount(asAmount(value), w);
+        return amountText(asAmount(value), w);
     case Format::Date:
-        return DateField(asDate(value), w);
+        return dateField(asDate(value), w);
     case Format::Blank:
-        return Spaces(w);
+        return spaces(w);
     case Format::Constant:
-        return PadRight(w, withoutLineBreaks(field.constant));
+        return padRight(w, withoutLineBreaks(field.constant));
     }
-    return Spaces(w);
+    return spaces(w);
 }
 
 } // namespace tcerj::sigfis

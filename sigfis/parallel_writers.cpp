@@ -54,17 +54,17 @@ public:
     // Progress within a file is not replayed: the run's frame moves when a file is told.
 };
 
-bool isSelected(const TdmGeral& frame, const CatalogEntry& entry) {
-    return entry.write && frame.filtros.selectedFiles.contains(UpperAscii(entry.fileName));
+bool isSelected(const WriterContext& frame, const CatalogEntry& entry) {
+    return entry.write && frame.filtros.selectedFiles.contains(upperAscii(entry.fileName));
 }
 
 } // namespace
 
 struct ParallelWriters::Worker {
-    explicit Worker(ZephIni ini) : session(Tdm::open(std::move(ini))), frame(session, events) {}
-    Tdm session;
+    explicit Worker(ZephIni ini) : session(Session::open(std::move(ini))), frame(session, events) {}
+    Session session;
     RecordedEvents events;
-    TdmGeral frame;
+    WriterContext frame;
 };
 
 struct ParallelWriters::Task {
@@ -78,7 +78,7 @@ struct ParallelWriters::Task {
     double seconds = 0;
 };
 
-ParallelWriters::ParallelWriters(TdmGeral& frame, int workers)
+ParallelWriters::ParallelWriters(WriterContext& frame, int workers)
     : frame_(&frame), workers_(std::max(1, workers)) {
     // Before a month has been measured: the files that read the month's whole journal or
     // every commitment, in the order of their share of a large municipality's month (the
@@ -96,11 +96,11 @@ ParallelWriters::~ParallelWriters() = default;
 
 void ParallelWriters::openWorkers(std::size_t count) {
     while (pool_.size() < count)
-        pool_.push_back(std::make_unique<Worker>(frame_->tdm().ini()));
+        pool_.push_back(std::make_unique<Worker>(frame_->session().ini()));
 }
 
 void ParallelWriters::replay(Task& task) {
-    TdmGeral& run = *frame_;
+    WriterContext& run = *frame_;
     GenerationEvents& events = run.events();
     const std::size_t base = run.files.size();
     for (Call& call : task.calls) {
@@ -139,20 +139,20 @@ void ParallelWriters::replay(Task& task) {
     }
     task.calls.clear();
     if (task.withErrors)
-        run.ComErro = true;
+        run.withErrors = true;
     run.progress.overall += task.progressDelta;
     run.notifyProgress();
 }
 
 void ParallelWriters::runMonth() {
-    TdmGeral& run = *frame_;
+    WriterContext& run = *frame_;
     const auto& catalog = writerCatalog();
 
     std::vector<Task> tasks(catalog.size());
     std::vector<std::size_t> queue; // indexes into tasks, in the order workers take them
     for (std::size_t i = 0; i < catalog.size(); ++i) {
         tasks[i].entry = &catalog[i];
-        if (!run.Parar && isSelected(run, catalog[i]))
+        if (!run.stopRequested && isSelected(run, catalog[i]))
             queue.push_back(i);
     }
     // The files that took longest last month start first; the others keep their order.
@@ -183,7 +183,7 @@ void ParallelWriters::runMonth() {
                 tasks[index].started = true;
             }
             Task& task = tasks[index];
-            TdmGeral& frame = worker.frame;
+            WriterContext& frame = worker.frame;
             frame.resetMonth();
             frame.filtros = run.filtros;
             frame.FiscalYear = run.FiscalYear;
@@ -191,9 +191,6 @@ void ParallelWriters::runMonth() {
             frame.PeriodEnd = run.PeriodEnd;
             frame.MonthFolder = run.MonthFolder;
             frame.UnitCode = run.UnitCode;
-            frame.RelatedOnlyFilter = run.RelatedOnlyFilter;
-            frame.DestinationFilter = run.DestinationFilter;
-            frame.ExtraFilter = run.ExtraFilter;
             frame.CurrentFile = std::string(task.entry->fileName);
             worker.events.calls.clear();
             const auto started = std::chrono::steady_clock::now();
@@ -207,7 +204,7 @@ void ParallelWriters::runMonth() {
                 std::lock_guard lock(mutex);
                 task.calls = std::move(worker.events.calls);
                 task.progressDelta = frame.progress.overall;
-                task.withErrors = frame.ComErro;
+                task.withErrors = frame.withErrors;
                 task.seconds = took.count();
                 task.done = true;
                 if (task.failure)
@@ -261,7 +258,7 @@ void ParallelWriters::runMonth() {
                 if (task.entry->write)
                     task.entry->write(run);
                 else
-                    run.FileStage("0");
+                    run.fileStage("0");
                 continue;
             }
             if (task.failure) {

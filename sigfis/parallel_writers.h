@@ -17,7 +17,7 @@ class ParallelWriters {
 public:
     // `workers` sessions are opened from the run's ZEPH.INI when the first month needs them
     // and kept until the run ends.
-    ParallelWriters(TdmGeral& frame, int workers);
+    ParallelWriters(WriterContext& frame, int workers);
     ~ParallelWriters();
     ParallelWriters(const ParallelWriters&) = delete;
     ParallelWriters& operator=(const ParallelWriters&) = delete;
@@ -33,7 +33,7 @@ private:
     void openWorkers(std::size_t count);
     void replay(Task& task);
 
-    TdmGeral* frame_;
+    WriterContext* frame_;
     int workers_;
     std::vector<std::unique_ptr<Worker>> pool_;
     // Seconds each file took in the previous month: the slowest start first.

@@ -5,7 +5,7 @@
 namespace tcerj::sigfis {
 
 // Only reads: the transaction is left to roll back when the file is done.
-PreparedLookup::PreparedLookup(TdmGeral& frame, std::string_view sql)
+PreparedLookup::PreparedLookup(WriterContext& frame, std::string_view sql)
     : frame_(&frame), transaction_(frame.connection().begin(db::TransactionMode::ReadOnly)),
       statement_(frame.connection().prepare(sql)) {}
 

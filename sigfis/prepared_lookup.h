@@ -3,10 +3,10 @@
 // query nor change what it asks.
 #pragma once
 
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
-#include "app/db_statement.h"
-#include "app/db_transaction.h"
+#include "db/connection.h"
+#include "db/result_set.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 
 #include <optional>
 #include <string>
@@ -14,11 +14,11 @@
 
 namespace tcerj::sigfis {
 
-class TdmGeral;
+class WriterContext;
 
 class PreparedLookup {
 public:
-    PreparedLookup(TdmGeral& frame, std::string_view sql);
+    PreparedLookup(WriterContext& frame, std::string_view sql);
 
     // Every row the lookup finds for these values.
     db::ResultSet rows(const db::Params& params);
@@ -27,7 +27,7 @@ public:
     bool exists(const db::Params& params) { return first(params).has_value(); }
 
 private:
-    TdmGeral* frame_;
+    WriterContext* frame_;
     db::Transaction transaction_;
     db::Statement statement_;
 };

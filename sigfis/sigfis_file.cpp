@@ -2,14 +2,14 @@
 
 namespace tcerj::sigfis {
 
-void writeSigfisFile(TdmGeral& frame, const SigfisFile& file) {
+void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
     frame.CurrentFile = file.layout->fileName();
-    if (!frame.FileStage("0"))
+    if (!frame.fileStage("0"))
         return;
-    if (!frame.RunQuery(file.query(frame))) {
+    if (!frame.runQuery(file.query(frame))) {
         if (file.whenEmpty)
             frame.events().warning(*file.whenEmpty);
-        frame.DropEmptyFile();
+        frame.dropEmptyFile();
     } else {
         if (file.prepare)
             file.prepare(frame);
@@ -17,19 +17,19 @@ void writeSigfisFile(TdmGeral& frame, const SigfisFile& file) {
         do {
             record.clear();
             if (file.row(frame, frame.row(), record))
-                frame.WriteRecord(record);
-        } while (frame.NextRecord());
-        frame.CloseFile();
+                frame.writeRecord(record);
+        } while (frame.nextRecord());
+        frame.closeFile();
     }
-    frame.FileStage(frame.FileStatus);
+    frame.fileStage(frame.FileStatus);
 }
 
-void writeEmptyFile(TdmGeral& frame, std::string_view fileName) {
+void writeEmptyFile(WriterContext& frame, std::string_view fileName) {
     frame.CurrentFile = std::string(fileName);
-    if (!frame.FileStage("0"))
+    if (!frame.fileStage("0"))
         return;
-    frame.DropEmptyFile();
-    frame.FileStage(frame.FileStatus);
+    frame.dropEmptyFile();
+    frame.fileStage(frame.FileStatus);
 }
 
 } // namespace tcerj::sigfis

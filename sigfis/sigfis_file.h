@@ -14,18 +14,18 @@ namespace tcerj::sigfis {
 struct SigfisFile {
     const FileLayout* layout = nullptr;
     // The query of the month; the frame's state gives the entity, the period and the options.
-    std::function<SqlQuery(TdmGeral&)> query;
+    std::function<SqlQuery(WriterContext&)> query;
     // Called once before the rows, when there are rows (e.g. to load a parameter table).
-    std::function<void(TdmGeral&)> prepare;
+    std::function<void(WriterContext&)> prepare;
     // Checks the current row (logging what fails) and fills the record; false skips the row.
-    std::function<bool(TdmGeral&, db::ResultSet&, Record&)> row;
+    std::function<bool(WriterContext&, db::ResultSet&, Record&)> row;
     // Told (the run goes on) when the month has no rows, before the file is dropped.
     std::optional<UserMessage> whenEmpty = std::nullopt;
 };
 
-void writeSigfisFile(TdmGeral& frame, const SigfisFile& file);
+void writeSigfisFile(WriterContext& frame, const SigfisFile& file);
 
 // A file the system always leaves empty: it begins and is dropped.
-void writeEmptyFile(TdmGeral& frame, std::string_view fileName);
+void writeEmptyFile(WriterContext& frame, std::string_view fileName);
 
 } // namespace tcerj::sigfis

@@ -76,9 +76,9 @@ QToolButton* lookupButton(const char* name, QWidget* parent) {
 
 } // namespace
 
-GenerationForm::GenerationForm(Tdm& tdm, DesktopDialogs& dialogs, GenerationMemory& memory,
+GenerationForm::GenerationForm(Session& session, DesktopDialogs& dialogs, GenerationMemory& memory,
                                bool developerFlag, QWidget* parent)
-    : QWidget(parent), controller_(tdm, developerFlag), dialogs_(dialogs), memory_(memory),
+    : QWidget(parent), controller_(session, developerFlag), dialogs_(dialogs), memory_(memory),
       runner_(dialogs) {
     setObjectName(QStringLiteral("TfrmGeraArquivoTXT"));
     setWindowTitle(QStringLiteral("Gerar Arquivos para o SIGFIS"));
@@ -426,7 +426,7 @@ sigfis::GenerationSettings GenerationForm::settings() const {
     s.cpf = ss(edCpf_->text());
     // The date field starts at 00/00/0000, which is no date at all.
     const std::string date = ss(evDtInicio_->text());
-    const std::string digits = DigitsOnly(date);
+    const std::string digits = digitsOnly(date);
     s.data = digits.find_first_not_of('0') == std::string::npos ? std::string() : date;
     s.caminho = ss(edCaminho_->text());
     s.unidade = ss(edUnidade_->text());
@@ -448,13 +448,13 @@ int GenerationForm::month() const {
 
 sigfis::FiltrosTela GenerationForm::filtros() const {
     sigfis::FiltrosTela f;
-    f.Empresa = Trim(ss(edEmpresa_->text()));
+    f.Empresa = trim(ss(edEmpresa_->text()));
     f.CboMes = ss(cboMes_->currentText());
-    f.EdCaminho = PathFromUtf8(ss(edCaminho_->text()));
+    f.EdCaminho = pathFromUtf8(ss(edCaminho_->text()));
     f.EdNome = ss(edNome_->text());
     f.EdCPF = ss(edCpf_->text());
     f.EdUnidade = ss(edUnidade_->text());
-    f.EdDestino = Trim(ss(edDestino_->text()));
+    f.EdDestino = trim(ss(edDestino_->text()));
     f.LblNome = ss(lblNome_->text());
     f.EvDtInicio = settings().data;
     f.ChRelaciona = chRelaciona_->isChecked();
@@ -532,10 +532,10 @@ void GenerationForm::markAll() {
 void GenerationForm::fillEntity(const EntityRow& row) {
     edEmpresa_->setText(qs(row.empresa));
     lblNome_->setText(qs(row.nome));
-    if (!Trim(row.nomeAutorid).empty())
+    if (!trim(row.nomeAutorid).empty())
         edNome_->setText(qs(row.nomeAutorid));
-    if (!Trim(row.cpfAutorid).empty())
-        edCpf_->setText(qs(DigitsOnly(row.cpfAutorid)));
+    if (!trim(row.cpfAutorid).empty())
+        edCpf_->setText(qs(digitsOnly(row.cpfAutorid)));
     if (!row.codaudesp.empty())
         edUnidade_->setText(qs(row.codaudesp));
     else
@@ -558,7 +558,7 @@ void GenerationForm::entityCodeLeft() {
         return;
     edDestino_->clear();
     labNomeDestino_->clear();
-    const std::string code = Trim(ss(edEmpresa_->text()));
+    const std::string code = trim(ss(edEmpresa_->text()));
     if (code.empty()) {
         lblNome_->clear();
         return;
@@ -570,7 +570,7 @@ void GenerationForm::entityCodeLeft() {
 }
 
 void GenerationForm::lookUpDestination() {
-    const std::string entity = Trim(ss(edEmpresa_->text()));
+    const std::string entity = trim(ss(edEmpresa_->text()));
     if (entity.empty()) {
         dialogs_.show({"Atenção", "Escolha uma Entidade Contábil!", MessageIcon::Information});
         edEmpresa_->setFocus();
@@ -598,7 +598,7 @@ void GenerationForm::lookUpDestination() {
 void GenerationForm::destinationCodeLeft() {
     if (inLookup_)
         return;
-    const std::string code = Trim(ss(edDestino_->text()));
+    const std::string code = trim(ss(edDestino_->text()));
     if (code.empty()) {
         labNomeDestino_->clear();
         return;
@@ -656,7 +656,7 @@ void GenerationForm::generate() {
     btnLista_->setEnabled(false);
     sigfis::FiltrosTela f = filtros();
     const int m = month();
-    const sigfis::GenerationCheck check = sigfis::checkGeneration(f, m, controller_.tdm());
+    const sigfis::GenerationCheck check = sigfis::checkGeneration(f, m, controller_.session());
     if (!check.passed()) {
         dialogs_.show(*check.failure);
         focusField(check.field);
@@ -677,7 +677,7 @@ void GenerationForm::generate() {
     lblErros_->clear();
     lblStatus_->clear();
     lastOutcome_.reset();
-    GenerationRequest request{controller_.tdm().ini(), f, m};
+    GenerationRequest request{controller_.session().ini(), f, m};
     if (!runner_.start(std::move(request)))
         return;
     setRunning(true);
@@ -739,7 +739,7 @@ void GenerationForm::connectRunner() {
     connect(&runner_, &GenerationRunner::errorLogged, this,
             [this](const sigfis::ErrorRow& row, int count) {
                 errorModel_.addRow(row);
-                lblErros_->setText(qs(sigfis::TdmGeral::errorCountLabel(count)));
+                lblErros_->setText(qs(sigfis::WriterContext::errorCountLabel(count)));
             });
     connect(&runner_, &GenerationRunner::monthStarted, this, [this](int, const QString& waiting) {
         // Each month starts afresh: its list, its log, its SQL.
@@ -866,7 +866,7 @@ void GenerationForm::printErrors() {
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    const auto header = readMunicipalityHeader(controller_.tdm().Conexao());
+    const auto header = report::readMunicipalityHeader(controller_.session().connection());
     previewErrorReport(this, header, controller_.fiscalYear(), errorModel_.visibleRows());
 }
 
@@ -881,7 +881,7 @@ void GenerationForm::showFileListing() {
     FileListingWindow window(
         listing,
         [this, text = ss(listing)](QWidget* parent) {
-            const auto header = readMunicipalityHeader(controller_.tdm().Conexao());
+            const auto header = report::readMunicipalityHeader(controller_.session().connection());
             previewFileListing(parent, header, text);
         },
         this);
@@ -902,7 +902,7 @@ void GenerationForm::openEntry(int row) {
         if (!std::filesystem::exists(file, ec))
             return;
         const std::string editor = controller_.editorPath();
-        if (Trim(editor).empty()) {
+        if (trim(editor).empty()) {
             dialogs_.show({"Atenção",
                            "Aplicativo para abrir o Arquivo ainda não foi definido.\r\rObs.: Para "
                            "Defini-lo entre no menu \"Utilitários\" e escolha a opção \r\"Caminho "
@@ -910,8 +910,8 @@ void GenerationForm::openEntry(int row) {
                            MessageIcon::Information});
             return;
         }
-        if (std::filesystem::exists(PathFromUtf8(editor), ec))
-            QProcess::startDetached(qs(editor), {qs(PathToUtf8(file))});
+        if (std::filesystem::exists(pathFromUtf8(editor), ec))
+            QProcess::startDetached(qs(editor), {qs(pathToUtf8(file))});
     } catch (...) {
     }
 }

@@ -36,8 +36,8 @@ class GenerationForm : public QWidget {
 public:
     enum Page { PageGeneration, PageErrors, PageFiles, PageSql };
 
-    GenerationForm(Tdm& tdm, DesktopDialogs& dialogs, GenerationMemory& memory, bool developerFlag,
-                   QWidget* parent = nullptr);
+    GenerationForm(Session& session, DesktopDialogs& dialogs, GenerationMemory& memory,
+                   bool developerFlag, QWidget* parent = nullptr);
     ~GenerationForm() override;
 
     // --- what the buttons do, callable by tests -----------------------------------------

@@ -1,9 +1,9 @@
 #include "gui/generation/generation_form_controller.h"
 
-#include "app/db_result_set.h"
 #include "common/field_fill.h"
 #include "common/file_routines.h"
 #include "common/text_filters.h"
+#include "db/result_set.h"
 #include "sigfis/catalog.h"
 #include "sigfis/file_titles.h"
 #include "sigfis/generation_checks.h"
@@ -36,8 +36,8 @@ EntityRow entityOf(db::ResultSet& rows) {
 
 } // namespace
 
-GenerationFormController::GenerationFormController(Tdm& tdm, bool developerFlag)
-    : tdm_(tdm), developerFlag_(developerFlag) {}
+GenerationFormController::GenerationFormController(Session& session, bool developerFlag)
+    : session_(session), developerFlag_(developerFlag) {}
 
 std::vector<std::string> GenerationFormController::monthItems() {
     std::vector<std::string> items;
@@ -116,7 +116,7 @@ const std::vector<FileListItem>& GenerationFormController::fileItems() {
         for (const char* t : texts) {
             FileListItem item;
             item.text = t;
-            const std::string upper = UpperAscii(item.text);
+            const std::string upper = upperAscii(item.text);
             item.fixedOff = endsWith(upper, "(FOLHA PAGTO)") || endsWith(upper, "(VETADO)");
             const auto* entry = sigfis::findCatalogEntry(itemFile(item.text));
             item.available = !item.fixedOff && entry != nullptr && entry->available();
@@ -130,24 +130,24 @@ const std::vector<FileListItem>& GenerationFormController::fileItems() {
 std::set<std::string> GenerationFormController::selection(const std::vector<std::string>& marked) {
     std::set<std::string> files;
     for (const auto& item : marked)
-        files.insert(UpperAscii(item));
+        files.insert(upperAscii(item));
     return files;
 }
 
 sigfis::GenerationSettings
 GenerationFormController::loadSettings(const sigfis::GenerationSettings& current) const {
-    return sigfis::loadGenerationSettings(tdm_.dataFolder(), current);
+    return sigfis::loadGenerationSettings(session_.dataFolder(), current);
 }
 
 void GenerationFormController::saveSettings(const sigfis::GenerationSettings& settings) const {
-    sigfis::saveGenerationSettings(tdm_.dataFolder(), settings);
+    sigfis::saveGenerationSettings(session_.dataFolder(), settings);
 }
 
 bool GenerationFormController::developerMode() const {
     if (developerFlag_)
         return true;
     std::error_code ec;
-    if (std::filesystem::exists(tdm_.ini().programFolder() / "tce_debug.config", ec))
+    if (std::filesystem::exists(session_.ini().programFolder() / "tce_debug.config", ec))
         return true;
 #ifdef _WIN32
     return std::filesystem::exists("C:\\QUORVANE\\ZEPH_8\\tce_debug.config", ec);
@@ -160,9 +160,10 @@ std::optional<EntityRow> GenerationFormController::findEntity(const std::string&
     const auto entity = sigfis::parseEntityCode(code);
     if (!entity)
         return std::nullopt;
-    auto rows = tdm_.Conexao().query("select empresa, nome, codaudesp, NOME_AUTORID, CPF_AUTORID "
-                                     "from TABEMPRESA where empresa = ?",
-                                     {*entity});
+    auto rows =
+        session_.connection().query("select empresa, nome, codaudesp, NOME_AUTORID, CPF_AUTORID "
+                                    "from TABEMPRESA where empresa = ?",
+                                    {*entity});
     if (!rows.next())
         return std::nullopt;
     return entityOf(rows);
@@ -170,8 +171,9 @@ std::optional<EntityRow> GenerationFormController::findEntity(const std::string&
 
 std::vector<EntityRow> GenerationFormController::entities() {
     std::vector<EntityRow> list;
-    auto rows = tdm_.Conexao().query("SELECT EMPRESA, NOME, CODAUDESP, NOME_AUTORID, CPF_AUTORID "
-                                     "FROM TABEMPRESA ORDER BY NOME");
+    auto rows =
+        session_.connection().query("SELECT EMPRESA, NOME, CODAUDESP, NOME_AUTORID, CPF_AUTORID "
+                                    "FROM TABEMPRESA ORDER BY NOME");
     while (rows.next())
         list.push_back(entityOf(rows));
     return list;
@@ -182,7 +184,7 @@ std::vector<DestinationRow> GenerationFormController::destinations(const std::st
     const auto code = sigfis::parseEntityCode(entity);
     if (!code)
         return list;
-    auto rows = tdm_.Conexao().query(
+    auto rows = session_.connection().query(
         "SELECT   COD, DESTI, EMPRESA FROM   DESTINO WHERE   EMPRESA = ? order by 1,2 ", {*code});
     while (rows.next())
         list.push_back({rows.textTrimmed(0).value_or(""), rows.textTrimmed(1).value_or(""),
@@ -193,11 +195,11 @@ std::vector<DestinationRow> GenerationFormController::destinations(const std::st
 std::optional<DestinationRow> GenerationFormController::findDestination(const std::string& entity,
                                                                         const std::string& code) {
     const auto e = sigfis::parseEntityCode(entity);
-    const std::string cod = Trim(code);
+    const std::string cod = trim(code);
     // Longer than the column: it cannot be there.
     if (!e || cod.empty() || cod.size() > 9)
         return std::nullopt;
-    auto rows = tdm_.Conexao().query(
+    auto rows = session_.connection().query(
         "select cod, desti, empresa from destino where empresa = ? and Cod = ?", {*e, cod});
     if (!rows.next())
         return std::nullopt;
@@ -206,17 +208,17 @@ std::optional<DestinationRow> GenerationFormController::findDestination(const st
 }
 
 std::string GenerationFormController::editorPath() const {
-    return tdm_.ini().load().value(kEditorSection, kEditorKey);
+    return session_.ini().load().value(kEditorSection, kEditorKey);
 }
 
 void GenerationFormController::saveEditorPath(const std::string& path) const {
-    IniFile ini = tdm_.ini().load();
+    IniFile ini = session_.ini().load();
     ini.setValue(kEditorSection, kEditorKey, path);
     ini.save();
 }
 
 std::string GenerationFormController::listingText(const std::filesystem::path& monthFolder) {
-    std::string folder = PathToUtf8(monthFolder);
+    std::string folder = pathToUtf8(monthFolder);
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
         folder += static_cast<char>(std::filesystem::path::preferred_separator);
     std::string text =
@@ -233,16 +235,16 @@ std::string GenerationFormController::listingText(const std::filesystem::path& m
         std::error_code fileEc;
         if (!it->is_regular_file(fileEc))
             continue;
-        const std::string name = PathToUtf8(it->path().filename());
-        if (UpperAscii(PathToUtf8(it->path().extension())) == ".TXT")
+        const std::string name = pathToUtf8(it->path().filename());
+        if (upperAscii(pathToUtf8(it->path().extension())) == ".TXT")
             names.push_back(name);
     }
     // The folder's own order is the name order on the suite's file system.
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return UpperAscii(a) < UpperAscii(b);
+        return upperAscii(a) < upperAscii(b);
     });
     for (const auto& name : names)
-        text += SpacePadLeft(name, 20) + "|" + sigfis::PegaTituloARQ(name) + "\n" +
+        text += spacePadLeft(name, 20) + "|" + sigfis::fileTitle(name) + "\n" +
                 std::string(98, '-') + "\n";
     return text;
 }
@@ -250,7 +252,7 @@ std::string GenerationFormController::listingText(const std::filesystem::path& m
 std::filesystem::path GenerationFormController::entryFile(const std::string& root,
                                                           const std::string& monthItem,
                                                           const std::string& caption) {
-    return PathFromUtf8(root) / ("MENSAL (" + monthItem + ")") / PathFromUtf8(caption);
+    return pathFromUtf8(root) / ("MENSAL (" + monthItem + ")") / pathFromUtf8(caption);
 }
 
 } // namespace tcerj::gui

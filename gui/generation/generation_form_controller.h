@@ -24,10 +24,10 @@ struct FileListItem {
 class GenerationFormController {
 public:
     // developerFlag: the program was started with "design".
-    GenerationFormController(Tdm& tdm, bool developerFlag);
+    GenerationFormController(Session& session, bool developerFlag);
 
-    Tdm& tdm() { return tdm_; }
-    const std::string& fiscalYear() const { return tdm_.DMExercicio(); }
+    Session& session() { return session_; }
+    const std::string& fiscalYear() const { return session_.fiscalYear(); }
 
     // "01 - Janeiro" .. "12 - Dezembro", "13 - Até o mês finalizado".
     static std::vector<std::string> monthItems();
@@ -59,7 +59,7 @@ public:
                                            const std::string& caption);
 
 private:
-    Tdm& tdm_;
+    Session& session_;
     bool developerFlag_;
 };
 

@@ -23,7 +23,7 @@ std::atomic<bool> g_anyRunning{false};
 struct GenerationRunner::Shared {
     std::mutex mutex;
     std::condition_variable answered;
-    sigfis::TdmGeral* frame = nullptr; // while the run goes
+    sigfis::WriterContext* frame = nullptr; // while the run goes
     bool cancelRequested = false;
     bool closing = false;     // the runner is going: nothing more is shown
     bool warningDone = false; // the current warning was answered
@@ -155,8 +155,8 @@ bool GenerationRunner::start(GenerationRequest request) {
         PostedEvents events(this, dialogs_, shared);
         try {
             // The run's own connection, opened the way the session's is.
-            Tdm tdm = Tdm::open(request.ini);
-            sigfis::TdmGeral frame(tdm, events);
+            Session tdm = Session::open(request.ini);
+            sigfis::WriterContext frame(tdm, events);
             frame.filtros = request.filtros;
             {
                 std::lock_guard lock(shared->mutex);
@@ -172,7 +172,7 @@ bool GenerationRunner::start(GenerationRequest request) {
                 }
             } detach{shared};
             sigfis::RunOutcome outcome =
-                sigfis::GERAR_ARQUIVOS(frame, request.month, request.workers);
+                sigfis::generateMonths(frame, request.month, request.workers);
             events.post([this, outcome] {
                 ended();
                 emit finished(outcome);

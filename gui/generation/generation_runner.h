@@ -1,4 +1,4 @@
-// Runs GERAR_ARQUIVOS on a worker thread with its own database connection (opened as the
+// Runs generateMonths on a worker thread with its own database connection (opened as the
 // session's is), so the window stays responsive and the form's lookups never share a
 // connection with the run. Everything the run reports arrives as signals on the thread
 // that owns the runner; a warning the run raises is shown there through the dialogs while

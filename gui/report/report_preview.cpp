@@ -1,9 +1,9 @@
 #include "gui/report/report_preview.h"
 
-#include "app/utf8_path.h"
 #include "common/error.h"
-#include "gui/report/report_layout.h"
-#include "gui/report/report_paint.h"
+#include "common/utf8_path.h"
+#include "report/paint/report_layout.h"
+#include "report/paint/report_paint.h"
 
 #include <QFileDialog>
 #include <QLabel>

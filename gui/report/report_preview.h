@@ -2,7 +2,7 @@
 // (the system's print dialog) and "Salvar PDF".
 #pragma once
 
-#include "gui/report/report_model.h"
+#include "report/report_model.h"
 
 #include <QDialog>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-// What every window of the desktop works with: the session (Tdm) with its connection, the
+// What every window of the desktop works with: the session (Session) with its connection, the
 // dialogs, developer mode, and the generation's memory that outlives its form.
 #pragma once
 
@@ -10,7 +10,7 @@
 namespace tcerj::gui {
 
 struct DesktopSession {
-    Tdm* tdm = nullptr;
+    Session* tdm = nullptr;
     DesktopDialogs* dialogs = nullptr;
     bool developerMode = false; // started with "design"
     // Where the suite's per-user settings (MULT, EMPRESA) are looked up.

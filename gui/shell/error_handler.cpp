@@ -1,7 +1,7 @@
 #include "gui/shell/error_handler.h"
 
-#include "app/db_error.h"
 #include "common/error.h"
+#include "db/error.h"
 
 namespace tcerj::gui {
 namespace {

@@ -134,7 +134,7 @@ void MainWindow::buildStatusBar() {
         return label;
     };
     scrolling_ = pane("Rolagem", 260);
-    exercicio_ = pane("Exercicio", 90);
+    fiscalYear_ = pane("Exercicio", 90);
     date_ = pane("Data", 220);
     time_ = pane("Hora", 70);
     versao_ = pane("Versao", 110);
@@ -167,7 +167,7 @@ void MainWindow::fillTexts() {
     entity_->setText(qs(t.entity));
     year1_->setText(qs(t.year));
     year2_->setText(qs(t.year));
-    exercicio_->setText(qs(t.exercicio));
+    fiscalYear_->setText(qs(t.exercicio));
     versao_->setText(qs(t.versao));
     cliente_->setText(qs(t.cliente));
     setWindowTitle(qs(t.title));

@@ -64,7 +64,7 @@ private:
     QLabel* year1_ = nullptr;
     QLabel* year2_ = nullptr;
     QLabel* scrolling_ = nullptr;
-    QLabel* exercicio_ = nullptr;
+    QLabel* fiscalYear_ = nullptr;
     QLabel* date_ = nullptr;
     QLabel* time_ = nullptr;
     QLabel* versao_ = nullptr;

@@ -17,6 +17,6 @@ struct MainWindowTexts {
     std::string cliente;   // CLNT1 of CADCLI
 };
 
-MainWindowTexts mainWindowTexts(Tdm& tdm, const SuiteEntitySettings& suite);
+MainWindowTexts mainWindowTexts(Session& session, const SuiteEntitySettings& suite);
 
 } // namespace tcerj::gui

@@ -2,8 +2,8 @@
 
 namespace tcerj::sigfis {
 
-AccountCheck checkRowAccount(TdmGeral& frame, db::ResultSet& rs) {
-    return frame.CheckAccountCode(
+AccountCheck checkRowAccount(WriterContext& frame, db::ResultSet& rs) {
+    return frame.checkAccountCode(
         rs.text("cd_ContaContabil").value_or(""), rs.text("nu_SequencialTC").value_or(""),
         rs.text("descrCorrente").value_or(""), rs.text("contaCorrente").value_or(""),
         rs.text("foncodigo").value_or(""));

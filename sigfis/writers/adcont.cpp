@@ -40,7 +40,7 @@ const FileLayout& adContLayout() {
 }
 
 // Sorted by amendment, then by budget line, so that the same data always gives the same file.
-SqlQuery adContQuery(TdmGeral& frame) {
+SqlQuery adContQuery(WriterContext& frame) {
     return {"SELECT DISTINCT "
             "  DD.EMPRESA, "
             "  AD.CONTRATO, "
@@ -72,11 +72,11 @@ SqlQuery adContQuery(TdmGeral& frame) {
             "  (DD.EMPRESA = ? OR DD.EMPRESA IS NULL) "
             "  AND AD.DTLAN >= ? AND AD.DTLAN <= ? "
             "ORDER BY 2, 3, 10, 11, 12, 13, 16, 17, 18, 19, 1",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool adContRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool adContRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CONTRATO", row.text("CONTRATO"))
         .set("TERMO", row.text("TERMO"))
         .set("DESCRICAO", row.text("DESCRICAO"))
@@ -107,7 +107,7 @@ const SigfisFile& adContFile() {
 
 } // namespace
 
-void writeAdCont(TdmGeral& frame) {
+void writeAdCont(WriterContext& frame) {
     writeSigfisFile(frame, adContFile());
 }
 

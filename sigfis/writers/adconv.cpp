@@ -48,7 +48,7 @@ const FileLayout& adConvLayout() {
 // commitment of a link joined before the DISTINCT folded them; joining the distinct
 // (link, line) pairs instead gives the same rows without the fan-out (tens of thousands of
 // commitments share a link at a large municipality).
-SqlQuery adConvQuery(TdmGeral& frame) {
+SqlQuery adConvQuery(WriterContext& frame) {
     return {"SELECT DISTINCT "
             "  DD.EMPRESA, "
             "  AD.CONVENIO, "
@@ -84,24 +84,24 @@ SqlQuery adConvQuery(TdmGeral& frame) {
             "  (DD.EMPRESA = ? OR DD.EMPRESA IS NULL) "
             "  AND AD.DTLAN >= ? AND AD.DTLAN <= ? "
             "ORDER BY 2, 3, 10, 11, 12, 13, 16, 17, 18, 1",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // Day and month of the closing date with the fiscal year, whatever the closing date's own
 // year; without a closing date the year keeps its place after four spaces.
 std::string closing(const std::optional<Date>& date, const std::string& fiscalYear) {
     if (!date || date->isZero())
-        return Spaces(4) + fiscalYear;
-    return IntToZeroStr(date->day, 2) + IntToZeroStr(date->month, 2) + fiscalYear;
+        return spaces(4) + fiscalYear;
+    return intToZeroStr(date->day, 2) + intToZeroStr(date->month, 2) + fiscalYear;
 }
 
-bool adConvRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool adConvRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CONVENIO", row.text("CONVENIO"))
         .set("TERMO", row.text("TERMO"))
         .set("DESCRICAO", row.text("DESCRICAO"))
         .set("DTLAN", row.date("DTLAN"))
-        .set("ENCERRAMENTO", FieldValue(closing(row.date("DATAENCERRAMENTO"), frame.FiscalYear)))
+        .set("ENCERRAMENTO", FieldValue(closing(row.date("DATAENCERRAMENTO"), frame.fiscalYear())))
         .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
         .set("DTPUB", row.date("DTPUB"))
         .set("VALOR", row.decimal("VALOR"))
@@ -127,7 +127,7 @@ const SigfisFile& adConvFile() {
 
 } // namespace
 
-void writeAdConv(TdmGeral& frame) {
+void writeAdConv(WriterContext& frame) {
     writeSigfisFile(frame, adConvFile());
 }
 

@@ -37,7 +37,7 @@ const FileLayout& altOrcLayout() {
     return layout;
 }
 
-SqlQuery altOrcQuery(TdmGeral& frame) {
+SqlQuery altOrcQuery(WriterContext& frame) {
     return {"SELECT "
             "  C.EMPRESA, "
             "  C.PROJATIV, "
@@ -79,7 +79,7 @@ SqlQuery altOrcQuery(TdmGeral& frame) {
             "  C.SUBFUNCAO, C.PROGRAMA, B.DTLAN, D.DTLAN, D.HISTORICO, B.DECRETO, "
             "  B.DTLAN, C.ORGAO, C.PODER,  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
             "C.ESPECIAL",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The court's kind of a budget alteration. A line without initial allocation that is not
@@ -112,15 +112,15 @@ std::string alterationKind(const Decimal& dotac, std::string_view especial, std:
     return "20";
 }
 
-bool altOrcRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool altOrcRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     // Sums over NULLs count as zero, as every amount of the files does.
     const Decimal valor = rs.decimal("VALOR").value_or(Decimal(0));
     const Decimal dotac = rs.decimal("DOTAC").value_or(Decimal(0));
     const std::string kind = alterationKind(dotac, rs.textTrimmed("ESPECIAL").value_or(""),
                                             rs.text("IE").value_or(""), valor);
     const std::string year = rs.text("ANO").value_or("");
-    const std::string month = ZeroFill(rs.text("MES").value_or(""), 2);
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    const std::string month = zeroFill(rs.text("MES").value_or(""), 2);
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("PROJATIV", rs.text("PROJATIV"))
         .set("TIPO", rs.text("TIPO"))
         .set("TIPO_ALTERACAO", FieldValue(kind))
@@ -137,7 +137,7 @@ bool altOrcRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("MES", FieldValue(year + month))
         .set("DTLAN", rs.date("DTLAN"))
         .set("HISTORICO",
-             FieldValue(CleanText(RemoveLineBreaks(rs.text("HISTORICO").value_or("")))))
+             FieldValue(cleanText(removeLineBreaks(rs.text("HISTORICO").value_or("")))))
         .set("LEI", rs.text("LEI"))
         .set("DTLEI", rs.date("DTLEI"))
         .set("ORGAO", rs.text("ORGAO"))
@@ -152,7 +152,7 @@ const SigfisFile& altOrcFile() {
 
 } // namespace
 
-void writeAltOrc(TdmGeral& frame) {
+void writeAltOrc(WriterContext& frame) {
     writeSigfisFile(frame, altOrcFile());
 }
 

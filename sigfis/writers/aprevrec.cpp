@@ -20,7 +20,7 @@ const FileLayout& aPrevRecLayout() {
     return layout;
 }
 
-SqlQuery aPrevRecQuery(TdmGeral& frame) {
+SqlQuery aPrevRecQuery(WriterContext& frame) {
     return {"SELECT "
             "  A.DTLAN, "
             "  B.EMPRESA, "
@@ -36,16 +36,16 @@ SqlQuery aPrevRecQuery(TdmGeral& frame) {
             "  AND A.DTLAN >= ?  AND A.DTLAN <= ? "
             "GROUP BY 1,2,3,4,5 "
             "ORDER BY 1,2,3",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool aPrevRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool aPrevRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const auto value = rs.decimal("Valor");
     const bool raised = value && *value > Decimal{};
     record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("Cd_ItemReceita",
-             FieldValue(DigitsOnly(rs.text("Cd_ItemReceita").value_or("")).substr(0, 8)))
+             FieldValue(digitsOnly(rs.text("Cd_ItemReceita").value_or("")).substr(0, 8)))
         .set("TIPO", raised ? "1" : "2")
         .set("VALOR", value)
         .set("MES",
@@ -60,7 +60,7 @@ const SigfisFile& aPrevRecFile() {
 
 } // namespace
 
-void writeAPrevRec(TdmGeral& frame) {
+void writeAPrevRec(WriterContext& frame) {
     writeSigfisFile(frame, aPrevRecFile());
 }
 

@@ -37,9 +37,9 @@ const FileLayout& bilheteLayout() {
 
 // By commitment, payment, ticket date and number, then every other column: the same data
 // always gives the same file.
-SqlQuery bilheteQuery(TdmGeral& frame) {
-    if (frame.filtros.ChCNPJ)
-        frame.ExtraFilter = " AND (NOT F.INSMF IS NULL OR F.INSMF <> '') ";
+SqlQuery bilheteQuery(WriterContext& frame) {
+    const std::string cnpjFilter =
+        frame.checksCnpj() ? " AND (NOT F.INSMF IS NULL OR F.INSMF <> '') " : "";
     return {std::string("SELECT "
                         "  C.EMPRESA, ") +
                 payment::kBudgetUnit +
@@ -73,23 +73,23 @@ SqlQuery bilheteQuery(TdmGeral& frame) {
                 "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
                 "WHERE "
                 "  C.EMPRESA = ? " +
-                frame.ExtraFilter +
+                cnpjFilter +
                 "  AND (A.TIPO = 'V') "
                 "  AND (A.DATABILH >= ? AND A.DATABILH <= ?) "
                 "ORDER BY 5, 6, 10, 7, 17, 18, 8, 9, 11, 12, 13, 14, 15, 16, 19, 1, 2, 20, 21, "
                 "22",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool bilheteRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool bilheteRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("ANO", row.text("ANO"))
         .set("NEMPG", row.text("NEMPG"))
         .set("DTPAG", row.date("DTPAG"))
         .set("NUMBILH", row.text("NUMBILH"))
         // The issuer's CNPJ is its digits: a number typed with dots must not be cut short.
-        .set("CNPJEMI", FieldValue(DigitsOnly(row.text("CNPJEMI").value_or(""))))
+        .set("CNPJEMI", FieldValue(digitsOnly(row.text("CNPJEMI").value_or(""))))
         .set("NOMEEMI", row.text("NOMEEMI"))
         .set("DATABILH", row.date("DATABILH"))
         .set("MOTIVO", FieldValue(payment::cleanedFirst(row.text("MOTIVO").value_or(""), 200)))
@@ -113,7 +113,7 @@ const SigfisFile& bilheteFile() {
 
 } // namespace
 
-void writeBilhete(TdmGeral& frame) {
+void writeBilhete(WriterContext& frame) {
     writeSigfisFile(frame, bilheteFile());
 }
 

@@ -1,6 +1,6 @@
 #include "sigfis/writers/budget_classification.h"
 
-#include "app/db_result_set.h"
+#include "db/result_set.h"
 
 namespace tcerj::sigfis {
 namespace {
@@ -39,7 +39,7 @@ void BudgetClassification::fill(Record& record) const {
         .set("TIPO_PROJATIV", TIPO_PROJATIV);
 }
 
-BudgetClassificationLookup::BudgetClassificationLookup(TdmGeral& frame, By by)
+BudgetClassificationLookup::BudgetClassificationLookup(WriterContext& frame, By by)
     : lookup_(frame, lookupSql(by)) {}
 
 BudgetClassification BudgetClassificationLookup::find(const db::Param& key) {

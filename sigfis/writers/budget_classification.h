@@ -29,7 +29,7 @@ struct BudgetClassification {
 class BudgetClassificationLookup {
 public:
     enum class By { Contract, Agreement };
-    BudgetClassificationLookup(TdmGeral& frame, By by);
+    BudgetClassificationLookup(WriterContext& frame, By by);
 
     // The classification for the contract's CODIGO or the agreement's CONVENIO; blank for
     // a NULL key. "First" is the commitment with the lowest key (the first entered), so

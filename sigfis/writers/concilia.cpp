@@ -28,7 +28,7 @@ const FileLayout& conciliaLayout() {
 }
 
 // The order of the entries as they were numbered, so the file is the same every time.
-SqlQuery conciliaQuery(TdmGeral& frame) {
+SqlQuery conciliaQuery(WriterContext& frame) {
     return {"SELECT CS.DATAREF, "
             "  CS.SEQUENCIAL, "
             "  CS.EMPRESA, "
@@ -49,7 +49,7 @@ SqlQuery conciliaQuery(TdmGeral& frame) {
             "  AND CS.DATAREF >= ? AND CS.DATAREF <= ? "
             "ORDER BY CS.DATAREF, CS.SEQUENCIAL, CS.CONTA, CS.TIPO, CS.DATALANC, CS.VALOR, "
             "CS.DESCRICAO",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 std::string twoDigits(int n) {
@@ -58,7 +58,7 @@ std::string twoDigits(int n) {
     return buf;
 }
 
-bool conciliaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool conciliaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const Date reference = rs.date("DATAREF").value_or(Date{});
     const std::string refYear = std::to_string(reference.year);
     const std::string refMonth = twoDigits(reference.month);
@@ -67,14 +67,15 @@ bool conciliaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
     // carry their own date.
     std::string date;
     if (kind == "3")
-        date = twoDigits(LastDayOfMonth(frame.periodMonth(), std::stoi(frame.FiscalYear))) +
+        date = twoDigits(lastDayOfMonth(frame.periodMonth(), std::stoi(frame.fiscalYear()))) +
                refMonth + refYear;
     else if (const auto posted = rs.date("DATALANC"))
-        date = DateDigits(*posted);
-    const std::string sequence = frame.FiscalYear.substr(2, 2) + rs.text("SEQUENCIAL").value_or("");
+        date = dateDigits(*posted);
+    const std::string sequence =
+        frame.fiscalYear().substr(2, 2) + rs.text("SEQUENCIAL").value_or("");
     record.set("ANO", FieldValue(refYear))
         .set("UNIDADE", rs.text("UNIDADE"))
-        .set("CONTA_CONTABIL", FieldValue(DigitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
+        .set("CONTA_CONTABIL", FieldValue(digitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
         .set("MES", FieldValue(refYear + refMonth))
         .set("TIPO", FieldValue(kind))
         .set("DESCRICAO", rs.text("DESCRICAO"))
@@ -100,7 +101,7 @@ const SigfisFile& conciliaFile() {
 
 } // namespace
 
-void writeConcilia(TdmGeral& frame) {
+void writeConcilia(WriterContext& frame) {
     writeSigfisFile(frame, conciliaFile());
 }
 

@@ -16,28 +16,28 @@ namespace tcerj::sigfis {
 //     NULL company passes).
 // So the journal is read once into the set of qualifying accounts (or probed per account
 // when there is no date range to read by), with the same company test as the court's.
-SqlQuery contaContQuery(TdmGeral& frame) {
+SqlQuery contaContQuery(WriterContext& frame) {
     SqlQuery q;
-    frame.RelatedOnlyFilter = frame.filtros.ChRelaciona
-                                  ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
-                                  : "";
+    const std::string relatedOnlyFilter =
+        frame.relatedAccountsOnly() ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
+                                    : "";
     std::string journalFilter;
-    if (frame.filtros.CheckFazFiltroDataDiario) {
+    if (frame.monthAccountsOnly()) {
         journalFilter = "  JOIN (SELECT DISTINCT B.BALCO FROM CONDIA_TCE B "
                         "        LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
                         "        WHERE (E.EMPRESA = ? OR E.EMPRESA IS NULL) "
                         "          AND (B.DATAE >= ? AND B.DATAE <= ?)) J ON J.BALCO = A.BALCO ";
-        q.params.emplace_back(std::stoll(frame.filtros.Empresa));
-        q.params.emplace_back(frame.PeriodStart);
-        q.params.emplace_back(frame.PeriodEnd);
+        q.params.emplace_back(frame.entity());
+        q.params.emplace_back(frame.periodStart());
+        q.params.emplace_back(frame.periodEnd());
     }
     std::string where = "WHERE 1 = 1 ";
-    if (!frame.filtros.CheckFazFiltroDataDiario) {
+    if (!frame.monthAccountsOnly()) {
         where = "WHERE (EXISTS (SELECT 1 FROM CONDIA_TCE B "
                 "               LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
                 "               WHERE B.BALCO = A.BALCO AND (E.EMPRESA = ? OR E.EMPRESA IS NULL)) "
                 "       OR NOT EXISTS (SELECT 1 FROM CONDIA_TCE B WHERE B.BALCO = A.BALCO)) ";
-        q.params.emplace_back(std::stoll(frame.filtros.Empresa));
+        q.params.emplace_back(frame.entity());
     }
     // The original order is by account only; an account with several bank links needs the
     // rest of the key for the same file every time.
@@ -63,7 +63,7 @@ SqlQuery contaContQuery(TdmGeral& frame) {
             journalFilter +
             "  left join DESCON_DETALHE DD on DD.balco_tce = A.balco "
             "  left join DESCON C on C.CONTA = DD.conta " +
-            where + frame.RelatedOnlyFilter + "ORDER BY 1, 2, 3, 4, 5, 6";
+            where + relatedOnlyFilter + "ORDER BY 1, 2, 3, 4, 5, 6";
     return q;
 }
 
@@ -104,16 +104,16 @@ std::string replaceLineFeeds(std::string text) {
     return text;
 }
 
-bool contaContRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool contaContRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string dc = rs.textTrimmed("D_C").value_or("");
     const std::string nature = dc == "D" || dc == "C" ? dc : "M";
     const std::string tceCode = rs.text("nu_SequencialTC").value_or("");
     const AccountCheck account = checkRowAccount(frame, rs);
-    const bool hasBank = !IsBlank(account.BankAccountNumber);
+    const bool hasBank = !isBlank(account.BankAccountNumber);
     record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CONTA", FieldValue(account.AccountDigits))
-        .set("TIPO_CONTA", FieldValue(AccountKindCode(rs.text("BALCO2").value_or(""))))
+        .set("TIPO_CONTA", FieldValue(accountKindCode(rs.text("BALCO2").value_or(""))))
         .set("MES", FieldValue(yearMonth(frame.periodYear(), frame.periodMonth())))
         .set("SEQ", FieldValue(account.PlanSeq))
         .set("TITCO", FieldValue(replaceLineFeeds(rs.text("TITCO").value_or(""))))
@@ -128,21 +128,21 @@ bool contaContRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
         .set("NOME_CONTA_CORRENTE", FieldValue(account.BankAccountName))
         .set("SEQUENCIA", FieldValue(account.PlanSeq));
     if (account.PlanSeq.empty())
-        frame.LogError(15, tceCode, "Menu Relacionamento > Plano de Contas",
+        frame.logError(15, tceCode, "Menu Relacionamento > Plano de Contas",
                        "Informação de Relacionamento de Código inválido.");
     return true;
 }
 
 const SigfisFile& contaContFile() {
     static const SigfisFile file{&contaContLayout(), contaContQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("PLANO"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("PLANO"); },
                                  contaContRow};
     return file;
 }
 
 } // namespace
 
-void writeContaCont(TdmGeral& frame) {
+void writeContaCont(WriterContext& frame) {
     writeSigfisFile(frame, contaContFile());
 }
 

@@ -50,7 +50,7 @@ const FileLayout& contratoLayout() {
     return layout;
 }
 
-SqlQuery contratoQuery(TdmGeral& frame) {
+SqlQuery contratoQuery(WriterContext& frame) {
     return {"SELECT DISTINCT A.EMPRESA, A.PROCLIC, A.CODIGO, A.OBJETO, B.INSMF, B.NOME, "
             "  CASE WHEN STRLEN(TRIM(A.CPFLEG)) > 0 THEN '1' ELSE '' END AS EXAMEPREVIO, "
             "  A.DTASSI, A.VIGENF, A.VEICPUB, A.DTPUBL, A.VALCON, A.VIGENI, A.TIPOCO, A.FLEGAL, "
@@ -62,7 +62,7 @@ SqlQuery contratoQuery(TdmGeral& frame) {
             "  (A.EMPRESA = ? OR A.EMPRESA IS NULL) "
             "  AND (A.DTASSI >= ? AND A.DTASSI <= ?) "
             "ORDER BY A.CODIGO",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The court's contract kinds by the register's TIPOCO.
@@ -82,15 +82,15 @@ std::string contractKind(const std::string& tipoco) {
     return "17";
 }
 
-bool contratoRow(TdmGeral& frame, db::ResultSet& row, Record& r,
+bool contratoRow(WriterContext& frame, db::ResultSet& row, Record& r,
                  BudgetClassificationLookup& lookup) {
     const std::string document = row.text("INSMF").value_or("");
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("PROCLIC", row.text("PROCLIC"))
         .set("CODIGO", row.text("CODIGO"))
         .set("OBJETO", row.text("OBJETO"))
-        .set("TIPO_PESSOA", FieldValue(PersonKind(document, "1", "2")))
-        .set("INSMF", FieldValue(DigitsOnly(document)))
+        .set("TIPO_PESSOA", FieldValue(personKind(document, "1", "2")))
+        .set("INSMF", FieldValue(digitsOnly(document)))
         .set("NOME", row.text("NOME"))
         .set("DTASSI", row.date("DTASSI"))
         .set("VIGENF", row.date("VIGENF"))
@@ -108,12 +108,12 @@ bool contratoRow(TdmGeral& frame, db::ResultSet& row, Record& r,
 
 } // namespace
 
-void writeContrato(TdmGeral& frame) {
+void writeContrato(WriterContext& frame) {
     std::optional<BudgetClassificationLookup> lookup;
     const SigfisFile file{
         &contratoLayout(), contratoQuery,
-        [&](TdmGeral& f) { lookup.emplace(f, BudgetClassificationLookup::By::Contract); },
-        [&](TdmGeral& f, db::ResultSet& row, Record& r) {
+        [&](WriterContext& f) { lookup.emplace(f, BudgetClassificationLookup::By::Contract); },
+        [&](WriterContext& f, db::ResultSet& row, Record& r) {
             return contratoRow(f, row, r, *lookup);
         }};
     writeSigfisFile(frame, file);

@@ -45,7 +45,7 @@ const FileLayout& convenioLayout() {
 
 // The agreement's key breaks ties of NUMCONV, so that the same data always gives the same
 // file.
-SqlQuery convenioQuery(TdmGeral& frame) {
+SqlQuery convenioQuery(WriterContext& frame) {
     return {"SELECT A.EMPRESA, A.CONVENIO, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, "
             "A.LEGISLACAONUM, A.VALOR, "
             "  A.DTPUB, EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
@@ -54,14 +54,14 @@ SqlQuery convenioQuery(TdmGeral& frame) {
             "  (A.EMPRESA = ? OR A.EMPRESA IS NULL) "
             "  AND (A.DATA >= ? AND A.DATA <= ?) "
             "ORDER BY A.NUMCONV, A.CONVENIO",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool convenioRow(TdmGeral& frame, db::ResultSet& row, Record& r,
+bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& r,
                  BudgetClassificationLookup& lookup) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMCONV", row.text("NUMCONV"))
-        .set("ESPECIF", FieldValue(RemoveLineBreaks(row.text("ESPECIF").value_or(""))))
+        .set("ESPECIF", FieldValue(removeLineBreaks(row.text("ESPECIF").value_or(""))))
         .set("DATA", row.date("DATA"))
         .set("DTVENC", row.date("DTVENC"))
         .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
@@ -76,12 +76,12 @@ bool convenioRow(TdmGeral& frame, db::ResultSet& row, Record& r,
 
 } // namespace
 
-void writeConvenio(TdmGeral& frame) {
+void writeConvenio(WriterContext& frame) {
     std::optional<BudgetClassificationLookup> lookup;
     const SigfisFile file{
         &convenioLayout(), convenioQuery,
-        [&](TdmGeral& f) { lookup.emplace(f, BudgetClassificationLookup::By::Agreement); },
-        [&](TdmGeral& f, db::ResultSet& row, Record& r) {
+        [&](WriterContext& f) { lookup.emplace(f, BudgetClassificationLookup::By::Agreement); },
+        [&](WriterContext& f, db::ResultSet& row, Record& r) {
             return convenioRow(f, row, r, *lookup);
         }};
     writeSigfisFile(frame, file);

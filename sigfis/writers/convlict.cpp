@@ -24,12 +24,12 @@ const FileLayout& convLictLayout() {
 
 // The first publication is the earliest one, undated ones last. After the procurement and
 // the supplier, the other columns order the rows, so that equal keys keep one order.
-SqlQuery convLictQuery(TdmGeral& frame) {
+SqlQuery convLictQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "c", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     q.sql = "SELECT DISTINCT "
             "  CADLIC.PROCLIC AS NUMLIC, "
             "  DESFOR.INSMF, "
@@ -56,17 +56,17 @@ SqlQuery convLictQuery(TdmGeral& frame) {
     return q;
 }
 
-bool convLictRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool convLictRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string insmf = rs.text("INSMF").value_or("");
-    if (!IsValidCpfCnpj(insmf)) {
+    if (!isValidCpfCnpj(insmf)) {
         const std::string codif = rs.text("CODIF").value_or("");
-        frame.LogError(19, codif, procurement::kSupplierSolution,
+        frame.logError(19, codif, procurement::kSupplierSolution,
                        procurement::invalidDocumentError(codif));
     }
     record.set("NUMLIC", rs.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
-        .set("INSMF", FieldValue(DigitsOnly(insmf)))
+        .set("INSMF", FieldValue(digitsOnly(insmf)))
         .set("NOME", rs.text("NOME"))
         .set("DTPUB", rs.date("DTPUB"))
         .set("MES", FieldValue(yearMonth(rs)));
@@ -80,7 +80,7 @@ const SigfisFile& convLictFile() {
 
 } // namespace
 
-void writeConvLict(TdmGeral& frame) {
+void writeConvLict(WriterContext& frame) {
     writeSigfisFile(frame, convLictFile());
 }
 

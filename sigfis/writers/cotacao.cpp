@@ -25,12 +25,12 @@ const FileLayout& cotacaoLayout() {
 
 // After the original order, the other columns order the rows, so that equal keys keep one
 // order.
-SqlQuery cotacaoQuery(TdmGeral& frame) {
+SqlQuery cotacaoQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "C", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     q.sql = "SELECT DISTINCT "
             "  CADLIC.PROCLIC AS NUMLIC, "
             "  DESDIS.EMPRESA, "
@@ -79,11 +79,11 @@ std::string quoteStatus(std::int64_t subem, const Decimal& price) {
     return price.isZero() ? "6" : "2";
 }
 
-bool cotacaoRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool cotacaoRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const Decimal price = rs.decimal("VAUN1").value_or(Decimal(0));
     record.set("NUMLIC", rs.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
-        .set("INSMF", FieldValue(DigitsOnly(rs.text("INSMF").value_or(""))))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
+        .set("INSMF", FieldValue(digitsOnly(rs.text("INSMF").value_or(""))))
         .set("ITEM", rs.text("ITEM"))
         .set("SITUACAO", FieldValue(quoteStatus(rs.integer("SUBEM").value_or(0), price)))
         .set("MES", FieldValue(yearMonth(rs)))
@@ -98,7 +98,7 @@ const SigfisFile& cotacaoFile() {
 
 } // namespace
 
-void writeCotacao(TdmGeral& frame) {
+void writeCotacao(WriterContext& frame) {
     writeSigfisFile(frame, cotacaoFile());
 }
 

@@ -25,12 +25,12 @@ const FileLayout& cpartLicLayout() {
 
 // After the original order, the other columns order the rows, so that equal keys keep one
 // order.
-SqlQuery cpartLicQuery(TdmGeral& frame) {
+SqlQuery cpartLicQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "F", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     q.sql = "SELECT DISTINCT "
             "  B.PROCLIC AS NUMLIC, "
             "  C.INSMF, "
@@ -58,10 +58,10 @@ SqlQuery cpartLicQuery(TdmGeral& frame) {
     return q;
 }
 
-bool cpartLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool cpartLicRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     record.set("NUMLIC", rs.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
-        .set("INSMF", FieldValue(DigitsOnly(rs.text("INSMF").value_or(""))))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
+        .set("INSMF", FieldValue(digitsOnly(rs.text("INSMF").value_or(""))))
         .set("CODCERT", rs.text("CODCERT"))
         .set("DATAEMI", rs.date("DATAEMI"))
         .set("NUMCERT", rs.text("NUMCERT"))
@@ -78,7 +78,7 @@ const SigfisFile& cpartLicFile() {
 
 } // namespace
 
-void writeCpartLic(TdmGeral& frame) {
+void writeCpartLic(WriterContext& frame) {
     writeSigfisFile(frame, cpartLicFile());
 }
 

@@ -1,7 +1,7 @@
 // Diaria.txt: the daily allowances paid or accounted for in the month, from the register
 // the client setting OBRIG_DIARIA_LIQ names.
-#include "app/db_connection.h"
 #include "common/text_filters.h"
+#include "db/connection.h"
 #include "sigfis/sigfis_file.h"
 #include "sigfis/writers/payment_fields.h"
 #include "sigfis/writers/writers.h"
@@ -99,18 +99,18 @@ constexpr const char* kByDetail =
     "  1,2,3,4,5,6,7,8,9,10,11,12,13 "
     "ORDER BY 5, 6, 7, 8, 10, 11, 9, 1, 2, 3, 4, 12, 13";
 
-bool allowancesWithLiquidation(TdmGeral& frame) {
+bool allowancesWithLiquidation(WriterContext& frame) {
     auto setting = frame.connection().query("SELECT OBRIG_DIARIA_LIQ FROM CADCLI");
-    return setting.next() && Trim(setting.text(std::size_t{0}).value_or("")) == "S";
+    return setting.next() && trim(setting.text(std::size_t{0}).value_or("")) == "S";
 }
 
-SqlQuery diariaQuery(TdmGeral& frame) {
+SqlQuery diariaQuery(WriterContext& frame) {
     return {allowancesWithLiquidation(frame) ? kByLiquidation : kByDetail,
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool diariaRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool diariaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", row.text("NEMPG"))
         .set("DTPAG", row.date("DTPAG"))
@@ -133,7 +133,7 @@ const SigfisFile& diariaFile() {
 
 } // namespace
 
-void writeDiaria(TdmGeral& frame) {
+void writeDiaria(WriterContext& frame) {
     writeSigfisFile(frame, diariaFile());
 }
 

@@ -45,13 +45,13 @@ const FileLayout& dispensaLayout() {
 // "24II" is written as stored and never read as a code. A procurement's commitment and its
 // first publication are the earliest ones, and the rows are ordered by every column, so
 // that the file is the same from run to run.
-SqlQuery dispensaQuery(TdmGeral& frame) {
+SqlQuery dispensaQuery(WriterContext& frame) {
     const std::int64_t entity = procurement::entity(frame);
     SqlQuery q;
     for (int branch = 0; branch < 3; ++branch) {
         q.params.emplace_back(entity);
-        q.params.emplace_back(frame.PeriodStart);
-        q.params.emplace_back(frame.PeriodEnd);
+        q.params.emplace_back(frame.periodStart());
+        q.params.emplace_back(frame.periodEnd());
     }
     q.sql =
         "SELECT DISTINCT 'CADLIC' AS TB, "
@@ -124,7 +124,7 @@ SqlQuery dispensaQuery(TdmGeral& frame) {
 // The documents are judged by their digits: none is "empty", any other count or a wrong
 // check digit is "invalid".
 bool documentEmpty(std::string_view document) {
-    return DigitsOnly(Trim(document)).empty();
+    return digitsOnly(trim(document)).empty();
 }
 
 constexpr const char* kEmptySupplierSolution =
@@ -134,42 +134,42 @@ constexpr const char* kEmptyResponsibleSolution =
     "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES OU INFORME O CPF "
     "DO PARECER PARA A LICITAÇÃO.";
 
-void checkDocuments(TdmGeral& frame, const std::string& numdisp, const std::string& codif,
+void checkDocuments(WriterContext& frame, const std::string& numdisp, const std::string& codif,
                     const std::string& insmf, const std::string& cpfResp) {
     if (documentEmpty(insmf))
-        frame.LogError(19, numdisp, kEmptySupplierSolution,
+        frame.logError(19, numdisp, kEmptySupplierSolution,
                        "CPF/CNPJ VAZIO OU FORNECEDOR NÃO INFORMADO NA LICITAÇÃO (COD. " + codif +
                            ")");
-    else if (!IsValidCpfCnpj(insmf))
-        frame.LogError(19, numdisp, procurement::kSupplierSolution,
+    else if (!isValidCpfCnpj(insmf))
+        frame.logError(19, numdisp, procurement::kSupplierSolution,
                        procurement::invalidDocumentError(codif));
     if (documentEmpty(cpfResp))
-        frame.LogError(19, numdisp, kEmptyResponsibleSolution,
+        frame.logError(19, numdisp, kEmptyResponsibleSolution,
                        "CPF/CNPJ VAZIO OU PARECER NÃO INFORMADO NA LICITAÇÃO (COD. " + codif + ")");
-    else if (!IsValidCpfCnpj(cpfResp))
-        frame.LogError(19, numdisp, procurement::kSupplierSolution,
+    else if (!isValidCpfCnpj(cpfResp))
+        frame.logError(19, numdisp, procurement::kSupplierSolution,
                        procurement::invalidDocumentError(codif));
 }
 
 // Free texts lose their line breaks and are cleaned like every other free text.
 FieldValue freeText(const db::ResultSet& rs, std::string_view column) {
-    return FieldValue(RemoveLineBreaks(rs.text(column).value_or("")));
+    return FieldValue(removeLineBreaks(rs.text(column).value_or("")));
 }
 
-bool dispensaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool dispensaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string numdisp = rs.text("NUMDISP").value_or("");
     const std::string insmf = rs.text("INSMF").value_or("");
     const std::string cpfResp = rs.text("CPF_RESP").value_or("");
     const std::string basis = waiverLegalBasis(
         rs.text("TB").value_or(""), rs.text("INCISO_EMPENHO"), rs.text("BASE_LEGAL").value_or(""));
     const auto retified = rs.date("DT_RETIF");
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMDISP", FieldValue(numdisp))
         .set("DT_PUBL", rs.date("DT_PUBL"))
-        .set("INSMF", FieldValue(DigitsOnly(insmf)))
+        .set("INSMF", FieldValue(digitsOnly(insmf)))
         .set("VEIC_PUBL", freeText(rs, "VEIC_PUBL"))
-        .set("CPF_RESP", FieldValue(DigitsOnly(cpfResp)))
-        .set("INICIO_MANDATO", FieldValue(DigitsOnly(frame.filtros.EvDtInicio)))
+        .set("CPF_RESP", FieldValue(digitsOnly(cpfResp)))
+        .set("INICIO_MANDATO", FieldValue(digitsOnly(frame.termStart())))
         .set("OBJETO", freeText(rs, "OBJETO"))
         .set("VALOR", rs.decimal("VALOR"))
         .set("BASE_LEGAL", FieldValue(basis))
@@ -191,7 +191,7 @@ const SigfisFile& dispensaFile() {
 
 } // namespace
 
-void writeDispensa(TdmGeral& frame) {
+void writeDispensa(WriterContext& frame) {
     writeSigfisFile(frame, dispensaFile());
 }
 

@@ -29,19 +29,19 @@ const FileLayout& dotacaoLayout() {
 
 // January sends every allocation created up to the end of the month, and those without a
 // creation date (the budget as approved); later months only those created in the month.
-SqlQuery dotacaoQuery(TdmGeral& frame) {
+SqlQuery dotacaoQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(std::stoll(frame.filtros.Empresa));
+    q.params.emplace_back(frame.entity());
     const bool january =
-        TdmGeral::sqlDateLiteral(frame.PeriodStart) == "'01.01." + frame.FiscalYear + "'";
+        WriterContext::sqlDateLiteral(frame.periodStart()) == "'01.01." + frame.fiscalYear() + "'";
     std::string periodFilter;
     if (january) {
         periodFilter = " AND ((A.DT_INSERIR <= ?) OR (A.DT_INSERIR IS NULL)) ";
-        q.params.emplace_back(frame.PeriodEnd);
+        q.params.emplace_back(frame.periodEnd());
     } else {
         periodFilter = " AND (A.DT_INSERIR >= ? AND A.DT_INSERIR <= ?)";
-        q.params.emplace_back(frame.PeriodStart);
-        q.params.emplace_back(frame.PeriodEnd);
+        q.params.emplace_back(frame.periodStart());
+        q.params.emplace_back(frame.periodEnd());
     }
     q.sql = "SELECT "
             "  A.EMPRESA, "
@@ -73,8 +73,8 @@ SqlQuery dotacaoQuery(TdmGeral& frame) {
     return q;
 }
 
-bool dotacaoRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+bool dotacaoRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CATEC", rs.text("CATEC"))
         .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
         .set("ANO", FieldValue(std::to_string(frame.periodYear())))
@@ -96,7 +96,7 @@ const SigfisFile& dotacaoFile() {
 
 } // namespace
 
-void writeDotacao(TdmGeral& frame) {
+void writeDotacao(WriterContext& frame) {
     writeSigfisFile(frame, dotacaoFile());
 }
 

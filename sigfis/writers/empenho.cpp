@@ -59,8 +59,8 @@ const FileLayout& empenhoLayout() {
 }
 
 // The commitment number breaks ties between lines without entity and the entity's own.
-SqlQuery empenhoQuery(TdmGeral& frame) {
-    frame.ExtraFilter = extraFilter(frame);
+SqlQuery empenhoQuery(WriterContext& frame) {
+    const std::string procurementFilter = extraFilter(frame);
     return {"SELECT "
             "  B.EMPRESA, "
             "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
@@ -105,13 +105,13 @@ SqlQuery empenhoQuery(TdmGeral& frame) {
             "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
             "  AND (A.VADEM >= 0) AND (B.EXTRA = 'N') "
             "  AND (A.DATAE >= ? AND A.DATAE <= ?) " +
-                frame.ExtraFilter + "ORDER BY A.NEMPG, A.PKEMP",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+                procurementFilter + "ORDER BY A.NEMPG, A.PKEMP",
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The registers a commitment's contract and procurement number must be found in.
 struct EmpenhoLookups {
-    explicit EmpenhoLookups(TdmGeral& c)
+    explicit EmpenhoLookups(WriterContext& c)
         : contract(c, "SELECT CONTRATOS.CODIGO FROM CONTRATOS "
                       "WHERE CONTRATOS.CODIGO = CAST(? AS VARCHAR(16))"),
           procurement(c, "SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC "
@@ -131,35 +131,35 @@ std::string commitmentKind(std::string_view tpem) {
     return "1";
 }
 
-void checkCommitment(TdmGeral& frame, EmpenhoLookups& lookups, const std::string& numlic) {
-    const std::string codif = frame.FieldText("CODIF");
-    const std::string nempg = frame.FieldText("NEMPG");
-    const std::string contract = frame.FieldText("CONTRATO");
-    if (!IsValidCpfCnpj(frame.FieldText("INSMF")))
-        frame.LogError(26, codif,
+void checkCommitment(WriterContext& frame, EmpenhoLookups& lookups, const std::string& numlic) {
+    const std::string codif = frame.fieldText("CODIF");
+    const std::string nempg = frame.fieldText("NEMPG");
+    const std::string contract = frame.fieldText("CONTRATO");
+    if (!isValidCpfCnpj(frame.fieldText("INSMF")))
+        frame.logError(26, codif,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
                        "CPF/CNPJ INVALIDO (COD. " + codif + ")");
     if (!contract.empty() && !lookups.contract.exists({contract}))
-        frame.LogError(26, "COD. " + contract + " - EMP. " + nempg,
+        frame.logError(26, "COD. " + contract + " - EMP. " + nempg,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"CONTRATOS\" ",
                        "NUMERO DO CONTRATO NAO ENCONTRADO (COD. " + contract + " - EMP. " + nempg +
                            ")");
-    if (!frame.filtros.ChLicitacao && !numlic.empty() && !lookups.procurement.exists({numlic}) &&
-        !lookups.formerProcurement.exists({numlic}))
-        frame.LogError(26, "COD. " + numlic + " - EMP. " + nempg,
+    if (!frame.omitsProcurementNumber() && !numlic.empty() &&
+        !lookups.procurement.exists({numlic}) && !lookups.formerProcurement.exists({numlic}))
+        frame.logError(26, "COD. " + numlic + " - EMP. " + nempg,
                        "INFORME NO MODULO COMPRAS MENU \"LICITACOES\"",
                        "NUMERO DA LICITACAO NAO ENCONTRADO (COD. " + numlic + " - EMP. " + nempg +
                            ")");
 }
 
-bool empenhoRow(TdmGeral& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Record& r) {
-    const std::string numlic = frame.FieldText("NUMLIC");
-    const std::string insmf = frame.FieldText("INSMF");
+bool empenhoRow(WriterContext& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Record& r) {
+    const std::string numlic = frame.fieldText("NUMLIC");
+    const std::string insmf = frame.fieldText("INSMF");
     checkCommitment(frame, lookups, numlic);
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", rs.text("NEMPG"))
-        .set("NUMLIC", FieldValue(frame.filtros.ChLicitacao ? std::string() : numlic))
+        .set("NUMLIC", FieldValue(frame.omitsProcurementNumber() ? std::string() : numlic))
         .set("ANO", rs.text("ANO"))
         .set("TIPO_PROJATIV", rs.text("TIPO_PROJATIV"))
         .set("PROJATIV", rs.text("PROJATIV"))
@@ -167,21 +167,21 @@ bool empenhoRow(TdmGeral& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Rec
         .set("CATEC", rs.text("CATEC"))
         .set("VADEM", rs.decimal("VADEM"))
         .set("PRODU",
-             FieldValue(PadRight(250, CleanText(RemoveLineBreaks(frame.FieldText("PRODU"))))))
-        .set("TIPO_EMPENHO", FieldValue(commitmentKind(frame.FieldText("TPEM"))))
+             FieldValue(padRight(250, cleanText(removeLineBreaks(frame.fieldText("PRODU"))))))
+        .set("TIPO_EMPENHO", FieldValue(commitmentKind(frame.fieldText("TPEM"))))
         .set("DATAE", rs.date("DATAE"))
         .set("NOME", rs.text("NOME"))
         .set("MES", FieldValue(yearMonth(frame.row())))
-        .set("INSMF", FieldValue(DigitsOnly(insmf)))
-        .set("TIPO_PESSOA", FieldValue(PersonKind(insmf, "1", "2")))
+        .set("INSMF", FieldValue(digitsOnly(insmf)))
+        .set("TIPO_PESSOA", FieldValue(personKind(insmf, "1", "2")))
         .set("ORGAO", rs.text("ORGAO"))
         .set("FUNCAO", rs.text("FUNCAO"))
         .set("SUBFUNCAO", rs.text("SUBFUNCAO"))
         .set("PROGRAMA", rs.text("PROGRAMA"))
         .set("NU_CONVENIO", rs.text("NU_CONVENIO"))
         .set("NU_TERMOPARCERIA", rs.text("NU_TERMOPARCERIA"))
-        .set("FLAG_CONVENIO", IsBlank(frame.FieldText("NU_CONVENIO")) ? "N" : "S")
-        .set("FLAG_TERMOPARCERIA", IsBlank(frame.FieldText("NU_TERMOPARCERIA")) ? "N" : "S")
+        .set("FLAG_CONVENIO", isBlank(frame.fieldText("NU_CONVENIO")) ? "N" : "S")
+        .set("FLAG_TERMOPARCERIA", isBlank(frame.fieldText("NU_TERMOPARCERIA")) ? "N" : "S")
         .set("TCERJ_CONTRATO", rs.text("TCERJ_CONTRATO"))
         .set("TCERJ_DESC_CONTRATO", rs.text("TCERJ_DESC_CONTRATO"))
         .set("TCERJ_LICITACAO", rs.text("TCERJ_LICITACAO"))
@@ -192,11 +192,11 @@ bool empenhoRow(TdmGeral& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Rec
 } // namespace
 
 // The lookups live as long as the file: prepared once, before the first row.
-void writeEmpenho(TdmGeral& frame) {
+void writeEmpenho(WriterContext& frame) {
     std::optional<EmpenhoLookups> lookups;
     const SigfisFile file{&empenhoLayout(), empenhoQuery,
-                          [&lookups](TdmGeral& f) { lookups.emplace(f); },
-                          [&lookups](TdmGeral& f, db::ResultSet& rs, Record& r) {
+                          [&lookups](WriterContext& f) { lookups.emplace(f); },
+                          [&lookups](WriterContext& f, db::ResultSet& rs, Record& r) {
                               return empenhoRow(f, *lookups, rs, r);
                           }};
     writeSigfisFile(frame, file);

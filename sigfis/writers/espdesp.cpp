@@ -19,7 +19,7 @@ const FileLayout& espDespLayout() {
     return layout;
 }
 
-SqlQuery espDespQuery(TdmGeral& frame) {
+SqlQuery espDespQuery(WriterContext& frame) {
     return {"SELECT DISTINCT "
             "  A.CATEC, B.NOME "
             "FROM "
@@ -27,19 +27,19 @@ SqlQuery espDespQuery(TdmGeral& frame) {
             "  INNER JOIN TABCATEC B ON A.CATEC = B.CATEC "
             "WHERE "
             "  A.EMPRESA = ?",
-            {std::stoll(frame.filtros.Empresa)}};
+            {frame.entity()}};
 }
 
-bool espDespRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool espDespRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string catec = rs.text("CATEC").value_or("");
-    const std::string item = frame.GeneralizeParamCode(catec);
-    if (!frame.findParameter(DigitsOnly(item.substr(0, 8))))
-        frame.LogError(27, catec,
+    const std::string item = frame.generalizeParamCode(catec);
+    if (!frame.findParameter(digitsOnly(item.substr(0, 8))))
+        frame.logError(27, catec,
                        "INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" - "
                        "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
                        "CODIGO INVALIDO (" + catec + ")");
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
-        .set("CATEC", FieldValue(DigitsOnly(catec).substr(0, 8)))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
+        .set("CATEC", FieldValue(digitsOnly(catec).substr(0, 8)))
         .set("ITEM_TCE", FieldValue(item))
         .set("NOME", rs.text("NOME"))
         .set("ANO", FieldValue(std::to_string(frame.periodYear())));
@@ -48,14 +48,14 @@ bool espDespRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 
 const SigfisFile& espDespFile() {
     static const SigfisFile file{&espDespLayout(), espDespQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPDES"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("ESPDES"); },
                                  espDespRow};
     return file;
 }
 
 } // namespace
 
-void writeEspDesp(TdmGeral& frame) {
+void writeEspDesp(WriterContext& frame) {
     writeSigfisFile(frame, espDespFile());
 }
 

@@ -19,7 +19,7 @@ const FileLayout& espRecLayout() {
     return layout;
 }
 
-SqlQuery espRecQuery(TdmGeral& frame) {
+SqlQuery espRecQuery(WriterContext& frame) {
     return {"SELECT DISTINCT "
             "  A.CODRE as Cd_ItemReceitaGestor, "
             "  B.NOMRE, "
@@ -30,27 +30,27 @@ SqlQuery espRecQuery(TdmGeral& frame) {
             "WHERE "
             "  A.EXTRA='N' "
             "  AND A.EMPRESA = ?",
-            {std::stoll(frame.filtros.Empresa)}};
+            {frame.entity()}};
 }
 
 constexpr const char* kSolution = "Menu Relacionamento > Receita Orçamentária";
 
-bool espRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool espRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
     const std::string stored = rs.text("Cd_ItemReceita").value_or("");
     // Codes are typed with or without dots: the court's code is its digits, and the same
     // normalised code goes to the file, the flag lookup and the validity check.
-    const std::string code = DigitsOnly(stored).substr(0, 8);
+    const std::string code = digitsOnly(stored).substr(0, 8);
     bool analytic = false; // the court's item takes postings: flag "1"
-    if (IsBlank(stored)) {
-        frame.LogError(28, localItem, kSolution, "O Código não foi parametrizado.");
+    if (isBlank(stored)) {
+        frame.logError(28, localItem, kSolution, "O Código não foi parametrizado.");
     } else if (const auto found = frame.findParameter(code)) {
-        analytic = Trim(frame.CdsXML().text(*found, "TIPO")) == "1";
+        analytic = trim(frame.parameterTable().text(*found, "TIPO")) == "1";
     } else {
-        frame.LogError(28, stored, kSolution,
+        frame.logError(28, stored, kSolution,
                        "Código inválido (Item da Receita ZEPH: " + localItem + ")");
     }
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("Cd_ItemReceitaGestor", FieldValue(localItem))
         .set("NOMRE", rs.text("NOMRE"))
         .set("Cd_ItemReceita", FieldValue(code))
@@ -61,14 +61,14 @@ bool espRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 
 const SigfisFile& espRecFile() {
     static const SigfisFile file{&espRecLayout(), espRecQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPREC"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("ESPREC"); },
                                  espRecRow};
     return file;
 }
 
 } // namespace
 
-void writeEspRec(TdmGeral& frame) {
+void writeEspRec(WriterContext& frame) {
     writeSigfisFile(frame, espRecFile());
 }
 

@@ -30,8 +30,8 @@ const FileLayout& estorEmpLayout() {
 }
 
 // Sorted by the reversal's key, so that the same data always gives the same file.
-SqlQuery estorEmpQuery(TdmGeral& frame) {
-    frame.ExtraFilter = extraFilter(frame);
+SqlQuery estorEmpQuery(WriterContext& frame) {
+    const std::string procurementFilter = extraFilter(frame);
     return {"SELECT "
             "  B.EMPRESA, "
             "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
@@ -54,25 +54,25 @@ SqlQuery estorEmpQuery(TdmGeral& frame) {
             "WHERE "
             "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
             "  AND A.VADEM < 0 AND B.EXTRA = 'N' " +
-                frame.ExtraFilter +
+                procurementFilter +
                 "  AND (A.DATAE >= ? AND A.DATAE <= ?) "
                 "ORDER BY A.PKEMP",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool estorEmpRow(TdmGeral& frame, db::ResultSet& rs, Record& r) {
+bool estorEmpRow(WriterContext& frame, db::ResultSet& rs, Record& r) {
     const auto value = rs.decimal("VADEM");
     const auto liquidated = rs.date("DTLIQ");
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", rs.text("NEMPG"))
         .set("ANO", rs.text("ANO"))
         .set("NUMEST", rs.text("NUMEST"))
         .set("DATAE", rs.date("DATAE"))
         .set("PRODU",
-             FieldValue(PadRight(120, CleanText(RemoveLineBreaks(frame.FieldText("PRODU"))))))
+             FieldValue(padRight(120, cleanText(removeLineBreaks(frame.fieldText("PRODU"))))))
         .set("VALOR", value ? std::optional<Decimal>(-*value) : std::nullopt)
-        .set("LIQUIDADO", liquidated && IsValidDate(*liquidated) ? "1" : "2")
+        .set("LIQUIDADO", liquidated && isValidDate(*liquidated) ? "1" : "2")
         .set("MES", FieldValue(yearMonth(frame.row())))
         .set("ORGAO", rs.text("ORGAO"))
         .set("ZERO", "0");
@@ -86,7 +86,7 @@ const SigfisFile& estorEmpFile() {
 
 } // namespace
 
-void writeEstorEmp(TdmGeral& frame) {
+void writeEstorEmp(WriterContext& frame) {
     writeSigfisFile(frame, estorEmpFile());
 }
 

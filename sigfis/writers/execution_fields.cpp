@@ -2,8 +2,8 @@
 
 namespace tcerj::sigfis {
 
-std::string extraFilter(const TdmGeral& frame) {
-    return frame.filtros.ChCNPJ ? " AND (NOT C.INSMF IS NULL OR C.INSMF <> '') " : "";
+std::string extraFilter(const WriterContext& frame) {
+    return frame.checksCnpj() ? " AND (NOT C.INSMF IS NULL OR C.INSMF <> '') " : "";
 }
 
 } // namespace tcerj::sigfis

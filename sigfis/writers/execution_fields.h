@@ -10,6 +10,6 @@
 namespace tcerj::sigfis {
 
 // The commitment files leave out suppliers without a document when the form asks for it.
-std::string extraFilter(const TdmGeral& frame);
+std::string extraFilter(const WriterContext& frame);
 
 } // namespace tcerj::sigfis

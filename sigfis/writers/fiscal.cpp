@@ -19,16 +19,16 @@ const FileLayout& fiscalLayout() {
 }
 
 // Sorted by code, so that the same register always gives the same file.
-SqlQuery fiscalQuery(TdmGeral&) {
+SqlQuery fiscalQuery(WriterContext&) {
     return {"SELECT * FROM CADFISCAL ORDER BY CODIGO", {}};
 }
 
-bool fiscalRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool fiscalRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CODIGO", row.text("CODIGO"))
         .set("NOME", row.text("NOME"))
         .set("CREA", row.text("CREA"))
-        .set("CPF", FieldValue(DigitsOnly(row.text("CPF").value_or(""))));
+        .set("CPF", FieldValue(digitsOnly(row.text("CPF").value_or(""))));
     return true;
 }
 
@@ -39,7 +39,7 @@ const SigfisFile& fiscalFile() {
 
 } // namespace
 
-void writeFiscal(TdmGeral& frame) {
+void writeFiscal(WriterContext& frame) {
     writeSigfisFile(frame, fiscalFile());
 }
 

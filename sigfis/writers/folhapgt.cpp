@@ -27,9 +27,9 @@ const FileLayout& folhaPgtLayout() {
 
 // Sorted by commitment as the court's file always was; payments of one commitment then by
 // date and sub-commitment, and the remaining columns, so the same data gives the same file.
-SqlQuery folhaPgtQuery(TdmGeral& frame) {
-    if (frame.filtros.ChCNPJ)
-        frame.ExtraFilter = " And (Not F.INSMF Is NULL Or F.INSMF <> '') ";
+SqlQuery folhaPgtQuery(WriterContext& frame) {
+    const std::string cnpjFilter =
+        frame.checksCnpj() ? " And (Not F.INSMF Is NULL Or F.INSMF <> '') " : "";
     return {std::string("SELECT "
                         "  B.EMPRESA, ") +
                 payment::kBudgetUnit +
@@ -55,12 +55,12 @@ SqlQuery folhaPgtQuery(TdmGeral& frame) {
                 "  AND (A.VAPAG > 0 AND B.EXTRA = 'N') "
                 "  AND (A.DTPAG >= ? AND A.DTPAG <= ?) "
                 "  AND (SUBSTRING(D.CATEC FROM 1 FOR 3) = '3.1') " +
-                frame.ExtraFilter + "ORDER BY A.NEMPG, A.DTPAG, A.NUMSUB, 5, 2, 12, 9, 1, 11, 8",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+                cnpjFilter + "ORDER BY A.NEMPG, A.DTPAG, A.NUMSUB, 5, 2, 12, 9, 1, 11, 8",
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool folhaPgtRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool folhaPgtRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", row.text("NEMPG"))
         .set("DTPAG", row.date("DTPAG"))
@@ -81,7 +81,7 @@ const SigfisFile& folhaPgtFile() {
 
 } // namespace
 
-void writeFolhaPgt(TdmGeral& frame) {
+void writeFolhaPgt(WriterContext& frame) {
     writeSigfisFile(frame, folhaPgtFile());
 }
 

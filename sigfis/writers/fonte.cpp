@@ -19,19 +19,19 @@ const FileLayout& fonteLayout() {
 }
 
 // Sources are not kept per entity: the whole register goes.
-SqlQuery fonteQuery(TdmGeral&) {
+SqlQuery fonteQuery(WriterContext&) {
     return {"SELECT * FROM FONCODIGO", {}};
 }
 
-bool fonteRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool fonteRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string source = rs.text("FONCODIGO").value_or("");
     const auto courtSource = rs.text("FONCODIGOTCE");
-    if (IsBlank(courtSource.value_or("")))
-        frame.LogError(32, source, "Menu Relacionamento > Fontes de Recursos",
+    if (isBlank(courtSource.value_or("")))
+        frame.logError(32, source, "Menu Relacionamento > Fontes de Recursos",
                        "Não existe Relacionamento entre codigos do \"ZEPH\" com o \"SIGFIS\" "
                        "(Código: \"" +
                            source + "\")");
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("FONCODIGOTCE", courtSource)
         .set("FONCODIGO", FieldValue(source))
         .set("FONCODIGODESC", rs.text("FONCODIGODESC"))
@@ -46,7 +46,7 @@ const SigfisFile& fonteFile() {
 
 } // namespace
 
-void writeFonte(TdmGeral& frame) {
+void writeFonte(WriterContext& frame) {
     writeSigfisFile(frame, fonteFile());
 }
 

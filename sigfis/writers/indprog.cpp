@@ -16,7 +16,7 @@ const FileLayout& indProgLayout() {
 
 // The whole plan: no entity or period applies. Sorted, so that the same data always
 // gives the same file.
-SqlQuery indProgQuery(TdmGeral&) {
+SqlQuery indProgQuery(WriterContext&) {
     return {"SELECT DISTINCT "
             "  C.CODMETA AS NUM_SEQ, "
             "  A.PROGRAMA AS COD_PROG, "
@@ -34,9 +34,9 @@ SqlQuery indProgQuery(TdmGeral&) {
             {}};
 }
 
-bool indProgRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool indProgRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     r.set("NUM_SEQ", row.text("NUM_SEQ"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("COD_PROG", row.text("COD_PROG"))
         .set("DESCRICAO", row.text("DESCRICAO"))
         .set("SIT_INI", row.decimal("SIT_INI"))
@@ -53,7 +53,7 @@ const SigfisFile& indProgFile() {
 
 } // namespace
 
-void writeIndProg(TdmGeral& frame) {
+void writeIndProg(WriterContext& frame) {
     writeSigfisFile(frame, indProgFile());
 }
 

@@ -24,12 +24,12 @@ const FileLayout& itemLicLayout() {
 
 // Both branches take the same restriction, so the entity, the destination and the period
 // are bound twice. The rows go out by procurement number and item, then every other column.
-SqlQuery itemLicQuery(TdmGeral& frame) {
+SqlQuery itemLicQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "C", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     const db::Params once = q.params;
     q.params.insert(q.params.end(), once.begin(), once.end());
     const std::string restriction = "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) " + destination +
@@ -85,8 +85,8 @@ SqlQuery itemLicQuery(TdmGeral& frame) {
     return q;
 }
 
-bool itemLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+bool itemLicRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMLIC", rs.text("NUMLIC"))
         .set("ITEM", rs.text("ITEM"))
         .set("DISC1", rs.text("DISC1"))
@@ -104,7 +104,7 @@ const SigfisFile& itemLicFile() {
 
 } // namespace
 
-void writeItemLic(TdmGeral& frame) {
+void writeItemLic(WriterContext& frame) {
     writeSigfisFile(frame, itemLicFile());
 }
 

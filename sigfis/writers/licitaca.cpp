@@ -41,12 +41,12 @@ const FileLayout& licitacaLayout() {
 // The "first" publication is the earliest one (undated ones last), so that its date and
 // its vehicle are those of one publication and the same from run to run. The rows go out
 // by procurement number.
-SqlQuery licitacaQuery(TdmGeral& frame) {
+SqlQuery licitacaQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "c", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     q.sql = "SELECT DISTINCT "
             "  A.PROCLIC AS NUMLIC, "
             "  A.MODLIC, "
@@ -124,29 +124,29 @@ std::optional<std::string> lookup(const std::array<std::pair<const char*, const 
 
 constexpr const char* kSolution = "INFORME NO MODULO COMPRAS OS DADOS DA LICITAÇÃO";
 
-bool licitacaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool licitacaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string numlic = rs.text("NUMLIC").value_or("");
     // A code outside its table is sent blank and logged, never borrowed from another row.
     const auto modlic = rs.text("MODLIC");
     const auto modality = lookup(kModalities, modlic);
     if (!modality)
-        frame.LogError(57, numlic, kSolution,
+        frame.logError(57, numlic, kSolution,
                        "MODALIDADE DE LICITAÇÃO SEM CÓDIGO NO TCE (" + modlic.value_or("") + ")");
     const auto discr7 = rs.text("DISCR7");
     const auto criterion = lookup(kCriteria, discr7);
     if (!criterion)
-        frame.LogError(58, numlic, kSolution,
+        frame.logError(58, numlic, kSolution,
                        "CRITÉRIO DE JULGAMENTO SEM CÓDIGO NO TCE (" + discr7.value_or("") + ")");
     // The field holds one character: "10" (any other kind) goes out as "1".
     const std::string execution = lookup(kExecutionKinds, rs.text("TIPOEXECUCAO")).value_or("10");
 
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMLIC", FieldValue(numlic))
         .set("DTPUBL", rs.date("DTPUBL"))
         .set("IMPRENSA", rs.text("IMPRENSA"))
-        .set("DISCR", FieldValue(RemoveLineBreaks(rs.text("DISCR").value_or(""))))
+        .set("DISCR", FieldValue(removeLineBreaks(rs.text("DISCR").value_or(""))))
         .set("MODALIDADE", modality)
-        .set("PROCESSO", FieldValue(CleanText(rs.text("NUMPRO").value_or("")) + "/" +
+        .set("PROCESSO", FieldValue(cleanText(rs.text("NUMPRO").value_or("")) + "/" +
                                     rs.text("ANO").value_or("")))
         .set("MES", FieldValue(yearMonth(rs)))
         .set("VALOR", rs.decimal("VALOR"))
@@ -165,7 +165,7 @@ const SigfisFile& licitacaFile() {
 
 } // namespace
 
-void writeLicitaca(TdmGeral& frame) {
+void writeLicitaca(WriterContext& frame) {
     writeSigfisFile(frame, licitacaFile());
 }
 

@@ -24,8 +24,8 @@ const FileLayout& liqEmpLayout() {
 }
 
 // Sorted by commitment and date, so that the same data always gives the same file.
-SqlQuery liqEmpQuery(TdmGeral& frame) {
-    frame.ExtraFilter = extraFilter(frame);
+SqlQuery liqEmpQuery(WriterContext& frame) {
+    const std::string procurementFilter = extraFilter(frame);
     return {"SELECT "
             "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
             "  DESPES.NEMPG, "
@@ -45,18 +45,18 @@ SqlQuery liqEmpQuery(TdmGeral& frame) {
             "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
             "  AND (A.DATAE >= ? AND A.DATAE <= ?) "
             "  AND B.EXTRA = 'N'  " +
-                frame.ExtraFilter +
+                procurementFilter +
                 "GROUP BY "
                 "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
                 "  DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE "
                 "ORDER BY 2, 3, 1, 4, 5",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool liqEmpRow(TdmGeral& frame, db::ResultSet& rs, Record& r) {
+bool liqEmpRow(WriterContext& frame, db::ResultSet& rs, Record& r) {
     r.set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", rs.text("NEMPG"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("DATAE", rs.date("DATAE"))
         .set("VADEM", rs.decimal("VADEM"))
         .set("ANO", rs.text("ANO"))
@@ -73,7 +73,7 @@ const SigfisFile& liqEmpFile() {
 
 } // namespace
 
-void writeLiqEmp(TdmGeral& frame) {
+void writeLiqEmp(WriterContext& frame) {
     writeSigfisFile(frame, liqEmpFile());
 }
 

@@ -83,23 +83,23 @@ constexpr const char* kOpeningBalances =
     "  AND (T.EMPRESA = ? OR T.EMPRESA IS NULL)  "
     "UNION ";
 
-SqlQuery movContaQuery(TdmGeral& frame) {
-    const long long entity = std::stoll(frame.filtros.Empresa);
-    frame.RelatedOnlyFilter = frame.filtros.ChRelaciona
-                                  ? " AND ((b.codigo_tce <> '') AND (b.codigo_tce IS NOT NULL)) "
-                                  : "";
+SqlQuery movContaQuery(WriterContext& frame) {
+    const long long entity = frame.entity();
+    const std::string relatedOnlyFilter =
+        frame.relatedAccountsOnly() ? " AND ((b.codigo_tce <> '') AND (b.codigo_tce IS NOT NULL)) "
+                                    : "";
     // The month being generated, also when every month up to the last closed one is
     // generated in one run.
     const bool january = frame.periodMonth() == 1;
     SqlQuery q;
     if (january) {
-        q.sql = std::string(kOpeningBalances) + kMovementSelect + frame.RelatedOnlyFilter +
+        q.sql = std::string(kOpeningBalances) + kMovementSelect + relatedOnlyFilter +
                 " and  not((A.BALCO like('11111%') and not(A.BALCO like ('1111101%'))) and "
                 "A.ie in (1, 2)) ";
-        q.params = {entity, frame.PeriodStart, frame.PeriodEnd, entity};
+        q.params = {entity, frame.periodStart(), frame.periodEnd(), entity};
     } else {
-        q.sql = std::string(kMovementSelect) + frame.RelatedOnlyFilter;
-        q.params = {frame.PeriodStart, frame.PeriodEnd, entity};
+        q.sql = std::string(kMovementSelect) + relatedOnlyFilter;
+        q.params = {frame.periodStart(), frame.periodEnd(), entity};
     }
     // The whole key, so that rows of the same account come out in the same order every time.
     q.sql += "GROUP BY  1,2,3,4,5,6,7,8 order by 1, 2, 3, 4, 5, 6, 7, 8 ";
@@ -128,7 +128,7 @@ DebitCredit debitAndCredit(const std::string& kind, const std::string& account, 
     return {net, Decimal{}};
 }
 
-bool movContaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool movContaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const AccountCheck account = checkRowAccount(frame, rs);
     const std::string kind = rs.textTrimmed("tp_MovContabil").value_or("");
     const std::string year = rs.text("ANO").value_or("");
@@ -136,7 +136,7 @@ bool movContaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
                                         rs.decimal("DEBIT").value_or(Decimal{}),
                                         rs.decimal("CREDI").value_or(Decimal{}));
     record.set("ANO", FieldValue(year))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CONTA", FieldValue(account.AccountDigits))
         .set("tp_MovContabil", FieldValue(kind))
         .set("MES", FieldValue(yearMonth(year, rs.text("MES").value_or(""))))
@@ -148,14 +148,14 @@ bool movContaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 
 const SigfisFile& movContaFile() {
     static const SigfisFile file{&movContaLayout(), movContaQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("PLANO"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("PLANO"); },
                                  movContaRow};
     return file;
 }
 
 } // namespace
 
-void writeMovConta(TdmGeral& frame) {
+void writeMovConta(WriterContext& frame) {
     writeSigfisFile(frame, movContaFile());
 }
 

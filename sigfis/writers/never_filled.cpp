@@ -5,58 +5,58 @@
 
 namespace tcerj::sigfis {
 
-void writeCargo(TdmGeral& frame) {
+void writeCargo(WriterContext& frame) {
     writeEmptyFile(frame, "Cargo.txt");
 }
-void writeDocDiver(TdmGeral& frame) {
+void writeDocDiver(WriterContext& frame) {
     writeEmptyFile(frame, "DocDiver.txt");
 }
-void writeMaoObra(TdmGeral& frame) {
+void writeMaoObra(WriterContext& frame) {
     writeEmptyFile(frame, "MaoObra.txt");
 }
-void writeCertCont(TdmGeral& frame) {
+void writeCertCont(WriterContext& frame) {
     writeEmptyFile(frame, "CertCont.txt");
 }
-void writeCertAditivo(TdmGeral& frame) {
+void writeCertAditivo(WriterContext& frame) {
     writeEmptyFile(frame, "CertAditivo.txt");
 }
-void writeDivFunda(TdmGeral& frame) {
+void writeDivFunda(WriterContext& frame) {
     writeEmptyFile(frame, "DivFunda.txt");
 }
-void writeMovDivid(TdmGeral& frame) {
+void writeMovDivid(WriterContext& frame) {
     writeEmptyFile(frame, "MovDivid.txt");
 }
-void writeBolsa(TdmGeral& frame) {
+void writeBolsa(WriterContext& frame) {
     writeEmptyFile(frame, "Bolsa.txt");
 }
-void writeConcurso(TdmGeral& frame) {
+void writeConcurso(WriterContext& frame) {
     writeEmptyFile(frame, "Concurso.txt");
 }
-void writeArea(TdmGeral& frame) {
+void writeArea(WriterContext& frame) {
     writeEmptyFile(frame, "Area.txt");
 }
-void writeResConc(TdmGeral& frame) {
+void writeResConc(WriterContext& frame) {
     writeEmptyFile(frame, "ResConc.txt");
 }
-void writePessoal(TdmGeral& frame) {
+void writePessoal(WriterContext& frame) {
     writeEmptyFile(frame, "Pessoal.txt");
 }
-void writeBenefPen(TdmGeral& frame) {
+void writeBenefPen(WriterContext& frame) {
     writeEmptyFile(frame, "BenefPen.txt");
 }
-void writeProvApo(TdmGeral& frame) {
+void writeProvApo(WriterContext& frame) {
     writeEmptyFile(frame, "ProvApo.txt");
 }
-void writeContratamdo(TdmGeral& frame) {
+void writeContratamdo(WriterContext& frame) {
     writeEmptyFile(frame, "Contratamdo.txt");
 }
-void writeTermoparc(TdmGeral& frame) {
+void writeTermoparc(WriterContext& frame) {
     writeEmptyFile(frame, "Termoparc.txt");
 }
-void writeTermoCont(TdmGeral& frame) {
+void writeTermoCont(WriterContext& frame) {
     writeEmptyFile(frame, "TermoCont.txt");
 }
-void writeProrrogparc(TdmGeral& frame) {
+void writeProrrogparc(WriterContext& frame) {
     writeEmptyFile(frame, "Prorrogparc.txt");
 }
 

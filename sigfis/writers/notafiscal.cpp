@@ -39,68 +39,66 @@ const FileLayout& notaFiscalLayout() {
 // before that month it is dated: an invoice dated before the month of its payment (received
 // in February, paid in March) would otherwise be sent in no month at all. Each pair of
 // invoice and payment is still sent once, in the month of the payment.
-SqlQuery notaFiscalQuery(TdmGeral& frame) {
-    if (frame.filtros.ChCNPJ)
-        frame.ExtraFilter = " AND (NOT D.INSMF IS NULL OR D.INSMF <> '') ";
-    return {
-        std::string("SELECT "
-                    "  C.EMPRESA, ") +
-            payment::kBudgetUnit +
-            " AS cd_UnidadeOrcamentaria, "
-            "  P.NEMPG, "
-            "  P.DTPAG, "
-            "  A.NOTA, "
-            "  EXTRACT(YEAR FROM P.DTPAG) AS ANO, "
-            "  EXTRACT(MONTH FROM P.DTPAG) AS MES, "
-            "  A.SERIE, "
-            "  D.INSMF, "
-            "  D.NOME, "
-            "  A.DTLAN, "
-            "  A.VALOR, "
-            "  E.SUBEM, "
-            "  E.TPEM, "
-            "  (C.PODER||C.ORGAO) AS ORGAO "
-            "FROM "
-            "  NOTA A "
-            "  INNER JOIN VIEWVAPAG P ON P.PKEMP = A.PKEMP "
-            "  INNER JOIN DESPES E ON E.PKEMP = A.PKEMP "
-            "  INNER JOIN DESDIS C ON C.FICHA = P.FICHA "
-            "  INNER JOIN DESFOR D ON D.CODIF = P.CODIF "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-            "WHERE "
-            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-            "  AND (P.DTPAG >= ? AND P.DTPAG <= ? AND P.DTPAG IS NOT NULL) "
-            "  AND (A.DTLAN <= ?) "
-            "  AND (C.EXTRA = 'N') " +
-            frame.ExtraFilter +
-            "  AND A.NOTA <> '000000000000' "
-            "ORDER BY 3, 4, 11, 5, 8, 12, 1, 2, 9, 10, 13, 14, 15",
-        {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd, frame.PeriodEnd}};
+SqlQuery notaFiscalQuery(WriterContext& frame) {
+    const std::string cnpjFilter =
+        frame.checksCnpj() ? " AND (NOT D.INSMF IS NULL OR D.INSMF <> '') " : "";
+    return {std::string("SELECT "
+                        "  C.EMPRESA, ") +
+                payment::kBudgetUnit +
+                " AS cd_UnidadeOrcamentaria, "
+                "  P.NEMPG, "
+                "  P.DTPAG, "
+                "  A.NOTA, "
+                "  EXTRACT(YEAR FROM P.DTPAG) AS ANO, "
+                "  EXTRACT(MONTH FROM P.DTPAG) AS MES, "
+                "  A.SERIE, "
+                "  D.INSMF, "
+                "  D.NOME, "
+                "  A.DTLAN, "
+                "  A.VALOR, "
+                "  E.SUBEM, "
+                "  E.TPEM, "
+                "  (C.PODER||C.ORGAO) AS ORGAO "
+                "FROM "
+                "  NOTA A "
+                "  INNER JOIN VIEWVAPAG P ON P.PKEMP = A.PKEMP "
+                "  INNER JOIN DESPES E ON E.PKEMP = A.PKEMP "
+                "  INNER JOIN DESDIS C ON C.FICHA = P.FICHA "
+                "  INNER JOIN DESFOR D ON D.CODIF = P.CODIF "
+                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
+                "WHERE "
+                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
+                "  AND (P.DTPAG >= ? AND P.DTPAG <= ? AND P.DTPAG IS NOT NULL) "
+                "  AND (A.DTLAN <= ?) "
+                "  AND (C.EXTRA = 'N') " +
+                cnpjFilter +
+                "  AND A.NOTA <> '000000000000' "
+                "ORDER BY 3, 4, 11, 5, 8, 12, 1, 2, 9, 10, 13, 14, 15",
+            {frame.entity(), frame.periodStart(), frame.periodEnd(), frame.periodEnd()}};
 }
 
-bool notaFiscalRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     const std::string nempg = row.text("NEMPG").value_or("");
     const auto value = row.decimal("VALOR");
-    std::string valueText;
+    const std::string valueText = value ? amountText(value, 16) : std::string(1, '0');
     if (!value) {
-        frame.LogError(37, nempg,
+        std::string error = "O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"";
+        error.append(nempg).append("\"");
+        frame.logError(37, nempg,
                        "INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\"",
-                       "O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO \"" + nempg + "\"");
-        valueText = "0";
-    } else {
-        valueText = Amount(value, 16);
+                       std::move(error));
     }
     const std::string document = row.text("INSMF").value_or("");
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", FieldValue(nempg))
         .set("DTPAG", row.date("DTPAG"))
         .set("NOTA", FieldValue(payment::charsBetween(row.text("NOTA").value_or(""), 3, 12)))
         .set("ANO", row.text("ANO"))
         .set("SERIE", row.text("SERIE"))
-        .set("INSMF", FieldValue(DigitsOnly(document)))
+        .set("INSMF", FieldValue(digitsOnly(document)))
         .set("NOME", row.text("NOME"))
-        .set("PESSOA", FieldValue(PersonKind(document, "1", "2")))
+        .set("PESSOA", FieldValue(personKind(document, "1", "2")))
         .set("DTLAN", row.date("DTLAN"))
         .set("VALOR", FieldValue(valueText))
         .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
@@ -115,7 +113,7 @@ const SigfisFile& notaFiscalFile() {
 
 } // namespace
 
-void writeNotaFiscal(TdmGeral& frame) {
+void writeNotaFiscal(WriterContext& frame) {
     writeSigfisFile(frame, notaFiscalFile());
 }
 

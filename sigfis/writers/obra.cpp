@@ -42,14 +42,14 @@ const FileLayout& obraLayout() {
 }
 
 // Sorted by works number, so that the same data always gives the same file.
-SqlQuery obraQuery(TdmGeral& frame) {
+SqlQuery obraQuery(WriterContext& frame) {
     return {"SELECT * FROM "
             "  CADOBRA A "
             "WHERE "
             "  A.EMPRESA = ? "
             "  AND A.DATA >= ? AND A.DATA <= ? "
             "ORDER BY A.NUMERO",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The court's works kinds by the first two characters of the register's TIPO.
@@ -65,7 +65,7 @@ std::string worksKind(const std::string& tipo) {
 // The unit of measure is the number its first two characters make ("03" is 3); a unit that
 // is not a number is written blank.
 std::string unitOfMeasure(const std::string& unit) {
-    const std::string head = Trim(PadRight(2, unit));
+    const std::string head = trim(padRight(2, unit));
     int number = 0;
     const auto [end, error] = std::from_chars(head.data(), head.data() + head.size(), number);
     if (head.empty() || error != std::errc() || end != head.data() + head.size())
@@ -75,29 +75,29 @@ std::string unitOfMeasure(const std::string& unit) {
 
 // Thousandths, zero-filled like an amount; a missing quantity is zero.
 std::string quantity(const std::optional<Decimal>& value) {
-    return SignedZeroFill(FormatFixed(3, value.value_or(Decimal())), 16);
+    return signedZeroFill(formatFixed(3, value.value_or(Decimal())), 16);
 }
 
-bool obraRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    const std::string situation = Trim(row.text("SITUACAO").value_or(""));
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool obraRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    const std::string situation = trim(row.text("SITUACAO").value_or(""));
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("DATA", row.date("DATA"))
-        .set("DESCRICAO", FieldValue(RemoveLineBreaks(row.text("DESCRICAO").value_or(""))))
+        .set("DESCRICAO", FieldValue(removeLineBreaks(row.text("DESCRICAO").value_or(""))))
         .set("PRAZO", row.text("PRAZO"))
         .set("DTSITU", row.date("DTSITU"))
         .set("DATAREC", row.date("DATAREC"))
         .set("DATAINI", row.date("DATAINI"))
         .set("DATAINI_2", row.date("DATAINI"))
-        .set("SITUACAO", FieldValue(PadRight(1, situation)))
+        .set("SITUACAO", FieldValue(padRight(1, situation)))
         .set("VALOR", row.decimal("VALOR"))
         .set("NUMLIC", row.text("NUMLIC"))
-        .set("JUSTIFICATIVA", FieldValue(RemoveLineBreaks(row.text("JUSTIFICATIVA").value_or(""))))
+        .set("JUSTIFICATIVA", FieldValue(removeLineBreaks(row.text("JUSTIFICATIVA").value_or(""))))
         .set("CONTRATO", row.text("CONTRATO"))
         .set("LOCALIZACAO", row.text("LOCALIZACAO"))
         .set("CEP", row.text("CEP"))
         .set("BAIRRO", row.text("BAIRRO"))
-        .set("FUNCAO", FieldValue(PadRight(5, row.text("FUNCAO").value_or(""))))
+        .set("FUNCAO", FieldValue(padRight(5, row.text("FUNCAO").value_or(""))))
         .set("TIPO_OBRA", FieldValue(worksKind(row.text("TIPO").value_or(""))))
         .set("UNIDADE_MEDIDA", FieldValue(unitOfMeasure(row.text("UNIDADE").value_or(""))))
         .set("QUANT", FieldValue(quantity(row.decimal("QUANT"))));
@@ -111,7 +111,7 @@ const SigfisFile& obraFile() {
 
 } // namespace
 
-void writeObra(TdmGeral& frame) {
+void writeObra(WriterContext& frame) {
     writeSigfisFile(frame, obraFile());
 }
 

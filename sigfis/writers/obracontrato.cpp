@@ -19,7 +19,7 @@ const FileLayout& obraContratoLayout() {
 }
 
 // Sorted by works and contract, so that the same data always gives the same file.
-SqlQuery obraContratoQuery(TdmGeral& frame) {
+SqlQuery obraContratoQuery(WriterContext& frame) {
     return {"SELECT "
             "  A.EMPRESA, A.NUMERO, B.CODIGO, "
             "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
@@ -30,11 +30,11 @@ SqlQuery obraContratoQuery(TdmGeral& frame) {
             "  A.EMPRESA = ? "
             "  AND A.DATA >= ? AND A.DATA <= ? "
             "ORDER BY A.NUMERO, B.CODIGO",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool obraContratoRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool obraContratoRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("CODIGO", row.text("CODIGO"))
         .set("MES", yearMonthWhenDated(row));
@@ -48,7 +48,7 @@ const SigfisFile& obraContratoFile() {
 
 } // namespace
 
-void writeObraContrato(TdmGeral& frame) {
+void writeObraContrato(WriterContext& frame) {
     writeSigfisFile(frame, obraContratoFile());
 }
 

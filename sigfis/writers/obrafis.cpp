@@ -22,7 +22,7 @@ const FileLayout& obraFisLayout() {
 }
 
 // Sorted by works and inspector, so that the same data always gives the same file.
-SqlQuery obraFisQuery(TdmGeral& frame) {
+SqlQuery obraFisQuery(WriterContext& frame) {
     return {"SELECT "
             "  A.EMPRESA, A.NUMERO, B.NUMFISCAL, B.DTINI, B.DTFIM, "
             "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
@@ -33,11 +33,11 @@ SqlQuery obraFisQuery(TdmGeral& frame) {
             "  A.EMPRESA = ? "
             "  AND A.DATA >= ? AND A.DATA <= ? "
             "ORDER BY A.NUMERO, B.NUMFISCAL",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool obraFisRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool obraFisRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("NUMFISCAL", row.text("NUMFISCAL"))
         .set("MES", yearMonthWhenDated(row))
@@ -53,7 +53,7 @@ const SigfisFile& obraFisFile() {
 
 } // namespace
 
-void writeObraFis(TdmGeral& frame) {
+void writeObraFis(WriterContext& frame) {
     writeSigfisFile(frame, obraFisFile());
 }
 

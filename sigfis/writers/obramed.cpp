@@ -30,7 +30,7 @@ const FileLayout& obraMedLayout() {
 }
 
 // Sorted by works and measurement, so that the same data always gives the same file.
-SqlQuery obraMedQuery(TdmGeral& frame) {
+SqlQuery obraMedQuery(WriterContext& frame) {
     return {"SELECT "
             "  A.EMPRESA, A.NUMERO, B.NUMMED, "
             "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES, "
@@ -43,12 +43,12 @@ SqlQuery obraMedQuery(TdmGeral& frame) {
             "  A.EMPRESA = ? "
             "  AND A.DATA >= ? AND A.DATA <= ? "
             "ORDER BY A.NUMERO, B.NUMMED",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The CPF goes by its digits: one typed with dots must not be cut mid-way.
-bool obraMedRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+bool obraMedRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("NUMMED", row.text("NUMMED"))
         .set("MES", yearMonthWhenDated(row))
@@ -60,7 +60,7 @@ bool obraMedRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
         .set("DTNOTA", row.date("DTNOTA"))
         .set("NUMFISCAL1", row.text("NUMFISCAL1"))
         .set("NUMFISCAL2", row.text("NUMFISCAL2"))
-        .set("CPF", FieldValue(DigitsOnly(row.text("CPF").value_or(""))))
+        .set("CPF", FieldValue(digitsOnly(row.text("CPF").value_or(""))))
         .set("NOME", row.text("NOME"));
     return true;
 }
@@ -72,7 +72,7 @@ const SigfisFile& obraMedFile() {
 
 } // namespace
 
-void writeObraMed(TdmGeral& frame) {
+void writeObraMed(WriterContext& frame) {
     writeSigfisFile(frame, obraMedFile());
 }
 

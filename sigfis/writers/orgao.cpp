@@ -17,7 +17,7 @@ const FileLayout& orgaoLayout() {
 
 // The join is on the power only, so every organ of a power with budget lines is sent.
 // Sorted, so that the same data always gives the same file.
-SqlQuery orgaoQuery(TdmGeral& frame) {
+SqlQuery orgaoQuery(WriterContext& frame) {
     return {"SELECT DISTINCT "
             "  (A.PODER||A.ORGAO) AS ORGAO, A.NOME "
             "FROM "
@@ -26,16 +26,16 @@ SqlQuery orgaoQuery(TdmGeral& frame) {
             "WHERE "
             "  (B.EMPRESA = ?) "
             "ORDER BY 1, 2",
-            {std::stoll(frame.filtros.Empresa)}};
+            {frame.entity()}};
 }
 
-bool orgaoRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool orgaoRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("ORGAO", row.text("ORGAO"))
         .set("NOME", row.text("NOME"))
-        .set("CPF", FieldValue(DigitsOnly(frame.filtros.EdCPF)))
-        .set("INICIO_MANDATO", FieldValue(DigitsOnly(frame.filtros.EvDtInicio)));
+        .set("CPF", FieldValue(digitsOnly(frame.responsibleCpf())))
+        .set("INICIO_MANDATO", FieldValue(digitsOnly(frame.termStart())));
     return true;
 }
 
@@ -46,7 +46,7 @@ const SigfisFile& orgaoFile() {
 
 } // namespace
 
-void writeOrgao(TdmGeral& frame) {
+void writeOrgao(WriterContext& frame) {
     writeSigfisFile(frame, orgaoFile());
 }
 

@@ -39,65 +39,65 @@ const FileLayout& pagEmpLayout() {
 // The apportioned payments per commitment and day, and a zero-valued row for each
 // liquidation settled in the month only by retentions. Sorted by commitment and day, then
 // every other column, so the same data always gives the same file.
-SqlQuery pagEmpQuery(TdmGeral& frame) {
-    const long long entity = std::stoll(frame.filtros.Empresa);
+SqlQuery pagEmpQuery(WriterContext& frame) {
+    const long long entity = frame.entity();
     const std::string unit = payment::kBudgetUnit;
-    return {
-        "SELECT "
-        "  C.EMPRESA, " +
-            unit +
-            " AS cd_UnidadeOrcamentaria, "
-            "  (C.PODER||C.ORGAO) AS ORGAO, "
-            "  A.NEMPG, "
-            "  CAST(A.DTLAN AS DATE) AS DTPAG, "
-            "  SUM(A.VALOR) AS VALOR, "
-            "  EXTRACT(YEAR FROM B.DATAE) AS ANO, "
-            "  EXTRACT(YEAR FROM A.DTLAN) AS COMP, "
-            "  EXTRACT(MONTH FROM A.DTLAN) AS MES "
-            "FROM "
-            "  RATEIO_PAGAMENTO A "
-            "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-            "  INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
-            "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-            "WHERE "
-            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-            "  AND (A.DTLAN >= ? AND A.DTLAN <= ?) "
-            "  AND (C.EXTRA = 'N') "
-            "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) "
-            "  AND (NOT COALESCE(A.CHEQN,'') LIKE 'DESCON%') "
-            "GROUP BY "
+    return {"SELECT "
             "  C.EMPRESA, " +
-            unit +
-            ", (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE "
-            "UNION ALL "
-            "SELECT DISTINCT C.EMPRESA, " +
-            unit +
-            " AS CD_UNIDADEORCAMENTARIA, "
-            "  (C.PODER || C.ORGAO) AS ORGAO, B.NEMPG, CAST(O.DTPAG AS DATE) AS DTPAG, "
-            "  0 AS VALOR, EXTRACT(YEAR FROM B.DATAE) AS ANO, "
-            "  EXTRACT(YEAR FROM O.DTPAG) AS COMP, EXTRACT(MONTH FROM O.DTPAG) AS MES "
-            "FROM DESSUB A "
-            "  INNER JOIN VIEWLIQ V ON V.PKEMP = A.PKEMP AND V.NUMSUB = A.NUMLIQ "
-            "  INNER JOIN DESPES B ON B.PKEMP = V.PKEMP "
-            "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-            "  INNER JOIN SUBORD S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB "
-            "  INNER JOIN ORDPAG O ON O.ORDPG = S.ORDPG "
-            "  INNER JOIN CHEQORD H ON H.ORDPG = O.ORDPG "
-            "WHERE "
-            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-            "  AND (O.DTPAG >= ? AND O.DTPAG <= ?) "
-            "  AND (C.EXTRA = 'N') "
-            "  AND O.COMP = 'S' "
-            "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) "
-            "  AND ((H.VALOR = 0) AND (A.VADEM <> 0 AND A.VADEM = A.DESCO)) "
-            "  AND (COALESCE(H.CHEQN,'') NOT LIKE '%DESCON%') "
-            "GROUP BY C.EMPRESA, " +
-            unit +
-            ", (C.PODER || C.ORGAO), B.NEMPG, O.DTPAG, B.DATAE "
-            "ORDER BY 4, 5, 7, 2, 3, 1, 6",
-        {entity, frame.PeriodStart, frame.PeriodEnd, entity, frame.PeriodStart, frame.PeriodEnd}};
+                unit +
+                " AS cd_UnidadeOrcamentaria, "
+                "  (C.PODER||C.ORGAO) AS ORGAO, "
+                "  A.NEMPG, "
+                "  CAST(A.DTLAN AS DATE) AS DTPAG, "
+                "  SUM(A.VALOR) AS VALOR, "
+                "  EXTRACT(YEAR FROM B.DATAE) AS ANO, "
+                "  EXTRACT(YEAR FROM A.DTLAN) AS COMP, "
+                "  EXTRACT(MONTH FROM A.DTLAN) AS MES "
+                "FROM "
+                "  RATEIO_PAGAMENTO A "
+                "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                "  INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
+                "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
+                "WHERE "
+                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
+                "  AND (A.DTLAN >= ? AND A.DTLAN <= ?) "
+                "  AND (C.EXTRA = 'N') "
+                "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) "
+                "  AND (NOT COALESCE(A.CHEQN,'') LIKE 'DESCON%') "
+                "GROUP BY "
+                "  C.EMPRESA, " +
+                unit +
+                ", (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE "
+                "UNION ALL "
+                "SELECT DISTINCT C.EMPRESA, " +
+                unit +
+                " AS CD_UNIDADEORCAMENTARIA, "
+                "  (C.PODER || C.ORGAO) AS ORGAO, B.NEMPG, CAST(O.DTPAG AS DATE) AS DTPAG, "
+                "  0 AS VALOR, EXTRACT(YEAR FROM B.DATAE) AS ANO, "
+                "  EXTRACT(YEAR FROM O.DTPAG) AS COMP, EXTRACT(MONTH FROM O.DTPAG) AS MES "
+                "FROM DESSUB A "
+                "  INNER JOIN VIEWLIQ V ON V.PKEMP = A.PKEMP AND V.NUMSUB = A.NUMLIQ "
+                "  INNER JOIN DESPES B ON B.PKEMP = V.PKEMP "
+                "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
+                "  INNER JOIN SUBORD S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB "
+                "  INNER JOIN ORDPAG O ON O.ORDPG = S.ORDPG "
+                "  INNER JOIN CHEQORD H ON H.ORDPG = O.ORDPG "
+                "WHERE "
+                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
+                "  AND (O.DTPAG >= ? AND O.DTPAG <= ?) "
+                "  AND (C.EXTRA = 'N') "
+                "  AND O.COMP = 'S' "
+                "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) "
+                "  AND ((H.VALOR = 0) AND (A.VADEM <> 0 AND A.VADEM = A.DESCO)) "
+                "  AND (COALESCE(H.CHEQN,'') NOT LIKE '%DESCON%') "
+                "GROUP BY C.EMPRESA, " +
+                unit +
+                ", (C.PODER || C.ORGAO), B.NEMPG, O.DTPAG, B.DATAE "
+                "ORDER BY 4, 5, 7, 2, 3, 1, 6",
+            {entity, frame.periodStart(), frame.periodEnd(), entity, frame.periodStart(),
+             frame.periodEnd()}};
 }
 
 // The bank accounts a payment was made from, one row per apportioned movement of the
@@ -133,19 +133,19 @@ using PaymentAccounts = PreparedLookup;
 
 constexpr std::size_t kAccountSlots = 3;
 
-void fillAccounts(TdmGeral& frame, PaymentAccounts& accounts, db::ResultSet& row, Record& r) {
+void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet& row, Record& r) {
     std::array<std::string, kAccountSlots> account, bank;
-    auto rows = accounts.rows({std::stoll(frame.filtros.Empresa), row.integer("NEMPG"),
-                               frame.PeriodStart, frame.PeriodEnd});
+    auto rows = accounts.rows(
+        {frame.entity(), row.integer("NEMPG"), frame.periodStart(), frame.periodEnd()});
     // Every account is checked; the layout has room for the first three.
     for (std::size_t k = 0; rows.next(); ++k) {
         const std::string tceCode = rows.text("nu_SequencialTC").value_or("");
-        const AccountCheck check = frame.CheckAccountCode(
+        const AccountCheck check = frame.checkAccountCode(
             rows.text("cd_ContaContabil").value_or(""), tceCode,
             rows.text("descrCorrente").value_or(""), rows.text("contaCorrente").value_or(""),
             rows.text("FONCODIGO").value_or(""));
         if (k < kAccountSlots) {
-            account[k] = DigitsOnly(tceCode);
+            account[k] = digitsOnly(tceCode);
             bank[k] = check.BankAccountNumber;
         }
     }
@@ -159,20 +159,20 @@ void fillAccounts(TdmGeral& frame, PaymentAccounts& accounts, db::ResultSet& row
 
 } // namespace
 
-void writePagEmp(TdmGeral& frame) {
+void writePagEmp(WriterContext& frame) {
     std::optional<PaymentAccounts> accounts;
     const SigfisFile file{
         &pagEmpLayout(), pagEmpQuery,
-        [&](TdmGeral& f) {
-            f.LoadParameterTable("PLANO");
-            f.RelatedOnlyFilter =
-                f.filtros.ChRelaciona
+        [&](WriterContext& f) {
+            f.loadParameterTable("PLANO");
+            const std::string relatedOnlyFilter =
+                f.relatedAccountsOnly()
                     ? " AND ((P.CODIGO_TCE <> '') AND (P.CODIGO_TCE IS NOT NULL)) "
                     : "";
-            accounts.emplace(f, accountsSql(f.RelatedOnlyFilter));
+            accounts.emplace(f, accountsSql(relatedOnlyFilter));
         },
-        [&](TdmGeral& f, db::ResultSet& row, Record& r) {
-            r.set("UNIDADE", FieldValue(f.UnitCode))
+        [&](WriterContext& f, db::ResultSet& row, Record& r) {
+            r.set("UNIDADE", FieldValue(f.unitCode()))
                 .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
                 .set("NEMPG", row.text("NEMPG"))
                 .set("DTPAG", row.date("DTPAG"))

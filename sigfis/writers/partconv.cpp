@@ -28,7 +28,7 @@ const FileLayout& partConvLayout() {
 }
 
 // Sorted by agreement and revenue line, so that the same data always gives the same file.
-SqlQuery partConvQuery(TdmGeral& frame) {
+SqlQuery partConvQuery(WriterContext& frame) {
     return {"SELECT "
             "  A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA, "
             "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES, "
@@ -39,16 +39,16 @@ SqlQuery partConvQuery(TdmGeral& frame) {
             "WHERE (C.EMPRESA = ?) "
             " AND (A.DATA >= ? And A.DATA <= ?) "
             "ORDER BY A.NUMCONV, A.CONVENIO, C.FICHA",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The document goes by its digits: a number typed with dots must not be cut mid-way.
-bool partConvRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool partConvRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     const std::string document = row.text("INSMF").value_or("");
     r.set("NUMCONV", row.text("NUMCONV"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
-        .set("TIPO_PESSOA", FieldValue(PersonKind(document, "1", "2")))
-        .set("INSMF", FieldValue(DigitsOnly(document)))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
+        .set("TIPO_PESSOA", FieldValue(personKind(document, "1", "2")))
+        .set("INSMF", FieldValue(digitsOnly(document)))
         .set("NOME", row.text("NOME"))
         .set("VALOR", row.decimal("VALOR"))
         .set("MES", yearMonthWhenDated(row))
@@ -65,7 +65,7 @@ const SigfisFile& partConvFile() {
 
 } // namespace
 
-void writePartConv(TdmGeral& frame) {
+void writePartConv(WriterContext& frame) {
     writeSigfisFile(frame, partConvFile());
 }
 

@@ -26,12 +26,12 @@ const FileLayout& partLicLayout() {
 
 // After the procurement and the participant, the other columns order the rows, so that
 // equal keys keep one order.
-SqlQuery partLicQuery(TdmGeral& frame) {
+SqlQuery partLicQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "c", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     q.sql = "SELECT DISTINCT "
             "  CADLIC.PROCLIC AS NUMLIC, "
             "  DESFOR.INSMF, "
@@ -57,19 +57,19 @@ SqlQuery partLicQuery(TdmGeral& frame) {
 }
 
 // This check, like every other, marks the file as written with errors.
-bool partLicRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool partLicRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string insmf = rs.text("INSMF").value_or("");
-    if (!IsValidCpfCnpj(insmf)) {
+    if (!isValidCpfCnpj(insmf)) {
         const std::string codif = rs.text("CODIF").value_or("");
-        frame.LogError(45, codif,
+        frame.logError(45, codif,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
                        procurement::invalidDocumentError(codif));
     }
     const bool winner = rs.textTrimmed("STATUS").value_or("") == "A";
     record.set("NUMLIC", rs.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
-        .set("INSMF", FieldValue(DigitsOnly(insmf)))
+        .set("INSMF", FieldValue(digitsOnly(insmf)))
         .set("PARTC", rs.text("PARTC"))
         .set("NOME", rs.text("NOME"))
         .set("MES", FieldValue(yearMonth(rs)))
@@ -84,7 +84,7 @@ const SigfisFile& partLicFile() {
 
 } // namespace
 
-void writePartLic(TdmGeral& frame) {
+void writePartLic(WriterContext& frame) {
     writeSigfisFile(frame, partLicFile());
 }
 

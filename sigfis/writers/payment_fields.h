@@ -2,7 +2,7 @@
 // of their records, the "yyyymm" month and the cut-down free texts.
 #pragma once
 
-#include "app/db_result_set.h"
+#include "db/result_set.h"
 #include "sigfis/writers/year_month.h"
 
 #include <string>

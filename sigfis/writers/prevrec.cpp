@@ -18,8 +18,8 @@ const FileLayout& prevRecLayout() {
 }
 
 // A negative total goes out as its absolute value; a zero total is not sent.
-SqlQuery prevRecQuery(TdmGeral& frame) {
-    const long long entity = std::stoll(frame.filtros.Empresa);
+SqlQuery prevRecQuery(WriterContext& frame) {
+    const long long entity = frame.entity();
     return {"SELECT B.EMPRESA, "
             "  SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor, "
             "  SUM(B.TOTOR) AS TOTOR "
@@ -49,34 +49,34 @@ constexpr const char* kPostingSolution =
     "Informe no Módulo Contas > Menu \"RECEITA\" > \"FICHA DA RECEITA\" > "
     "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO";
 
-bool prevRecRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool prevRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
-    if (IsBlank(localItem)) {
-        frame.LogError(28, localItem, kBlankSolution, "O Código não foi parametrizado.");
+    if (isBlank(localItem)) {
+        frame.logError(28, localItem, kBlankSolution, "O Código não foi parametrizado.");
         return false;
     }
-    const std::string item = frame.GeneralizeParamCode(localItem);
-    if (const auto found = frame.findParameter(DigitsOnly(item.substr(0, 8))))
-        if (Trim(frame.CdsXML().text(*found, "TIPO")) != "1")
-            frame.LogError(47, localItem, kPostingSolution,
+    const std::string item = frame.generalizeParamCode(localItem);
+    if (const auto found = frame.findParameter(digitsOnly(item.substr(0, 8))))
+        if (trim(frame.parameterTable().text(*found, "TIPO")) != "1")
+            frame.logError(47, localItem, kPostingSolution,
                            "O Código \"" + localItem + "\" não pode receber lançamentos.");
     record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
-        .set("Cd_ItemReceitaGestor", FieldValue(DigitsOnly(localItem)))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
+        .set("Cd_ItemReceitaGestor", FieldValue(digitsOnly(localItem)))
         .set("TOTOR", rs.decimal("TOTOR"));
     return true;
 }
 
 const SigfisFile& prevRecFile() {
     static const SigfisFile file{&prevRecLayout(), prevRecQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPREC"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("ESPREC"); },
                                  prevRecRow};
     return file;
 }
 
 } // namespace
 
-void writePrevRec(TdmGeral& frame) {
+void writePrevRec(WriterContext& frame) {
     writeSigfisFile(frame, prevRecFile());
 }
 

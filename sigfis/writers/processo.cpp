@@ -33,7 +33,7 @@ const FileLayout& processoLayout() {
 
 // By commitment as the court's file always was; then by day, order and sub-commitment
 // and the remaining columns, so the same data gives the same file.
-SqlQuery processoQuery(TdmGeral& frame) {
+SqlQuery processoQuery(WriterContext& frame) {
     return {std::string("SELECT "
                         "  C.EMPRESA, "
                         "  A.NEMPG, ") +
@@ -69,19 +69,19 @@ SqlQuery processoQuery(TdmGeral& frame) {
                 "  B.DATAE, A.ORDPG, D.INSMF, D.NOME, A.NUMSUB, A.DTLAN, B.TPEM, "
                 "(C.PODER||C.ORGAO) "
                 "ORDER BY A.NEMPG, A.DTLAN, A.ORDPG, A.NUMSUB, 1, 3, 4, 6, 7, 12, 13, 14",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool processoRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool processoRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     const std::string document = row.text("INSMF").value_or("");
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", row.text("NEMPG"))
         .set("DTLAN", row.date("DTLAN"))
         .set("ORDPG", row.text("ORDPG"))
         .set("ANO", row.text("ANO"))
-        .set("PESSOA", FieldValue(PersonKind(document, "1", "2")))
-        .set("INSMF", FieldValue(DigitsOnly(document)))
+        .set("PESSOA", FieldValue(personKind(document, "1", "2")))
+        .set("INSMF", FieldValue(digitsOnly(document)))
         .set("NOME", row.text("NOME"))
         .set("DTLAN_PAGAMENTO", row.date("DTLAN"))
         .set("VALOR", row.decimal("VALOR"))
@@ -97,7 +97,7 @@ const SigfisFile& processoFile() {
 
 } // namespace
 
-void writeProcesso(TdmGeral& frame) {
+void writeProcesso(WriterContext& frame) {
     writeSigfisFile(frame, processoFile());
 }
 

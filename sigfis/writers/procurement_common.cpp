@@ -4,21 +4,20 @@
 
 namespace tcerj::sigfis::procurement {
 
-std::int64_t entity(const TdmGeral& frame) {
-    return std::stoll(frame.filtros.Empresa);
+std::int64_t entity(const WriterContext& frame) {
+    return frame.entity();
 }
 
-std::string destinationFilter(TdmGeral& frame, std::string_view alias, db::Params& params) {
-    frame.DestinationFilter.clear();
-    if (entity(frame) != 1) {
-        frame.DestinationFilter = "  AND " + std::string(alias) + ".destino = ? ";
-        params.emplace_back(frame.filtros.EdDestino);
-    }
-    return frame.DestinationFilter;
+std::string destinationFilter(const WriterContext& frame, std::string_view alias,
+                              db::Params& params) {
+    if (entity(frame) == 1)
+        return {};
+    params.emplace_back(frame.destinationUnit());
+    return "  AND " + std::string(alias) + ".destino = ? ";
 }
 
 std::string personKind(std::string_view document) {
-    return PersonKind(document, "1", "2");
+    return tcerj::personKind(document, "1", "2");
 }
 
 std::string invalidDocumentError(std::string_view codif) {

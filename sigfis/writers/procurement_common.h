@@ -11,13 +11,14 @@
 
 namespace tcerj::sigfis::procurement {
 
-std::int64_t entity(const TdmGeral& frame);
+std::int64_t entity(const WriterContext& frame);
 
 // The procurement registers are kept per cost centre, and a cost centre names its
 // destination unit. Entity 1 takes every cost centre (empty answer); any other entity only
 // those of the destination unit typed on the form, as a bound value appended to `params`:
-// "  AND <alias>.destino = ? ". The fragment is also kept in frame.DestinationFilter.
-std::string destinationFilter(TdmGeral& frame, std::string_view alias, db::Params& params);
+// "  AND <alias>.destino = ? ".
+std::string destinationFilter(const WriterContext& frame, std::string_view alias,
+                              db::Params& params);
 
 // "2" for a 14-digit CNPJ, "1" for anything else.
 std::string personKind(std::string_view document);

@@ -16,8 +16,8 @@ const FileLayout& programaLayout() {
 // The budget (DESORC) and the allocations (DESDIS) totalled by programme; the UNION drops
 // only identical rows, so a programme whose two totals differ has two records. Sorted, so
 // that the same data always gives the same file.
-SqlQuery programaQuery(TdmGeral& frame) {
-    const long long entity = std::stoll(frame.filtros.Empresa);
+SqlQuery programaQuery(WriterContext& frame) {
+    const long long entity = frame.entity();
     return {"SELECT "
             "  A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC,0)) AS VALOR "
             "FROM "
@@ -41,10 +41,10 @@ SqlQuery programaQuery(TdmGeral& frame) {
             {entity, entity}};
 }
 
-bool programaRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool programaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     r.set("PROGRAMA", row.text("PROGRAMA"))
         .set("NOME", row.text("NOME"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("ANO", FieldValue(std::to_string(frame.periodYear())))
         .set("VALOR", row.decimal("VALOR"));
     return true;
@@ -57,7 +57,7 @@ const SigfisFile& programaFile() {
 
 } // namespace
 
-void writePrograma(TdmGeral& frame) {
+void writePrograma(WriterContext& frame) {
     writeSigfisFile(frame, programaFile());
 }
 

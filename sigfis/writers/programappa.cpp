@@ -17,7 +17,7 @@ const FileLayout& programappaLayout() {
 
 // The whole plan: no entity or period applies. Sorted, so that the same data always
 // gives the same file.
-SqlQuery programappaQuery(TdmGeral&) {
+SqlQuery programappaQuery(WriterContext&) {
     return {"SELECT "
             "  A.PROGRAMA AS COD_PROG, "
             "  C.NOME AS DESCRICAO, "
@@ -36,12 +36,12 @@ SqlQuery programappaQuery(TdmGeral&) {
             {}};
 }
 
-bool programappaRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool programappaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     // The objective's line breaks join its lines instead of becoming spaces.
-    const std::string objective = CleanText(RemoveLineBreaks(row.text("OBJETIVO").value_or("")));
+    const std::string objective = cleanText(removeLineBreaks(row.text("OBJETIVO").value_or("")));
     r.set("COD_PROG", row.text("COD_PROG"))
         .set("DESCRICAO", row.text("DESCRICAO"))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("OBJETIVO", FieldValue(objective))
         .set("VALOR", row.decimal("VALOR"))
         .set("ANO_INICIAL", row.text("ANO_INICIAL"))
@@ -56,7 +56,7 @@ const SigfisFile& programappaFile() {
 
 } // namespace
 
-void writeProgramappa(TdmGeral& frame) {
+void writeProgramappa(WriterContext& frame) {
     writeSigfisFile(frame, programappaFile());
 }
 

@@ -20,8 +20,8 @@ const FileLayout& projAtvLayout() {
 // AND bound only to lines without entity, and the entity's extra-budgetary lines and
 // lines with an allocation were sent as well.
 // Sorted, so that the same data always gives the same file.
-SqlQuery projAtvQuery(TdmGeral& frame) {
-    const long long entity = std::stoll(frame.filtros.Empresa);
+SqlQuery projAtvQuery(WriterContext& frame) {
+    const long long entity = frame.entity();
     return {"SELECT "
             "  CASE "
             "    WHEN A.TIPO  = '1' THEN '1' "
@@ -60,9 +60,9 @@ SqlQuery projAtvQuery(TdmGeral& frame) {
             {entity, entity}};
 }
 
-bool projAtvRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool projAtvRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPOATIV", row.text("TIPOATIV"))
         .set("PROJATIV", row.text("PROJATIV"))
         .set("NOME", row.text("NOME"))
@@ -79,7 +79,7 @@ const SigfisFile& projAtvFile() {
 
 } // namespace
 
-void writeProjAtv(TdmGeral& frame) {
+void writeProjAtv(WriterContext& frame) {
     writeSigfisFile(frame, projAtvFile());
 }
 

@@ -21,12 +21,12 @@ const FileLayout& pubLicLayout() {
 
 // The running number follows the rows, so they have a fixed order: by procurement number,
 // then publication date, then vehicle (every column the record takes from the row).
-SqlQuery pubLicQuery(TdmGeral& frame) {
+SqlQuery pubLicQuery(WriterContext& frame) {
     SqlQuery q;
     q.params.emplace_back(procurement::entity(frame));
     const std::string destination = procurement::destinationFilter(frame, "C", q.params);
-    q.params.emplace_back(frame.PeriodStart);
-    q.params.emplace_back(frame.PeriodEnd);
+    q.params.emplace_back(frame.periodStart());
+    q.params.emplace_back(frame.periodEnd());
     q.sql = "SELECT DISTINCT "
             "  A.PROCLIC AS NUMLIC, P.DTPUB, P.TIPOPUBL, "
             "  EXTRACT(YEAR FROM P.DTPUB) AS ANO, EXTRACT(MONTH FROM P.DTPUB) AS MES "
@@ -46,14 +46,14 @@ SqlQuery pubLicQuery(TdmGeral& frame) {
 
 } // namespace
 
-void writePubLic(TdmGeral& frame) {
+void writePubLic(WriterContext& frame) {
     int sequence = 0; // 1, 2, 3 ... over the records of this file
     const SigfisFile file{&pubLicLayout(),
                           pubLicQuery,
                           {},
-                          [&sequence](TdmGeral& f, db::ResultSet& rs, Record& record) {
+                          [&sequence](WriterContext& f, db::ResultSet& rs, Record& record) {
                               record.set("NUMLIC", rs.text("NUMLIC"))
-                                  .set("UNIDADE", FieldValue(f.UnitCode))
+                                  .set("UNIDADE", FieldValue(f.unitCode()))
                                   .set("DTPUB", rs.date("DTPUB"))
                                   .set("SEQUENCIA", FieldValue(std::to_string(++sequence)))
                                   .set("TIPOPUBL", rs.text("TIPOPUBL"))

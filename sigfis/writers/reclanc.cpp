@@ -21,54 +21,54 @@ const FileLayout& recLancLayout() {
 
 // One discriminator, the local code, for both branches: every collected row of the entity
 // lands in exactly one of them, also an item without local or court code.
-SqlQuery recLancQuery(TdmGeral& frame) {
-    const long long entity = std::stoll(frame.filtros.Empresa);
-    return {
-        "SELECT "
-        "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
-        "  SUM(A.MES) AS DOTAC "
-        "FROM "
-        "  RECEITA_NIVEL(?, ?) A "
-        "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-        "WHERE "
-        "  B.EMPRESA = ? "
-        "  AND COALESCE(SUBSTRING(B.CODRE FROM 1 FOR 1), '') <> '9' "
-        "GROUP BY "
-        "  1 "
-        "  HAVING SUM(A.MES) <> 0 "
-        " "
-        "UNION "
-        " "
-        "SELECT "
-        "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
-        "  (SUM(A.MES)*-1) AS DOTAC "
-        "FROM "
-        "  RECEITA_NIVEL(?, ?) A "
-        "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-        "WHERE "
-        "  B.EMPRESA = ? "
-        "  AND SUBSTRING(B.CODRE FROM 1 FOR 1) = '9' "
-        "GROUP BY "
-        "  1 "
-        "  HAVING SUM(A.MES) <> 0 "
-        "ORDER BY 1",
-        {frame.PeriodStart, frame.PeriodEnd, entity, frame.PeriodStart, frame.PeriodEnd, entity}};
+SqlQuery recLancQuery(WriterContext& frame) {
+    const long long entity = frame.entity();
+    return {"SELECT "
+            "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
+            "  SUM(A.MES) AS DOTAC "
+            "FROM "
+            "  RECEITA_NIVEL(?, ?) A "
+            "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+            "WHERE "
+            "  B.EMPRESA = ? "
+            "  AND COALESCE(SUBSTRING(B.CODRE FROM 1 FOR 1), '') <> '9' "
+            "GROUP BY "
+            "  1 "
+            "  HAVING SUM(A.MES) <> 0 "
+            " "
+            "UNION "
+            " "
+            "SELECT "
+            "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
+            "  (SUM(A.MES)*-1) AS DOTAC "
+            "FROM "
+            "  RECEITA_NIVEL(?, ?) A "
+            "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+            "WHERE "
+            "  B.EMPRESA = ? "
+            "  AND SUBSTRING(B.CODRE FROM 1 FOR 1) = '9' "
+            "GROUP BY "
+            "  1 "
+            "  HAVING SUM(A.MES) <> 0 "
+            "ORDER BY 1",
+            {frame.periodStart(), frame.periodEnd(), entity, frame.periodStart(), frame.periodEnd(),
+             entity}};
 }
 
-bool recLancRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool recLancRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const Decimal total = rs.decimal("DOTAC").value_or(Decimal{});
     const bool collected = total > Decimal{};
     const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
-    const std::string item = frame.GeneralizeParamCode(localItem);
-    if (const auto found = frame.findParameter(DigitsOnly(item.substr(0, 8))))
-        if (Trim(frame.CdsXML().text(*found, "TIPO")) != "1")
-            frame.LogError(56, localItem,
+    const std::string item = frame.generalizeParamCode(localItem);
+    if (const auto found = frame.findParameter(digitsOnly(item.substr(0, 8))))
+        if (trim(frame.parameterTable().text(*found, "TIPO")) != "1")
+            frame.logError(56, localItem,
                            "INFORME NO MODULO CONTAS MENU \"RECEITA\" - \"FICHA DA RECEITA\" - "
                            "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
                            "CODIGO INVALIDO (" + localItem + ")");
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPO", collected ? "1" : "2")
-        .set("Cd_ItemReceitaGestor", FieldValue(DigitsOnly(localItem).substr(0, 8)))
+        .set("Cd_ItemReceitaGestor", FieldValue(digitsOnly(localItem).substr(0, 8)))
         .set("MES", FieldValue(yearMonth(frame.periodYear(), frame.periodMonth())))
         .set("VALOR", FieldValue(collected ? total : -total));
     return true;
@@ -76,14 +76,14 @@ bool recLancRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 
 const SigfisFile& recLancFile() {
     static const SigfisFile file{&recLancLayout(), recLancQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("ESPREC"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("ESPREC"); },
                                  recLancRow};
     return file;
 }
 
 } // namespace
 
-void writeRecLanc(TdmGeral& frame) {
+void writeRecLanc(WriterContext& frame) {
     writeSigfisFile(frame, recLancFile());
 }
 

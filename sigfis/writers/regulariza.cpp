@@ -28,7 +28,7 @@ const FileLayout& regularizaLayout() {
 }
 
 // Ordered by every column: the original order leaves ties between rows of one entry.
-SqlQuery regularizaQuery(TdmGeral& frame) {
+SqlQuery regularizaQuery(WriterContext& frame) {
     return {"SELECT distinct "
             "  RS.SEQ_CONCILIA AS SEQUENCIAL, "
             "  RS.EMPRESA, "
@@ -47,10 +47,10 @@ SqlQuery regularizaQuery(TdmGeral& frame) {
             "  RS.EMPRESA = ? "
             "  AND RS.DATAREF >= ? AND RS.DATAREF <= ? "
             "Order by 1,2,3,4,5,6,7,8,9,10 ",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool regularizaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool regularizaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const auto competence = rs.date("COMPETREG");
     std::string year;
     std::string yearMonthText;
@@ -61,8 +61,8 @@ bool regularizaRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
     const std::string sequence =
         (year.size() >= 4 ? year.substr(2, 2) : std::string()) + rs.text("SEQUENCIAL").value_or("");
     record.set("ANO", FieldValue(year))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
-        .set("CONTA_CONTABIL", FieldValue(DigitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
+        .set("CONTA_CONTABIL", FieldValue(digitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
         .set("COMPETENCIA", FieldValue(yearMonthText))
         .set("TIPO", rs.textTrimmed("TIPO"))
         .set("COMPETREG", competence)
@@ -90,7 +90,7 @@ const SigfisFile& regularizaFile() {
 
 } // namespace
 
-void writeRegulariza(TdmGeral& frame) {
+void writeRegulariza(WriterContext& frame) {
     writeSigfisFile(frame, regularizaFile());
 }
 

@@ -88,10 +88,10 @@ std::string payments(const char* processed) {
 }
 
 // Sorted by commitment, date and kind, so that the same data always gives the same file.
-SqlQuery restosapQuery(TdmGeral& frame) {
-    const db::Param entity = std::stoll(frame.filtros.Empresa);
-    const db::Param start = frame.PeriodStart;
-    const db::Param end = frame.PeriodEnd;
+SqlQuery restosapQuery(WriterContext& frame) {
+    const db::Param entity = frame.entity();
+    const db::Param start = frame.periodStart();
+    const db::Param end = frame.periodEnd();
     return {cancellations("S") + "UNION ALL " + cancellations("N") + "UNION ALL " + payments("S") +
                 "UNION ALL " + payments("N") + "ORDER BY 3, 4, 8, 9, 2, 7",
             {entity, start, end, entity, start, end, entity, start, end, entity, start, end}};
@@ -100,7 +100,7 @@ SqlQuery restosapQuery(TdmGeral& frame) {
 // The court's code of the unit the commitment was made in, and its organ. The first of
 // several rows is the one of the lowest key.
 struct RestosapLookups {
-    explicit RestosapLookups(TdmGeral& c)
+    explicit RestosapLookups(WriterContext& c)
         : unit(c, "select COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) as unidade "
                   "from TABUNIDADE tu where tu.codlo = CAST(? AS VARCHAR(8)) "
                   "order by tu.PODER, tu.ORGAO, tu.UNIDADE"),
@@ -116,11 +116,11 @@ std::string firstChars(std::string_view text, std::size_t n) {
     return utf8::encode(std::u32string_view(chars).substr(0, n));
 }
 
-bool restosapRow(TdmGeral& frame, RestosapLookups& lookups, db::ResultSet& rs, Record& r) {
+bool restosapRow(WriterContext& frame, RestosapLookups& lookups, db::ResultSet& rs, Record& r) {
     const std::optional<Decimal> value = rs.decimal("VADEM");
-    const bool processed = frame.FieldText("PROCESSADO") == "S";
-    const std::string localUnit = frame.FieldText("cd_UnidadeOrcamentaria");
-    r.set("UNIDADE", FieldValue(frame.UnitCode))
+    const bool processed = frame.fieldText("PROCESSADO") == "S";
+    const std::string localUnit = frame.fieldText("cd_UnidadeOrcamentaria");
+    r.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("ANO", rs.text("ANO"))
         .set("NEMPG", rs.text("NEMPG"))
         .set("cd_UnidadeOrcamentaria", FieldValue(lookups.unit.first({localUnit}).value_or("")))
@@ -143,13 +143,13 @@ bool beforeCarriedOverLines(const std::string& fiscalYear) {
 
 } // namespace
 
-void writeRestosap(TdmGeral& frame) {
-    if (beforeCarriedOverLines(frame.FiscalYear))
+void writeRestosap(WriterContext& frame) {
+    if (beforeCarriedOverLines(frame.fiscalYear()))
         return;
     std::optional<RestosapLookups> lookups;
     const SigfisFile file{&restosapLayout(), restosapQuery,
-                          [&lookups](TdmGeral& f) { lookups.emplace(f); },
-                          [&lookups](TdmGeral& f, db::ResultSet& rs, Record& r) {
+                          [&lookups](WriterContext& f) { lookups.emplace(f); },
+                          [&lookups](WriterContext& f, db::ResultSet& rs, Record& r) {
                               return restosapRow(f, *lookups, rs, r);
                           }};
     writeSigfisFile(frame, file);

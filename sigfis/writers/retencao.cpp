@@ -27,7 +27,7 @@ const FileLayout& retencaoLayout() {
 
 // Each part of the bank account coalesced, as the chart's file does, so that one missing
 // part does not blank the whole account.
-SqlQuery retencaoQuery(TdmGeral& frame) {
+SqlQuery retencaoQuery(WriterContext& frame) {
     return {"SELECT "
             "  C.EMPRESA, "
             "  G.BALCO as cd_ContaContabil, "
@@ -66,12 +66,12 @@ SqlQuery retencaoQuery(TdmGeral& frame) {
             "  (C.EXTRA = 'N') "
             "GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13 "
             "ORDER BY 8, 9, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13",
-            {std::stoll(frame.filtros.Empresa), frame.PeriodStart, frame.PeriodEnd}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool retencaoRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
+bool retencaoRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
     const AccountCheck account = checkRowAccount(frame, rs);
-    record.set("UNIDADE", FieldValue(frame.UnitCode))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", rs.text("NEMPG"))
         .set("ANO", rs.text("ANO"))
@@ -87,14 +87,14 @@ bool retencaoRow(TdmGeral& frame, db::ResultSet& rs, Record& record) {
 
 const SigfisFile& retencaoFile() {
     static const SigfisFile file{&retencaoLayout(), retencaoQuery,
-                                 [](TdmGeral& frame) { frame.LoadParameterTable("PLANO"); },
+                                 [](WriterContext& frame) { frame.loadParameterTable("PLANO"); },
                                  retencaoRow};
     return file;
 }
 
 } // namespace
 
-void writeRetencao(TdmGeral& frame) {
+void writeRetencao(WriterContext& frame) {
     writeSigfisFile(frame, retencaoFile());
 }
 

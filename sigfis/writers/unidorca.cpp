@@ -15,7 +15,7 @@ const FileLayout& unidOrcaLayout() {
 }
 
 // Sorted, so that the same data always gives the same file.
-SqlQuery unidOrcaQuery(TdmGeral& frame) {
+SqlQuery unidOrcaQuery(WriterContext& frame) {
     return {"SELECT DISTINCT "
             "  A.CODAUDESP AS cd_UnidadeOrcamentaria, "
             "  A.NOME, "
@@ -26,13 +26,13 @@ SqlQuery unidOrcaQuery(TdmGeral& frame) {
             "WHERE "
             "  (B.EMPRESA = ?) "
             "ORDER BY 1, 2, 3",
-            {std::stoll(frame.filtros.Empresa)}};
+            {frame.entity()}};
 }
 
 // A unit without a court code keeps its record, with spaces for the code.
-bool unidOrcaRow(TdmGeral& frame, db::ResultSet& row, Record& r) {
+bool unidOrcaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
     r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.UnitCode))
+        .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CD_UNIDADEORCAMENTARIA", row.text("CD_UNIDADEORCAMENTARIA"))
         .set("NOME", row.text("NOME"))
         .set("ZEROS", "0")
@@ -47,7 +47,7 @@ const SigfisFile& unidOrcaFile() {
 
 } // namespace
 
-void writeUnidOrca(TdmGeral& frame) {
+void writeUnidOrca(WriterContext& frame) {
     writeSigfisFile(frame, unidOrcaFile());
 }
 

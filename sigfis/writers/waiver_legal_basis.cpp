@@ -18,7 +18,7 @@ std::string legalBasisOfCode(std::string_view code) {
         {"29", "25I"},     {"30", "25II"},   {"31", "25III"},   {"39", "24XXV"},  {"40", "24XXVI"},
         {"41", "24XXVII"}, {"42", "141"},
     }};
-    const std::string upper = UpperAscii(code);
+    const std::string upper = upperAscii(code);
     for (const auto& [key, basis] : kBases)
         if (upper == key)
             return std::string(basis);
@@ -28,7 +28,7 @@ std::string legalBasisOfCode(std::string_view code) {
 std::string waiverLegalBasis(std::string_view source,
                              const std::optional<std::string>& commitmentBasis,
                              std::string_view baseLegal) {
-    if (Trim(source) == "DESPES" || commitmentBasis)
+    if (trim(source) == "DESPES" || commitmentBasis)
         return std::string(baseLegal);
     const std::u32string chars = utf8::decode(baseLegal);
     return legalBasisOfCode(utf8::encode(std::u32string_view(chars).substr(0, 2)));

@@ -3,88 +3,88 @@
 
 namespace tcerj::sigfis {
 
-class TdmGeral;
+class WriterContext;
 struct SqlQuery;
 
 // Planning and budget
-void writeProgramappa(TdmGeral& frame);
-void writeIndProg(TdmGeral& frame);
-void writeOrgao(TdmGeral& frame);
-void writeUnidOrca(TdmGeral& frame);
-void writePrograma(TdmGeral& frame);
-void writeProjAtv(TdmGeral& frame);
-void writeEspRec(TdmGeral& frame);
-void writeEspDesp(TdmGeral& frame);
-void writeFonte(TdmGeral& frame);
-void writePrevRec(TdmGeral& frame);
-void writeDotacao(TdmGeral& frame);
-void writeAltOrc(TdmGeral& frame);
+void writeProgramappa(WriterContext& frame);
+void writeIndProg(WriterContext& frame);
+void writeOrgao(WriterContext& frame);
+void writeUnidOrca(WriterContext& frame);
+void writePrograma(WriterContext& frame);
+void writeProjAtv(WriterContext& frame);
+void writeEspRec(WriterContext& frame);
+void writeEspDesp(WriterContext& frame);
+void writeFonte(WriterContext& frame);
+void writePrevRec(WriterContext& frame);
+void writeDotacao(WriterContext& frame);
+void writeAltOrc(WriterContext& frame);
 
 // Accounting and treasury
-void writeContaCont(TdmGeral& frame);
+void writeContaCont(WriterContext& frame);
 // ContaCont.txt's accounts, open for the test that holds it against the court's own join.
-SqlQuery contaContQuery(TdmGeral& frame);
-void writeMovConta(TdmGeral& frame);
-void writeRecLanc(TdmGeral& frame);
-void writeAPrevRec(TdmGeral& frame);
-void writeConcilia(TdmGeral& frame);
-void writeRegulariza(TdmGeral& frame);
-void writeRetencao(TdmGeral& frame);
+SqlQuery contaContQuery(WriterContext& frame);
+void writeMovConta(WriterContext& frame);
+void writeRecLanc(WriterContext& frame);
+void writeAPrevRec(WriterContext& frame);
+void writeConcilia(WriterContext& frame);
+void writeRegulariza(WriterContext& frame);
+void writeRetencao(WriterContext& frame);
 
 // Budget execution
-void writeEmpenho(TdmGeral& frame);
-void writeEstorEmp(TdmGeral& frame);
-void writeLiqEmp(TdmGeral& frame);
-void writeRestosap(TdmGeral& frame);
+void writeEmpenho(WriterContext& frame);
+void writeEstorEmp(WriterContext& frame);
+void writeLiqEmp(WriterContext& frame);
+void writeRestosap(WriterContext& frame);
 
 // Procurement
-void writeLicitaca(TdmGeral& frame);
-void writeConvLict(TdmGeral& frame);
-void writePubLic(TdmGeral& frame);
-void writeItemLic(TdmGeral& frame);
-void writePartLic(TdmGeral& frame);
-void writeCpartLic(TdmGeral& frame);
-void writeCotacao(TdmGeral& frame);
-void writeDispensa(TdmGeral& frame);
+void writeLicitaca(WriterContext& frame);
+void writeConvLict(WriterContext& frame);
+void writePubLic(WriterContext& frame);
+void writeItemLic(WriterContext& frame);
+void writePartLic(WriterContext& frame);
+void writeCpartLic(WriterContext& frame);
+void writeCotacao(WriterContext& frame);
+void writeDispensa(WriterContext& frame);
 
 // Contracts, agreements and works
-void writeContrato(TdmGeral& frame);
-void writeAdCont(TdmGeral& frame);
-void writeConvenio(TdmGeral& frame);
-void writePartConv(TdmGeral& frame);
-void writeAdConv(TdmGeral& frame);
-void writeFiscal(TdmGeral& frame);
-void writeObra(TdmGeral& frame);
-void writeObraFis(TdmGeral& frame);
-void writeObraMed(TdmGeral& frame);
-void writeObraContrato(TdmGeral& frame);
+void writeContrato(WriterContext& frame);
+void writeAdCont(WriterContext& frame);
+void writeConvenio(WriterContext& frame);
+void writePartConv(WriterContext& frame);
+void writeAdConv(WriterContext& frame);
+void writeFiscal(WriterContext& frame);
+void writeObra(WriterContext& frame);
+void writeObraFis(WriterContext& frame);
+void writeObraMed(WriterContext& frame);
+void writeObraContrato(WriterContext& frame);
 
 // Offered but never filled: begun and dropped at once
-void writeCargo(TdmGeral& frame);
-void writeDocDiver(TdmGeral& frame);
-void writeMaoObra(TdmGeral& frame);
-void writeCertCont(TdmGeral& frame);
-void writeCertAditivo(TdmGeral& frame);
-void writeDivFunda(TdmGeral& frame);
-void writeMovDivid(TdmGeral& frame);
-void writeBolsa(TdmGeral& frame);
-void writeConcurso(TdmGeral& frame);
-void writeArea(TdmGeral& frame);
-void writeResConc(TdmGeral& frame);
-void writePessoal(TdmGeral& frame);
-void writeBenefPen(TdmGeral& frame);
-void writeProvApo(TdmGeral& frame);
-void writeContratamdo(TdmGeral& frame);
-void writeTermoparc(TdmGeral& frame);
-void writeTermoCont(TdmGeral& frame);
-void writeProrrogparc(TdmGeral& frame);
+void writeCargo(WriterContext& frame);
+void writeDocDiver(WriterContext& frame);
+void writeMaoObra(WriterContext& frame);
+void writeCertCont(WriterContext& frame);
+void writeCertAditivo(WriterContext& frame);
+void writeDivFunda(WriterContext& frame);
+void writeMovDivid(WriterContext& frame);
+void writeBolsa(WriterContext& frame);
+void writeConcurso(WriterContext& frame);
+void writeArea(WriterContext& frame);
+void writeResConc(WriterContext& frame);
+void writePessoal(WriterContext& frame);
+void writeBenefPen(WriterContext& frame);
+void writeProvApo(WriterContext& frame);
+void writeContratamdo(WriterContext& frame);
+void writeTermoparc(WriterContext& frame);
+void writeTermoCont(WriterContext& frame);
+void writeProrrogparc(WriterContext& frame);
 
 // Payments
-void writePagEmp(TdmGeral& frame);
-void writeNotaFiscal(TdmGeral& frame);
-void writeFolhaPgt(TdmGeral& frame);
-void writeDiaria(TdmGeral& frame);
-void writeBilhete(TdmGeral& frame);
-void writeProcesso(TdmGeral& frame);
+void writePagEmp(WriterContext& frame);
+void writeNotaFiscal(WriterContext& frame);
+void writeFolhaPgt(WriterContext& frame);
+void writeDiaria(WriterContext& frame);
+void writeBilhete(WriterContext& frame);
+void writeProcesso(WriterContext& frame);
 
 } // namespace tcerj::sigfis

@@ -13,7 +13,7 @@ std::string yearMonth(int year, int month) {
 }
 
 std::string yearMonth(std::string_view year, std::string_view month) {
-    return std::string(year) + ZeroFill(month, 2);
+    return std::string(year) + zeroFill(month, 2);
 }
 
 std::string yearMonth(const db::ResultSet& row, std::string_view yearColumn,
@@ -26,7 +26,7 @@ std::optional<std::string> yearMonthWhenDated(const db::ResultSet& row) {
     const auto month = row.integer("MES");
     if (!year || !month)
         return std::nullopt;
-    return std::to_string(*year) + IntToZeroStr(*month, 2);
+    return std::to_string(*year) + intToZeroStr(*month, 2);
 }
 
 } // namespace tcerj::sigfis

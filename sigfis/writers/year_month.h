@@ -2,7 +2,7 @@
 // followed by the month in two digits.
 #pragma once
 
-#include "app/db_result_set.h"
+#include "db/result_set.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "app/db_connection.h"
-#include "app/db_error.h"
-#include "app/db_result_set.h"
-#include "app/db_statement.h"
-#include "app/db_transaction.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/result_set.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "db_test_support.h"
 
 #include <gtest/gtest.h>

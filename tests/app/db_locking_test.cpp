@@ -1,8 +1,8 @@
 // A second connection waits for a row lock held by the first instead of failing.
-#include "app/db_connection.h"
-#include "app/db_error.h"
-#include "app/db_result_set.h"
-#include "app/db_transaction.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/result_set.h"
+#include "db/transaction.h"
 #include "db_test_support.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // with everything in it when the object goes. Tests running in parallel never share a file.
 #pragma once
 
-#include "app/db_connection.h"
+#include "db/connection.h"
 
 #include <filesystem>
 #include <string>

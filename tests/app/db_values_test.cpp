@@ -1,11 +1,11 @@
 // Values of every kind go in as parameters and come back exactly as they were.
-#include "app/db_connection.h"
-#include "app/db_error.h"
-#include "app/db_result_set.h"
-#include "app/db_statement.h"
-#include "app/db_transaction.h"
 #include "common/cp1252.h"
 #include "common/utf8.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/result_set.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "db_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Real Firebird failures provoked on a fresh embedded database, and what the user is told.
 // The database layer's errors are the client's status texts, so the handler sees them as
 // "other" errors.
-#include "app/db_connection.h"
-#include "app/db_error.h"
-#include "app/db_result_set.h"
-#include "app/db_transaction.h"
 #include "common/database_error_report.h"
 #include "common/error_translation.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/result_set.h"
+#include "db/transaction.h"
 #include "db_test_support.h"
 
 #include <functional>

@@ -110,18 +110,18 @@ protected:
 TEST_F(ResolvePathOnDisk, ServerModeCreatesTheDefinitionsFolder) {
     const std::string root = data.text() + "share/ZEPH_8/";
     writeZeph("Servidor=srv\r\nDiretorio_Servidor=" + root + "\r\nAno=2018\r\n");
-    const auto td = ResolvePath(zeph, "td");
+    const auto td = resolvePath(zeph, "td");
     EXPECT_EQ(td, root + "TABDEF/");
     EXPECT_TRUE(fs::is_directory(td));
-    EXPECT_EQ(ResolvePath(zeph, "TD"), td); // already there
+    EXPECT_EQ(resolvePath(zeph, "TD"), td); // already there
     EXPECT_FALSE(fs::exists(root + "ARQ2018")) << "only TD is created";
-    EXPECT_EQ(ResolvePath(zeph, "D"), root + "ARQ2018/");
+    EXPECT_EQ(resolvePath(zeph, "D"), root + "ARQ2018/");
 }
 
 TEST_F(ResolvePathOnDisk, LocalModeCreatesNothing) {
     const std::string root = data.text() + "ZEPH_8/";
     writeZeph("Caminho_Base_Dados=" + root + "\r\nAno=2018\r\n");
-    EXPECT_EQ(ResolvePath(zeph, "TD"), root + "TABDEF/");
+    EXPECT_EQ(resolvePath(zeph, "TD"), root + "TABDEF/");
     EXPECT_FALSE(fs::exists(root));
 }
 
@@ -140,7 +140,7 @@ TEST_F(ResolvePathOnDisk, FolderThatCannotBeCreatedIsReported) {
     for (const auto& c : cases) {
         writeZeph("Servidor=srv\r\nDiretorio_Servidor=" + c.root + "\r\n");
         try {
-            ResolvePath(zeph, "TD");
+            resolvePath(zeph, "TD");
             ADD_FAILURE() << "expected UserError for " << c.root;
         } catch (const UserError& e) {
             EXPECT_EQ(std::string(e.what()), "Não é possível criar o diretório: " + c.folder);
@@ -150,7 +150,7 @@ TEST_F(ResolvePathOnDisk, FolderThatCannotBeCreatedIsReported) {
 }
 
 TEST_F(ResolvePathOnDisk, MissingZephIniIsReported) {
-    EXPECT_THROW(ResolvePath(zeph, "D"), UserError);
+    EXPECT_THROW(resolvePath(zeph, "D"), UserError);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
         ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
         {
             // The installation carries the court's tables; the session makes the working chart.
-            const tcerj::Tdm tdm = openSession();
+            const tcerj::Session tdm = openSession();
             ASSERT_TRUE(fs::exists(tdm.definitionsFolder() / "FONTE_RECURSO_RJ_2013.XML"));
             ASSERT_TRUE(fs::exists(tdm.dataFolder() / "PLANO_CONTAS_RJ.XML"));
         }
@@ -70,8 +70,8 @@ protected:
         return args;
     }
 
-    tcerj::Tdm openSession() const {
-        return tcerj::Tdm::open(
+    tcerj::Session openSession() const {
+        return tcerj::Session::open(
             tcerj::ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); }));
     }
     fs::path settingsFile() { return openSession().dataFolder() / "TCERJPARAM.INI"; }
@@ -128,8 +128,8 @@ TEST_F(GerarCommand, AMonthPastTheLedgerLockExitsThree) {
 
 TEST_F(GerarCommand, ErrorsInTheLogExitOneAndAreListedWithTheirSolutions) {
     {
-        tcerj::Tdm tdm = openSession();
-        auto& db = tdm.Conexao();
+        tcerj::Session tdm = openSession();
+        auto& db = tdm.connection();
         db.execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
         db.execute("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('T1', 'TESTE') "
                    "MATCHING (BALCO)");

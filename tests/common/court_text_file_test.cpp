@@ -46,7 +46,7 @@ TEST_F(CourtTextFileTest, WritesWindows1252WithCrLf) {
     EXPECT_EQ(bytesOf(target), "2019\xD3RG\xC3O \x96 \x93x\x94 \x80\r\n"
                                "??\xE7\r\n"
                                "\r\n");
-    EXPECT_EQ(CountLines(target), 2);
+    EXPECT_EQ(countLines(target), 2);
     EXPECT_FALSE(fs::exists(dir_ / "Orgao.txt.tmp"));
 }
 
@@ -76,7 +76,7 @@ TEST_F(CourtTextFileTest, NamesTheFileWhenItCannotBeCreated) {
         CourtTextFile file(target);
         FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_NE(std::string(e.what()).find(PathToUtf8(target)), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(pathToUtf8(target)), std::string::npos) << e.what();
     }
 }
 

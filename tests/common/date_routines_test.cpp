@@ -6,18 +6,18 @@ namespace tcerj {
 namespace {
 
 TEST(DateDigits, IsEmptyForTheZeroDate) {
-    EXPECT_EQ(DateDigits(Date{2020, 2, 9}), "09022020");
-    EXPECT_EQ(DateDigits(Date{1899, 12, 31}), "31121899");
-    EXPECT_EQ(DateDigits(Date::zero()), "");
-    EXPECT_FALSE(IsValidDate(Date::zero()));
-    EXPECT_TRUE(IsValidDate(Date{1899, 12, 29}));
+    EXPECT_EQ(dateDigits(Date{2020, 2, 9}), "09022020");
+    EXPECT_EQ(dateDigits(Date{1899, 12, 31}), "31121899");
+    EXPECT_EQ(dateDigits(Date::zero()), "");
+    EXPECT_FALSE(isValidDate(Date::zero()));
+    EXPECT_TRUE(isValidDate(Date{1899, 12, 29}));
 }
 
 TEST(DateField, PadsToTheWidthAndGivesSpacesWithoutDate) {
-    EXPECT_EQ(DateField(Date{2019, 12, 31}, 8), "31122019");
-    EXPECT_EQ(DateField(std::nullopt, 8), "        ");
-    EXPECT_EQ(DateField(Date::zero(), 8), "        ");
-    EXPECT_EQ(DateField(Date{2019, 1, 2}, 10), "02012019  ");
+    EXPECT_EQ(dateField(Date{2019, 12, 31}, 8), "31122019");
+    EXPECT_EQ(dateField(std::nullopt, 8), "        ");
+    EXPECT_EQ(dateField(Date::zero(), 8), "        ");
+    EXPECT_EQ(dateField(Date{2019, 1, 2}, 10), "02012019  ");
 }
 
 TEST(IsValidYear, WantsTwoOrFourDigitsAfterRemovingSpaces) {
@@ -30,7 +30,7 @@ TEST(IsValidYear, WantsTwoOrFourDigitsAfterRemovingSpaces) {
         {"20A8", false}, {"  ", false}, {"20188", false}, {"2\t0", false}, {"-18", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsValidYear(c.text), c.valid) << '"' << c.text << '"';
+        EXPECT_EQ(isValidYear(c.text), c.valid) << '"' << c.text << '"';
 }
 
 TEST(CompleteDate, CompletesByDigitCount) {
@@ -60,31 +60,31 @@ TEST(CompleteDate, CompletesByDigitCount) {
         {"1234567", "1234567"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CompleteDate(c.text), c.out) << '"' << c.text << '"';
+        EXPECT_EQ(completeDate(c.text), c.out) << '"' << c.text << '"';
 }
 
 TEST(LastDayOfMonth, FollowsTheCalendar) {
-    EXPECT_EQ(LastDayOfMonth(2, 2020), 29);
-    EXPECT_EQ(LastDayOfMonth(2, 2019), 28);
-    EXPECT_EQ(LastDayOfMonth(2, 1900), 28);
-    EXPECT_EQ(LastDayOfMonth(2, 2000), 29);
-    EXPECT_EQ(LastDayOfMonth(12, 2019), 31);
-    EXPECT_EQ(LastDayOfMonth(4, 2019), 30);
-    EXPECT_EQ(LastDayOfMonth(13, 2019), 0);
+    EXPECT_EQ(lastDayOfMonth(2, 2020), 29);
+    EXPECT_EQ(lastDayOfMonth(2, 2019), 28);
+    EXPECT_EQ(lastDayOfMonth(2, 1900), 28);
+    EXPECT_EQ(lastDayOfMonth(2, 2000), 29);
+    EXPECT_EQ(lastDayOfMonth(12, 2019), 31);
+    EXPECT_EQ(lastDayOfMonth(4, 2019), 30);
+    EXPECT_EQ(lastDayOfMonth(13, 2019), 0);
 }
 
 TEST(MonthName, NamesMonthsOneToTwelve) {
-    EXPECT_EQ(MonthName("1"), "Janeiro");
-    EXPECT_EQ(MonthName("03"), "Março");
-    EXPECT_EQ(MonthName("12"), "Dezembro");
-    EXPECT_EQ(MonthName(" 9 "), "Setembro");
-    EXPECT_EQ(MonthName("13"), "");
-    EXPECT_EQ(MonthName("0"), "");
-    EXPECT_EQ(MonthName(""), "");
-    EXPECT_EQ(MonthName("3a"), "");
-    EXPECT_EQ(MonthName("99999999999999999999"), "");
-    EXPECT_EQ(MonthName(13), "");
-    EXPECT_EQ(MonthName(2), "Fevereiro");
+    EXPECT_EQ(monthName("1"), "Janeiro");
+    EXPECT_EQ(monthName("03"), "Março");
+    EXPECT_EQ(monthName("12"), "Dezembro");
+    EXPECT_EQ(monthName(" 9 "), "Setembro");
+    EXPECT_EQ(monthName("13"), "");
+    EXPECT_EQ(monthName("0"), "");
+    EXPECT_EQ(monthName(""), "");
+    EXPECT_EQ(monthName("3a"), "");
+    EXPECT_EQ(monthName("99999999999999999999"), "");
+    EXPECT_EQ(monthName(13), "");
+    EXPECT_EQ(monthName(2), "Fevereiro");
 }
 
 } // namespace

@@ -35,15 +35,15 @@ TEST(IsValidCpfCnpj, ChecksModulusElevenDigits) {
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsValidCpfCnpj(c.text), c.valid) << c.text;
+        EXPECT_EQ(isValidCpfCnpj(c.text), c.valid) << c.text;
 }
 
 TEST(PersonKind, SecondForCnpjFirstOtherwise) {
-    EXPECT_EQ(PersonKind("11.222.333/0001-81", "1", "2"), "2");
-    EXPECT_EQ(PersonKind("111.444.777-35", "1", "2"), "1");
-    EXPECT_EQ(PersonKind("", "1", "2"), "1");
+    EXPECT_EQ(personKind("11.222.333/0001-81", "1", "2"), "2");
+    EXPECT_EQ(personKind("111.444.777-35", "1", "2"), "1");
+    EXPECT_EQ(personKind("", "1", "2"), "1");
     // Only the count of digits matters, not the check digits.
-    EXPECT_EQ(PersonKind("99999999999999", "F", "J"), "J");
+    EXPECT_EQ(personKind("99999999999999", "F", "J"), "J");
 }
 
 TEST(AccountKindCode, DependsOnLeadingDigits) {
@@ -59,7 +59,7 @@ TEST(AccountKindCode, DependsOnLeadingDigits) {
         {"1113", "9"},    {"154", "9"},     {"", "9"},     {"1.1.1.1", "9"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AccountKindCode(c.account), c.kind) << c.account;
+        EXPECT_EQ(accountKindCode(c.account), c.kind) << c.account;
 }
 
 } // namespace

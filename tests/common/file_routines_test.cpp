@@ -23,14 +23,14 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path put(const std::string& name, const std::string& bytes) {
-        const fs::path p = dir_ / PathFromUtf8(name);
+        const fs::path p = dir_ / pathFromUtf8(name);
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir_))
-            out.push_back(PathToUtf8(e.path().filename()));
+            out.push_back(pathToUtf8(e.path().filename()));
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -55,19 +55,19 @@ TEST_F(FileRoutines, CountLinesGivesLinesAfterTheFirst) {
         {std::string(100000, 'x') + "\r" + std::string(70000, 'y') + "\n", 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CountLines(put("f.txt", c.bytes)), c.count) << c.bytes.substr(0, 20);
+        EXPECT_EQ(countLines(put("f.txt", c.bytes)), c.count) << c.bytes.substr(0, 20);
 }
 
 TEST_F(FileRoutines, CountLinesCrLfAcrossTheReadBuffer) {
     // The CR is the last byte of the first 64 KiB block and the LF the first of the next.
     std::string bytes(64 * 1024 - 1, 'x');
     bytes += "\r\nz\r\n";
-    EXPECT_EQ(CountLines(put("big.txt", bytes)), 1);
+    EXPECT_EQ(countLines(put("big.txt", bytes)), 1);
 }
 
 TEST_F(FileRoutines, CountLinesNamesAMissingFile) {
     try {
-        CountLines(dir_ / "nada.txt");
+        countLines(dir_ / "nada.txt");
         FAIL() << "no error";
     } catch (const UserError& e) {
         EXPECT_NE(std::string(e.what()).find("nada.txt"), std::string::npos) << e.what();
@@ -90,7 +90,7 @@ TEST(WildcardMatch, StarAndQuestionMark) {
         {"*ção*", "Ação.xml", true},      {"*ÇÃO*", "ação.xml", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST_F(FileRoutines, DeleteMatchingFilesDeletesOnlyMatchingOrdinaryFiles) {
@@ -99,12 +99,12 @@ TEST_F(FileRoutines, DeleteMatchingFilesDeletesOnlyMatchingOrdinaryFiles) {
     put("TCE1.XML.bak", "x");
     put("outro.xml", "x");
     fs::create_directory(dir_ / "TCE3.XML");
-    EXPECT_EQ(DeleteMatchingFiles(dir_ / "TCE?.xml"), 2);
+    EXPECT_EQ(deleteMatchingFiles(dir_ / "TCE?.xml"), 2);
     EXPECT_EQ(names(), (std::vector<std::string>{"TCE1.XML.bak", "TCE3.XML", "outro.xml"}));
 }
 
 TEST_F(FileRoutines, DeleteMatchingFilesInAMissingFolderDoesNothing) {
-    EXPECT_EQ(DeleteMatchingFiles(dir_ / "nao_existe" / "*.xml"), 0);
+    EXPECT_EQ(deleteMatchingFiles(dir_ / "nao_existe" / "*.xml"), 0);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST(FormatFixed, RoundsHalfAwayFromZeroWithoutNegativeZero) {
         {2, "12345678901234567.995", "12345678901234568,00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatFixed(c.decimals, dec(c.number)), c.out) << c.number;
+        EXPECT_EQ(formatFixed(c.decimals, dec(c.number)), c.out) << c.number;
 }
 
 TEST(MaskNumber, FollowsTheMaskWalk) {
@@ -61,7 +61,7 @@ TEST(MaskNumber, FollowsTheMaskWalk) {
         {"###.##0", "1234", " 12.34,"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MaskNumber(c.mask, dec(c.number)), c.out) << c.mask << " " << c.number;
+        EXPECT_EQ(maskNumber(c.mask, dec(c.number)), c.out) << c.mask << " " << c.number;
 }
 
 TEST(Amount, WritesHundredthsZeroFilledWithLeadingMinus) {
@@ -81,7 +81,7 @@ TEST(Amount, WritesHundredthsZeroFilledWithLeadingMinus) {
         {dec("0.1"), 4, "0010"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Amount(c.value, c.width), c.out) << c.out;
+        EXPECT_EQ(amountText(c.value, c.width), c.out) << c.out;
 }
 
 } // namespace

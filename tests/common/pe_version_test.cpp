@@ -1,6 +1,6 @@
-#include "common/pe_builder.h"
 #include "common/pe_version.h"
 #include "common/program_version.h"
+#include "demo/pe_builder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +17,7 @@ using namespace pe_layout;
 using Image = std::vector<std::uint8_t>;
 
 Image BuildPe(const PeOptions& o) {
-    return BuildVersionedPe(o);
+    return buildVersionedPe(o);
 }
 
 std::filesystem::path WriteTemp(const std::string& name, const Image& bytes) {
@@ -49,10 +49,10 @@ TEST(PeVersion, ReadsTheFixedFileVersionOfPe32AndPe32Plus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digits);
         const Image img = BuildPe({c.pe32Plus, c.version, true});
-        EXPECT_EQ(ReadFileVersionFromBytes(img), c.version);
+        EXPECT_EQ(readFileVersionFromBytes(img), c.version);
         const auto file = WriteTemp("sample.exe", img);
-        EXPECT_EQ(ReadFileVersion(file), c.version);
-        EXPECT_EQ(FileVersionDigits(file), c.digits);
+        EXPECT_EQ(readFileVersion(file), c.version);
+        EXPECT_EQ(fileVersionDigits(file), c.digits);
     }
 }
 
@@ -113,15 +113,15 @@ TEST(PeVersion, MalformedImagesHaveNoVersion) {
             SCOPED_TRACE(std::string(c.what) + (plus ? " (PE32+)" : " (PE32)"));
             Image img = BuildPe({plus, {8, 2, 11, 6445}, true});
             c.damage(img, plus);
-            EXPECT_EQ(ReadFileVersionFromBytes(img), std::nullopt);
+            EXPECT_EQ(readFileVersionFromBytes(img), std::nullopt);
         }
     }
 }
 
 TEST(PeVersion, ResourcesWithoutVersionGiveZero) {
     const Image img = BuildPe({false, {8, 2, 11, 6445}, false});
-    EXPECT_EQ(ReadFileVersionFromBytes(img), std::nullopt);
-    EXPECT_EQ(FileVersionDigits(WriteTemp("no-version.exe", img)), "0");
+    EXPECT_EQ(readFileVersionFromBytes(img), std::nullopt);
+    EXPECT_EQ(fileVersionDigits(WriteTemp("no-version.exe", img)), "0");
 }
 
 // Every cut before the end of the version block loses the version; a cut in the padding
@@ -130,7 +130,7 @@ TEST(PeVersion, TruncatedImagesNeverCrash) {
     for (bool plus : {false, true}) {
         const Image img = BuildPe({plus, {8, 2, 11, 6445}, true});
         for (std::size_t n = 0; n < img.size(); ++n) {
-            const auto got = ReadFileVersionFromBytes(std::span(img.data(), n));
+            const auto got = readFileVersionFromBytes(std::span(img.data(), n));
             if (n < kVersionAt + kVersionSize)
                 ASSERT_EQ(got, std::nullopt) << "cut at " << n;
             else
@@ -145,16 +145,16 @@ TEST(PeVersion, TruncatedFilesGiveZero) {
                           kRsrcFileAt + 8, kVersionAt + kVersionSize - 1}) {
         SCOPED_TRACE(n);
         const auto file = WriteTemp("cut.exe", Image(img.begin(), img.begin() + n));
-        EXPECT_EQ(FileVersionDigits(file), "0");
+        EXPECT_EQ(fileVersionDigits(file), "0");
     }
 }
 
 TEST(PeVersion, MissingFileOrFolderGivesZero) {
     const auto dir = std::filesystem::temp_directory_path() / "tcerj_pe_version_test";
     std::filesystem::create_directories(dir);
-    EXPECT_EQ(FileVersionDigits(dir / "defupdate8.exe-missing"), "0");
-    EXPECT_EQ(FileVersionDigits(dir), "0");
-    EXPECT_EQ(ReadFileVersion(dir), std::nullopt);
+    EXPECT_EQ(fileVersionDigits(dir / "defupdate8.exe-missing"), "0");
+    EXPECT_EQ(fileVersionDigits(dir), "0");
+    EXPECT_EQ(readFileVersion(dir), std::nullopt);
 }
 
 // The committed sample and seed corpus are this generator's output. Set
@@ -183,8 +183,8 @@ TEST(PeVersion, CommittedSamplesMatchTheGenerator) {
         }
         EXPECT_EQ(ReadAll(file), bytes);
     }
-    EXPECT_EQ(FileVersionDigits(data / "pe" / "version-8.2.11.6445-pe32.exe"), "82116445");
-    EXPECT_EQ(FileVersionDigits(data / "pe" / "version-8.0.0.183-pe32plus.exe"), "800183");
+    EXPECT_EQ(fileVersionDigits(data / "pe" / "version-8.2.11.6445-pe32.exe"), "82116445");
+    EXPECT_EQ(fileVersionDigits(data / "pe" / "version-8.0.0.183-pe32plus.exe"), "800183");
 }
 
 TEST(ProgramVersion, HasFourNumericParts) {
@@ -203,7 +203,7 @@ TEST(ProgramVersion, LabelAddsTheVersionUnlessTheTextIsBlank) {
         {"\t", "\t (" + v + ")"}, // only spaces count as blank
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProgramVersionLabel(c.text), c.label) << '"' << c.text << '"';
+        EXPECT_EQ(programVersionLabel(c.text), c.label) << '"' << c.text << '"';
 }
 
 } // namespace

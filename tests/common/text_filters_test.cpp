@@ -34,35 +34,35 @@ TEST(CleanText, AppliesTheStepsInOrder) {
         {"   ", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CleanText(c.in), c.out) << c.in;
+        EXPECT_EQ(cleanText(c.in), c.out) << c.in;
 }
 
 TEST(RemoveAccents, ReplacesOnlyTheTable) {
-    EXPECT_EQ(RemoveAccents("áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ"),
+    EXPECT_EQ(removeAccents("áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ"),
               "aaaaaaAAAAAAeeeeEEEEiiiiIIIIoooooOOOOOuuuuUUUUcCnNyyY");
-    EXPECT_EQ(RemoveAccents("ºª€ØøŸ"), "ºª€ØøŸ");
+    EXPECT_EQ(removeAccents("ºª€ØøŸ"), "ºª€ØøŸ");
 }
 
 TEST(TextFilters, KeepOrDropTheStatedCharacters) {
-    EXPECT_EQ(DigitsOnly("12.345.678/0001-9x"), "1234567800019");
-    EXPECT_EQ(AlnumOnly("Ação nº 12-B!"), "Aon12B");
-    EXPECT_EQ(RemoveSpaces(" a b  c "), "abc");
-    EXPECT_EQ(RemoveSpaces("a\tb"), "a\tb");
-    EXPECT_EQ(RemoveLineBreaks("a\r\nb\rc\nd"), "abcd");
-    EXPECT_EQ(UpperAscii("arquivo.txt ção"), "ARQUIVO.TXT çãO");
-    EXPECT_EQ(Trim("\t ab c \r\n"), "ab c");
+    EXPECT_EQ(digitsOnly("12.345.678/0001-9x"), "1234567800019");
+    EXPECT_EQ(alnumOnly("Ação nº 12-B!"), "Aon12B");
+    EXPECT_EQ(removeSpaces(" a b  c "), "abc");
+    EXPECT_EQ(removeSpaces("a\tb"), "a\tb");
+    EXPECT_EQ(removeLineBreaks("a\r\nb\rc\nd"), "abcd");
+    EXPECT_EQ(upperAscii("arquivo.txt ção"), "ARQUIVO.TXT çãO");
+    EXPECT_EQ(trim("\t ab c \r\n"), "ab c");
 }
 
 TEST(TextFilters, IsBlankMeansOnlySpaces) {
-    EXPECT_TRUE(IsBlank(""));
-    EXPECT_TRUE(IsBlank("   "));
-    EXPECT_FALSE(IsBlank(" \t "));
-    EXPECT_FALSE(IsBlank(" a "));
+    EXPECT_TRUE(isBlank(""));
+    EXPECT_TRUE(isBlank("   "));
+    EXPECT_FALSE(isBlank(" \t "));
+    EXPECT_FALSE(isBlank(" a "));
 }
 
 TEST(TextFilters, IfThenText) {
-    EXPECT_EQ(IfThenText(true, "a", "b"), "a");
-    EXPECT_EQ(IfThenText(false, "a", "b"), "b");
+    EXPECT_EQ(ifThenText(true, "a", "b"), "a");
+    EXPECT_EQ(ifThenText(false, "a", "b"), "b");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The carried-over commitments of a generated year: in the lock month (March) entity 1 pays
 // and cancels processed and unprocessed commitments of each of the two previous years.
-#include "app/db_result_set.h"
+#include "db/result_set.h"
 #include "trial_db_support.h"
 
 #include <gtest/gtest.h>

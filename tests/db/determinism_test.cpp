@@ -1,6 +1,6 @@
 // The same options give the same data, row for row; another seed gives other data.
-#include "db/generator/checksum_sink.h"
-#include "db/generator/generator.h"
+#include "demo/generator/checksum_sink.h"
+#include "demo/generator/generator.h"
 #include "trial_db_support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // files, and the refusal to overwrite an installation that is already there.
 #include "common/error.h"
 #include "common/pe_version.h"
-#include "db/installation.h"
-#include "db/parameter_files.h"
+#include "demo/installation.h"
+#include "demo/parameter_files.h"
 #include "trial_db_support.h"
 
 #include <fstream>
@@ -47,8 +47,8 @@ TEST(Installation, WritesTheSiblingProgramsTheChecksAccept) {
     const GeneratorOptions o = emptyYear();
     createInstallation(folder.path(), o, false);
     const InstallationPaths paths = installationPaths(folder.path(), o.year);
-    EXPECT_EQ("800183", FileVersionDigits(paths.programFolder / "defupdate8.exe"));
-    EXPECT_EQ("82116445", FileVersionDigits(paths.programFolder / "ledger_pcasp.exe"));
+    EXPECT_EQ("800183", fileVersionDigits(paths.programFolder / "defupdate8.exe"));
+    EXPECT_EQ("82116445", fileVersionDigits(paths.programFolder / "ledger_pcasp.exe"));
     for (const auto& file : installationFiles(paths))
         EXPECT_TRUE(fs::exists(file)) << file;
 

@@ -1,9 +1,9 @@
 // The court's parameter files of a trial installation load back and hold the codes the
 // generated data relates to, except the few left out on purpose.
 #include "common/text_filters.h"
-#include "db/generator/chart_data.h"
-#include "db/generator/generator.h"
-#include "db/parameter_files.h"
+#include "demo/generator/chart_data.h"
+#include "demo/generator/generator.h"
+#include "demo/parameter_files.h"
 #include "params/datapacket_io.h"
 #include "trial_db_support.h"
 
@@ -205,7 +205,7 @@ TEST_F(ParameterFiles, RevenueItemsHoldTheRelatedCodesButTheMissingOne) {
         const std::string court = column(r, "COD_TCE");
         if (court.empty())
             continue;
-        const std::string code = DigitsOnly(court).substr(0, 8);
+        const std::string code = digitsOnly(court).substr(0, 8);
         if (!checked.insert(code).second)
             continue;
         EXPECT_EQ(code != "11212500", byCode.find(key({year(), code})).has_value()) << court;
@@ -238,7 +238,7 @@ TEST_F(ParameterFiles, ExpenseItemsHoldTheBudgetItemsButTwo) {
         {"33903300", {"33903000", "1"}}, {"44905200", {"44900000", "0"}}};
     std::set<std::string> checked;
     for (const auto& r : data().rows("DESDIS")) {
-        const std::string code = DigitsOnly(column(r, "CATEC")).substr(0, 8);
+        const std::string code = digitsOnly(column(r, "CATEC")).substr(0, 8);
         if (!checked.insert(code).second)
             continue;
         const auto it = missing.find(code);

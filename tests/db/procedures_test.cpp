@@ -1,6 +1,6 @@
 // The procedures and views compute from the data: checked against the tables they summarise
 // on a generated 'teste' year.
-#include "app/db_result_set.h"
+#include "db/result_set.h"
 #include "trial_db_support.h"
 
 #include <gtest/gtest.h>

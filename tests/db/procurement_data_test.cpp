@@ -1,10 +1,10 @@
 // The procurement, contract, agreement, works and asset tables of a generated year: filled,
 // their keys holding together, commitments pointing at them (and, on purpose, past them),
 // and the lock month holding the cases the court files' codes and checks look for.
-#include "app/db_result_set.h"
-#include "db/generator/checksum_sink.h"
-#include "db/generator/generator.h"
-#include "db/generator/logo_image.h"
+#include "db/result_set.h"
+#include "demo/generator/checksum_sink.h"
+#include "demo/generator/generator.h"
+#include "demo/generator/logo_image.h"
 #include "trial_db_support.h"
 
 #include <gtest/gtest.h>

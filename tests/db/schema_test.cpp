@@ -1,7 +1,7 @@
 // The project's DDL applied to a fresh embedded database.
-#include "app/db_result_set.h"
-#include "db/schema_scripts.h"
-#include "db/trial_database.h"
+#include "db/result_set.h"
+#include "demo/schema_scripts.h"
+#include "demo/trial_database.h"
 #include "trial_db_support.h"
 
 #include <gtest/gtest.h>

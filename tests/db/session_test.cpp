@@ -1,10 +1,10 @@
-#include "app/db_result_set.h"
 #include "app/ledger_lock.h"
 #include "app/session.h"
 #include "app/signatures.h"
 #include "app/startup_checks.h"
-#include "common/pe_builder.h"
-#include "db/installation.h"
+#include "db/result_set.h"
+#include "demo/installation.h"
+#include "demo/pe_builder.h"
 #include "params/datapacket_io.h"
 #include "trial_db_support.h"
 
@@ -50,17 +50,17 @@ void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 
 TEST(Session, OpensTheInstallationAndReadsTheFiscalYear) {
     Installation inst;
-    Tdm tdm = Tdm::open(inst.ini());
-    EXPECT_EQ(tdm.DMExercicio(), "2018");
-    EXPECT_TRUE(TestConnect(inst.ini(), "ZEPH2018.FDB", "D"));
-    EXPECT_FALSE(TestConnect(inst.ini(), "ZEPH2017.FDB", "D"));
+    Session tdm = Session::open(inst.ini());
+    EXPECT_EQ(tdm.fiscalYear(), "2018");
+    EXPECT_TRUE(testConnect(inst.ini(), "ZEPH2018.FDB", "D"));
+    EXPECT_FALSE(testConnect(inst.ini(), "ZEPH2017.FDB", "D"));
 }
 
 TEST(Session, MissingDatabaseEndsTheProgramWithItsMessage) {
     Installation inst;
     std::filesystem::remove(inst.paths.database);
     try {
-        Tdm::open(inst.ini());
+        Session::open(inst.ini());
         FAIL() << "expected DatabaseNotFound";
     } catch (const DatabaseNotFound& e) {
         EXPECT_STREQ(e.what(),
@@ -77,21 +77,21 @@ TEST(Session, FirstStartCopiesTheChartOnceAndNeverReplacesIt) {
     const auto working = inst.folder.path() / "ZEPH_8" / "ARQ2018" / ArqPlanoXML;
     std::filesystem::remove(working);
     {
-        Tdm tdm = Tdm::open(inst.ini());
+        Session tdm = Session::open(inst.ini());
         EXPECT_TRUE(tdm.openingNotes().empty());
     }
     EXPECT_EQ(loadDataPacketFile(working).rowCount(), 1u);
 
     chart.appendRow(); // a newer chart in the definitions folder
     saveDataPacketFile(chart, inst.paths.tabdef / ArqPlanoOrigemXML);
-    Tdm again = Tdm::open(inst.ini());
+    Session again = Session::open(inst.ini());
     EXPECT_EQ(loadDataPacketFile(working).rowCount(), 1u);
 }
 
 TEST(LedgerLock, MonthsUpToTheLockDateAreLocked) {
     Installation inst;
-    Tdm tdm = Tdm::open(inst.ini());
-    auto& db = tdm.Conexao();
+    Session tdm = Session::open(inst.ini());
+    auto& db = tdm.connection();
     db.execute("UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1", {Date{2018, 3, 31}});
     struct Case {
         const char* entity;
@@ -101,7 +101,7 @@ TEST(LedgerLock, MonthsUpToTheLockDateAreLocked) {
     for (const Case c : {Case{"1", "01", true}, Case{"1", "03", true}, Case{"1", "04", false},
                          Case{"999", "01", false}, Case{"1 OR 1=1", "01", false}}) {
         ScriptedDialogs dialogs;
-        EXPECT_EQ(TRAVA_ENTIDADE(db, c.entity, c.month, "2018", dialogs), c.locked)
+        EXPECT_EQ(isMonthLocked(db, c.entity, c.month, "2018", dialogs), c.locked)
             << c.entity << " " << c.month;
         ASSERT_EQ(dialogs.shown.size(), c.locked ? 1u : 0u);
         if (c.locked) {
@@ -111,26 +111,26 @@ TEST(LedgerLock, MonthsUpToTheLockDateAreLocked) {
     }
     db.execute("UPDATE TABEMPRESA SET TRAVADIARIO = NULL");
     ScriptedDialogs dialogs;
-    EXPECT_FALSE(TRAVA_ENTIDADE(db, "1", "01", "2018", dialogs));
+    EXPECT_FALSE(isMonthLocked(db, "1", "01", "2018", dialogs));
 }
 
 TEST(Signatures, CreatesTheFileAndFiltersByTheNumericEntityCode) {
     test::TempFolder folder;
     ScriptedDialogs no;
-    EXPECT_TRUE(VerificaAssinatura(folder.path(), "0012", no)); // "Não": print without them
+    EXPECT_TRUE(hasSignature(folder.path(), "0012", no)); // "Não": print without them
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].title, "Definir Assinaturas?");
     EXPECT_TRUE(std::filesystem::exists(folder.path() / kSignatureFile));
 
     ScriptedDialogs yes;
     yes.answer = true;
-    EXPECT_FALSE(VerificaAssinatura(folder.path(), "12", yes));
+    EXPECT_FALSE(hasSignature(folder.path(), "12", yes));
 
     DataPacket signatures = loadDataPacketFile(folder.path() / kSignatureFile);
     signatures.setValue(signatures.appendRow(), "COD_EMPRESA", Cell(std::string("12")));
     saveDataPacketFile(signatures, folder.path() / kSignatureFile);
     ScriptedDialogs none;
-    EXPECT_TRUE(VerificaAssinatura(folder.path(), "0012", none));
+    EXPECT_TRUE(hasSignature(folder.path(), "0012", none));
     EXPECT_TRUE(none.asked.empty());
     EXPECT_EQ(signatureEntityKey("0007"), "7");
     EXPECT_EQ(signatureEntityKey("7"), "7");
@@ -138,17 +138,17 @@ TEST(Signatures, CreatesTheFileAndFiltersByTheNumericEntityCode) {
 
 TEST(StartupChecks, DefinitionsVersionGatesTheRest) {
     Installation inst;
-    Tdm tdm = Tdm::open(inst.ini());
-    tdm.Conexao().execute("UPDATE VERSAO SET NROSCRIPT = 8006");
+    Session tdm = Session::open(inst.ini());
+    tdm.connection().execute("UPDATE VERSAO SET NROSCRIPT = 8006");
     StartupReport report = runStartupChecks(tdm, inst.folder.path());
     EXPECT_TRUE(report.endProgram);
     ASSERT_EQ(report.checks.size(), 2u); // the sibling programs are not looked at
 
-    tdm.Conexao().execute("UPDATE VERSAO SET NROSCRIPT = 8007");
+    tdm.connection().execute("UPDATE VERSAO SET NROSCRIPT = 8007");
     writeBytes(inst.folder.path() / kDefUpdateProgram,
-               BuildVersionedPe({false, {8, 0, 0, 183}, true}));
+               buildVersionedPe({false, {8, 0, 0, 183}, true}));
     writeBytes(inst.folder.path() / kLedgerProgram,
-               BuildVersionedPe({true, {8, 2, 11, 6445}, true}));
+               buildVersionedPe({true, {8, 2, 11, 6445}, true}));
     report = runStartupChecks(tdm, inst.folder.path());
     EXPECT_FALSE(report.endProgram);
     EXPECT_EQ(report.checks.size(), 4u);
@@ -156,7 +156,7 @@ TEST(StartupChecks, DefinitionsVersionGatesTheRest) {
 
 TEST(StartupChecks, SiblingProgramVersions) {
     test::TempFolder folder;
-    writeBytes(folder.path() / kDefUpdateProgram, BuildVersionedPe({false, {8, 1, 0, 0}, true}));
+    writeBytes(folder.path() / kDefUpdateProgram, buildVersionedPe({false, {8, 1, 0, 0}, true}));
     StartupCheck old =
         checkSiblingProgram(folder.path(), kDefUpdateProgram, kMinimumDefUpdateVersion, "2018");
     EXPECT_FALSE(old.passed); // 8.1.0.0 gives 8100, below 800183
@@ -176,8 +176,8 @@ TEST(StartupChecks, SiblingProgramVersions) {
 
 TEST(StartupChecks, CourtCodesMoveOnlyWhileNoBudgetLineHasOne) {
     Installation inst;
-    Tdm tdm = Tdm::open(inst.ini());
-    auto& db = tdm.Conexao();
+    Session tdm = Session::open(inst.ini());
+    auto& db = tdm.connection();
     db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, BALCO_TCE) VALUES (1, 1, '3.1.90.11')");
     runStartupChecks(tdm, inst.folder.path());
     auto rows = db.query("SELECT COD_TCE, BALCO_TCE FROM DESDIS WHERE FICHA = 1");

@@ -1,7 +1,7 @@
 #include "trial_db_support.h"
 
-#include "app/db_result_set.h"
-#include "db/trial_database.h"
+#include "db/result_set.h"
+#include "demo/trial_database.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // whole database for comparing two of them.
 #pragma once
 
-#include "app/db_connection.h"
-#include "db/generator/options.h"
+#include "db/connection.h"
+#include "demo/generator/options.h"
 
 #include <cstdint>
 #include <filesystem>

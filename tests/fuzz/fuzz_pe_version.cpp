@@ -6,8 +6,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto version = tcerj::ReadFileVersionFromBytes({data, size});
+    const auto version = tcerj::readFileVersionFromBytes({data, size});
     if (version)
-        (void)tcerj::VersionDigits(*version);
+        (void)tcerj::versionDigits(*version);
     return 0;
 }

@@ -75,7 +75,7 @@ protected:
     }
 
     static TrialInstallation* install_;
-    std::unique_ptr<Tdm> tdm_;
+    std::unique_ptr<Session> tdm_;
     fs::path out_;
     RecordingDialogs dialogs_;
     GenerationMemory memory_;

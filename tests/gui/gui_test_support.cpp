@@ -1,6 +1,6 @@
 #include "gui_test_support.h"
 
-#include "db/installation.h"
+#include "demo/installation.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -34,8 +34,8 @@ ZephIni TrialInstallation::ini() const {
     return ZephIni(folder_.path(), [](std::string_view) { return std::optional<std::string>(); });
 }
 
-std::unique_ptr<Tdm> TrialInstallation::open() const {
-    return std::make_unique<Tdm>(Tdm::open(ini()));
+std::unique_ptr<Session> TrialInstallation::open() const {
+    return std::make_unique<Session>(Session::open(ini()));
 }
 
 std::vector<std::pair<std::string, std::string>> folderFiles(const std::filesystem::path& folder) {

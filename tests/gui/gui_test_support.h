@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/session.h"
-#include "db/generator/options.h"
+#include "demo/generator/options.h"
 #include "gui/shell/desktop_dialogs.h"
 
 #include <filesystem>
@@ -34,7 +34,7 @@ public:
     const std::filesystem::path& folder() const { return folder_.path(); }
     ZephIni ini() const;
     // A new session on it; close it before any other process opens the database.
-    std::unique_ptr<Tdm> open() const;
+    std::unique_ptr<Session> open() const;
 
 private:
     TempFolder folder_;

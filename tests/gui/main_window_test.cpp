@@ -1,6 +1,6 @@
 // The main window on a trial installation: its texts, its command bar, the start-up checks
 // and the one child window at a time.
-#include "app/db_connection.h"
+#include "db/connection.h"
 #include "gui/generation/generation_form.h"
 #include "gui/generation/text_editor_path_dialog.h"
 #include "gui/shell/command_bar.h"
@@ -44,7 +44,7 @@ protected:
     }
 
     static TrialInstallation* install_;
-    std::unique_ptr<Tdm> tdm_;
+    std::unique_ptr<Session> tdm_;
     std::filesystem::path registry_;
     RecordingDialogs dialogs_;
     DesktopSession session_;
@@ -104,11 +104,11 @@ TEST_F(MainWindowTest, EntityLabelFollowsTheSuiteSettings) {
 }
 
 TEST_F(MainWindowTest, OutdatedDefinitionsEndTheProgram) {
-    tdm_->Conexao().execute("UPDATE VERSAO SET NROSCRIPT = 8006");
+    tdm_->connection().execute("UPDATE VERSAO SET NROSCRIPT = 8006");
     MainWindow window(session_);
     window.show();
     test::processEvents();
-    tdm_->Conexao().execute("UPDATE VERSAO SET NROSCRIPT = 8007");
+    tdm_->connection().execute("UPDATE VERSAO SET NROSCRIPT = 8007");
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(
         dialogs_.shown[0].text.rfind("A Tabela de Definições (TABDEF) está desatualizada!!!", 0),

@@ -1,7 +1,7 @@
 // "RELATORIO DE ERROS EXPORTAÇÃO SIGFIS" written to PDF and read back.
-#include "gui/report/error_report.h"
 #include "gui/report/report_actions.h"
 #include "report_pdf_support.h"
+#include "sigfis/error_report.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,8 +15,9 @@ using tcerj::test::squeezed;
 
 namespace {
 
-const gui::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE SÃO JOÃO DA BARRA",
-                                      "PRAÇA DOS TRÊS PODERES, 1 - CENTRO", "12.345.678/0001-95"};
+const report::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE SÃO JOÃO DA BARRA",
+                                         "PRAÇA DOS TRÊS PODERES, 1 - CENTRO",
+                                         "12.345.678/0001-95"};
 
 sigfis::ErrorRow row(int seq, std::string tipo, std::string id, std::string erro,
                      std::string solucao) {
@@ -126,7 +127,7 @@ TEST(ErrorReport, NoRowsPrintThePageThatSaysSoUnderTheHeader) {
 }
 
 TEST(ErrorReport, TableGathersGroupsInOrderOfFirstAppearance) {
-    const auto table = gui::errorReportTable(
+    const auto table = sigfis::errorReportTable(
         {row(1, "B", "2", "e1", "s1"), row(2, "A", "1", "e2", "s2"), row(3, "B", "1", "e3", "s3"),
          row(4, "B", "2", "e4", "s4"), row(5, "A", "1", "e5", "s5")});
     const int erro = table.fieldIndex("ERRO");

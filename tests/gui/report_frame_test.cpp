@@ -1,9 +1,9 @@
 // The report frame on reports declared here: grouping, sums, page numbers, wrapping, the
 // no-data page, paper, and saving. Output is read back with poppler's tools.
 #include "common/error.h"
-#include "gui/report/report_paint.h"
 #include "gui/report/report_preview.h"
-#include "gui/report/report_template.h"
+#include "report/paint/report_paint.h"
+#include "report/report_template.h"
 #include "report_pdf_support.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // "SEQUENCIA DE IMPORTAÇÃO" written to PDF and read back.
-#include "gui/report/file_listing_report.h"
 #include "gui/report/report_actions.h"
 #include "report_pdf_support.h"
+#include "sigfis/file_listing_report.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ using tcerj::test::squeezed;
 
 namespace {
 
-const gui::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE CONCEIÇÃO DE MACABU", "RUA X", "1"};
+const report::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE CONCEIÇÃO DE MACABU", "RUA X",
+                                         "1"};
 
 std::string padLeft(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -88,11 +89,11 @@ TEST(FileListingReport, FileNamesStayRightAligned) {
 }
 
 TEST(FileListingReport, LinesOfTheText) {
-    const auto table = gui::fileListingTable("a\r\n\r\nb\nc");
+    const auto table = sigfis::fileListingTable("a\r\n\r\nb\nc");
     ASSERT_EQ(table.rowCount(), 4u);
     EXPECT_EQ(table.value(1, 0), "");
     EXPECT_EQ(table.value(3, 0), "c");
-    EXPECT_EQ(gui::fileListingTable("").rowCount(), 0u);
+    EXPECT_EQ(sigfis::fileListingTable("").rowCount(), 0u);
 }
 
 TEST(FileListingReport, AnEmptyListingSaysThereIsNoData) {

@@ -1,9 +1,9 @@
 // The municipality header read from CADCLI, on a trial database and on hand-made rows.
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
-#include "db/trial_database.h"
+#include "db/connection.h"
+#include "db/result_set.h"
+#include "demo/trial_database.h"
 #include "gui/report/report_actions.h"
-#include "gui/report/report_query_table.h"
+#include "report/report_query_table.h"
 #include "report_pdf_support.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ TEST(MunicipalityHeader, ReadsTheTrialInstallationsMunicipality) {
     options.scale = demo::Scale::Vazia;
     demo::createTrialDatabase(folder.path() / "TESTE.FDB", options);
     auto connection = db::Connection::open(demo::localParams(folder.path() / "TESTE.FDB"));
-    const auto header = gui::readMunicipalityHeader(connection);
+    const auto header = report::readMunicipalityHeader(connection);
     EXPECT_TRUE(header.name.starts_with("PREFEITURA MUNICIPAL DE ")) << header.name;
     EXPECT_EQ(header.address, "PRAÇA DOS TRÊS PODERES, 1 - CENTRO");
     EXPECT_FALSE(header.cnpj.empty());
@@ -42,7 +42,7 @@ TEST(MunicipalityHeader, AccentsOfTheDatabaseReachThePrintedPage) {
     auto connection = emptySchema(folder.path() / "CADCLI.FDB");
     connection.execute("INSERT INTO CADCLI (MEXER, CLNT1, ENDERE, CGC) VALUES (?, ?, ?, ?)",
                        {2018, "PREFEITURA DE CONCEIÇÃO   ", "AVENIDA SÃO JOSÉ, ÉDEN", nullptr});
-    const auto header = gui::readMunicipalityHeader(connection);
+    const auto header = report::readMunicipalityHeader(connection);
     EXPECT_EQ(header.name, "PREFEITURA DE CONCEIÇÃO");
     EXPECT_EQ(header.address, "AVENIDA SÃO JOSÉ, ÉDEN");
     EXPECT_EQ(header.cnpj, "");
@@ -67,7 +67,7 @@ TEST(MunicipalityHeader, AccentsOfTheDatabaseReachThePrintedPage) {
 TEST(MunicipalityHeader, NoMunicipalityRowGivesBlanks) {
     ReportTempFolder folder;
     auto connection = emptySchema(folder.path() / "VAZIO.FDB");
-    const auto header = gui::readMunicipalityHeader(connection);
+    const auto header = report::readMunicipalityHeader(connection);
     EXPECT_EQ(header.name, "");
     EXPECT_EQ(header.address, "");
     EXPECT_EQ(header.cnpj, "");

@@ -1,7 +1,7 @@
 // The pieces of the shell that need no database: the error handler, the backdrops and the
 // switch between browsing and editing.
-#include "app/db_error.h"
 #include "common/error.h"
+#include "db/error.h"
 #include "gui/shell/backdrop.h"
 #include "gui/shell/error_handler.h"
 #include "gui/widgets/set_form_editable.h"

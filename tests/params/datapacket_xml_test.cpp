@@ -1,8 +1,8 @@
 #include "common/error.h"
+#include "common/file_io.h"
 #include "packet_compare.h"
 #include "params/datapacket_io.h"
 #include "params/datapacket_xml.h"
-#include "params/file_io.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The demo's sample of the court's resource sources: invented codes, written by this
 // system's own writer. Set TCERJ_REGRAVAR_AMOSTRAS=1 to write it again after a change.
+#include "common/file_io.h"
 #include "params/datapacket_io.h"
 #include "params/datapacket_xml.h"
-#include "params/file_io.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,8 +41,8 @@ DataPacket resourceSources() {
 }
 
 TEST(SampleTable, ResourceSourcesFileIsWhatTheWriterWrites) {
-    const auto path = std::filesystem::path(TCERJ_TEST_DATA_DIR) / ".." / ".." / "db" / "amostras" /
-                      "FONTE_RECURSO_RJ_2013.XML";
+    const auto path = std::filesystem::path(TCERJ_TEST_DATA_DIR) / ".." / ".." / "demo" /
+                      "amostras" / "FONTE_RECURSO_RJ_2013.XML";
     const auto expected = writeXmlPacket(resourceSources());
     if (std::getenv("TCERJ_REGRAVAR_AMOSTRAS"))
         saveDataPacketFile(resourceSources(), path);

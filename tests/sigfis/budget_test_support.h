@@ -112,7 +112,7 @@ inline Decimal money(const char* text) {
     return *Decimal::parse(text);
 }
 
-inline std::vector<std::string> loggedErrors(sigfis::TdmGeral& frame) {
+inline std::vector<std::string> loggedErrors(sigfis::WriterContext& frame) {
     std::vector<std::string> out;
     for (const auto& r : frame.log.rows())
         out.push_back(std::to_string(r.seq) + "|" + r.tipo + "|" + r.id + "|" + r.erro + "|" +

@@ -108,7 +108,7 @@ TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
         FiltrosTela filtros = fixture_->frame().filtros;
         int month = 3;
         c.change(filtros, month);
-        const GenerationCheck check = checkGeneration(filtros, month, fixture_->tdm());
+        const GenerationCheck check = checkGeneration(filtros, month, fixture_->session());
         if (c.message.empty()) {
             EXPECT_TRUE(check.passed()) << c.name << ": " << check.failure->text;
             continue;
@@ -124,7 +124,7 @@ TEST_F(GenerationChecks, PassingGivesTheEntityAndDestinationNames) {
     FiltrosTela filtros = fixture_->frame().filtros;
     filtros.Empresa = "002";
     filtros.EdDestino = " 0101 ";
-    const auto check = checkGeneration(filtros, 3, fixture_->tdm());
+    const auto check = checkGeneration(filtros, 3, fixture_->session());
     ASSERT_TRUE(check.passed()) << check.failure->text;
     EXPECT_EQ(check.entity, 2);
     EXPECT_EQ(check.entityName, "CÂMARA MUNICIPAL");
@@ -155,13 +155,13 @@ TEST_F(GenerationChecks, EachMissingParameterFileIsNamed) {
         ASSERT_TRUE(fs::exists(c.file)) << c.file;
         const auto aside = fs::path(c.file.string() + ".fora");
         fs::rename(c.file, aside);
-        const auto check = checkGeneration(fixture_->frame().filtros, 3, fixture_->tdm());
+        const auto check = checkGeneration(fixture_->frame().filtros, 3, fixture_->session());
         fs::rename(aside, c.file);
         ASSERT_FALSE(check.passed()) << c.file;
         EXPECT_EQ(check.failure->text, c.message);
         EXPECT_EQ(check.field, FormField::None);
     }
-    EXPECT_TRUE(checkGeneration(fixture_->frame().filtros, 3, fixture_->tdm()).passed());
+    EXPECT_TRUE(checkGeneration(fixture_->frame().filtros, 3, fixture_->session()).passed());
 }
 
 TEST(EntityCode, IsAWholeNumberThatFitsTheColumn) {

@@ -98,7 +98,7 @@ TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
 
 // The court's own query: every account joined with every journal line, folded by DISTINCT.
 // Ours reads the journal once into the qualifying accounts; both must give the same rows.
-sigfis::SqlQuery courtsContaContQuery(sigfis::TdmGeral& frame) {
+sigfis::SqlQuery courtsContaContQuery(sigfis::WriterContext& frame) {
     sigfis::SqlQuery q;
     q.params.emplace_back(std::int64_t{1});
     std::string dateFilter;

@@ -70,8 +70,8 @@ protected:
         shared_ = nullptr;
     }
 
-    FrameTest() : fx(*shared_), frame(fx.tdm(), events) {
-        const TdmGeral& base = fx.frame();
+    FrameTest() : fx(*shared_), frame(fx.session(), events) {
+        const WriterContext& base = fx.frame();
         frame.filtros = base.filtros;
         frame.FiscalYear = base.FiscalYear;
         frame.PeriodStart = base.PeriodStart;
@@ -87,14 +87,14 @@ protected:
     void begin(const std::string& file) {
         select(file);
         frame.CurrentFile = file;
-        ASSERT_TRUE(frame.FileStage("0"));
+        ASSERT_TRUE(frame.fileStage("0"));
     }
 
     void writeRecords(const FileLayout& layout, int count) {
         Record record(layout);
         for (int i = 0; i < count; ++i) {
             record.set("A", FieldValue("linha " + std::to_string(i + 1)));
-            frame.WriteRecord(record);
+            frame.writeRecord(record);
         }
     }
 
@@ -109,7 +109,7 @@ protected:
 
     SigfisFixture& fx;
     FrameEvents events;
-    TdmGeral frame;
+    WriterContext frame;
 
 private:
     static inline SigfisFixture* shared_ = nullptr;
@@ -121,16 +121,12 @@ private:
 TEST_F(FrameTest, BeginningASelectedFileAddsAnEntryBeingFilledAndResetsTheFileState) {
     frame.FileErrorCount = 7;
     frame.FileStatus = "2";
-    frame.ExtraFilter = " AND X = 1";
-    frame.DestinationFilter = " AND Y = 2";
     frame.progress.overall = 10;
 
     begin("ContaCont.txt");
 
     EXPECT_EQ(frame.FileErrorCount, 0);
     EXPECT_EQ(frame.FileStatus, "1");
-    EXPECT_EQ(frame.ExtraFilter, "");
-    EXPECT_EQ(frame.DestinationFilter, "");
     EXPECT_EQ(frame.progress.overall, 10) << "beginning a file does not advance the month";
     ASSERT_EQ(frame.files.size(), 1u);
     EXPECT_EQ(frame.files[0].file, "ContaCont.txt");
@@ -153,8 +149,8 @@ TEST_F(FrameTest, ABegunFileReplacesAFileOfThatNameFromAnEarlierRun) {
     }
     begin("Orgao.txt");
     writeRecords(layout, 1);
-    frame.CloseFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.closeFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
     EXPECT_EQ(readBytes(target()), "linha 1 \r\n");
     EXPECT_EQ(frame.files[0].records, "1");
 }
@@ -175,10 +171,10 @@ TEST_P(FileSelection, OnlyAMarkedItemEqualToTheNameInUpperCaseBeginsTheFile) {
         frame.filtros.selectedFiles.insert(c.marked);
     frame.CurrentFile = c.file;
 
-    EXPECT_EQ(frame.FileStage("0"), c.selected);
+    EXPECT_EQ(frame.fileStage("0"), c.selected);
 
     ASSERT_FALSE(events.statuses.empty()) << "the status label changes either way";
-    EXPECT_EQ(events.statuses.back(), PegaTituloARQ(c.file));
+    EXPECT_EQ(events.statuses.back(), fileTitle(c.file));
     if (c.selected) {
         EXPECT_EQ(frame.files.size(), 1u);
         EXPECT_EQ(frame.progress.overall, 0);
@@ -208,9 +204,9 @@ TEST_F(FrameTest, EachUnselectedFileAdvancesTheMonthByTwoSteps) {
     select("Orgao.txt");
     for (const char* file : {"ContaCont.txt", "Cargo.txt", "Orgao.txt", "Fonte.txt"}) {
         frame.CurrentFile = file;
-        if (frame.FileStage("0")) {
-            frame.DropEmptyFile();
-            EXPECT_TRUE(frame.FileStage(frame.FileStatus));
+        if (frame.fileStage("0")) {
+            frame.dropEmptyFile();
+            EXPECT_TRUE(frame.fileStage(frame.FileStatus));
         }
     }
     EXPECT_EQ(frame.progress.overall, 8); // three unselected + one written
@@ -233,9 +229,9 @@ TEST_P(WrittenEntry, ShowsTheRecordsTodayAndTheSizeInKilobytes) {
     const auto layout = oneField("Orgao.txt", c.width);
     begin("Orgao.txt");
     writeRecords(layout, c.records);
-    frame.CloseFile();
+    frame.closeFile();
 
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
 
     ASSERT_EQ(std::filesystem::file_size(target()),
               static_cast<std::uintmax_t>(c.records) * static_cast<std::uintmax_t>(c.width + 2));
@@ -276,10 +272,10 @@ TEST_F(FrameTest, AFileOfThreeRecordsShowsThreeRegistros) {
     Record record(layout);
     for (const char* name : {"UM", "DOIS", "TRES"}) {
         record.set("COD", "1").set("NOME", name);
-        frame.WriteRecord(record);
+        frame.writeRecord(record);
     }
-    frame.CloseFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.closeFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
     EXPECT_EQ(frame.files[0].records, "3");
     EXPECT_EQ(readBytes(target()), "   1UM      \r\n   1DOIS    \r\n   1TRES    \r\n");
 }
@@ -288,13 +284,13 @@ TEST_F(FrameTest, AFileWithErrorsShowsItsDistinctErrorCount) {
     const auto layout = oneField("Orgao.txt", 10);
     begin("Orgao.txt");
     writeRecords(layout, 2);
-    frame.LogError(1, "01", "Menu Cadastro > Órgão", "Órgão sem descrição");
-    frame.LogError(1, "01", "Menu Cadastro > Órgão", "ÓRGÃO SEM DESCRIÇÃO"); // repeated
-    frame.LogError(1, "02", "Menu Cadastro > Órgão", "Órgão sem descrição");
-    frame.CloseFile();
+    frame.logError(1, "01", "Menu Cadastro > Órgão", "Órgão sem descrição");
+    frame.logError(1, "01", "Menu Cadastro > Órgão", "ÓRGÃO SEM DESCRIÇÃO"); // repeated
+    frame.logError(1, "02", "Menu Cadastro > Órgão", "Órgão sem descrição");
+    frame.closeFile();
 
     EXPECT_EQ(frame.FileStatus, "2");
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
 
     EXPECT_EQ(frame.files[0].errors, "2 REGISTROS COM ERROS!");
     EXPECT_EQ(frame.files[0].state, FileState::WithErrors);
@@ -304,9 +300,9 @@ TEST_F(FrameTest, AFileWithErrorsShowsItsDistinctErrorCount) {
     // The next file starts its own count; the month's count goes on.
     begin("Fonte.txt");
     writeRecords(oneField("Fonte.txt", 10), 1);
-    frame.LogError(1, "01", "Menu Cadastro > Fonte", "Órgão sem descrição");
-    frame.CloseFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.logError(1, "01", "Menu Cadastro > Fonte", "Órgão sem descrição");
+    frame.closeFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
     EXPECT_EQ(frame.files[1].errors, "1 REGISTROS COM ERROS!");
     EXPECT_EQ(frame.RunErrorCount, 3);
     EXPECT_EQ(frame.files[0].errors, "2 REGISTROS COM ERROS!");
@@ -321,11 +317,11 @@ TEST_F(FrameTest, AnEmptyFileLeavesNothingInTheMonthFolderAndShowsStateThree) {
         old << "DE OUTRA GERACAO\r\n";
     }
     begin("Orgao.txt");
-    frame.DropEmptyFile();
+    frame.dropEmptyFile();
 
     EXPECT_EQ(frame.FileStatus, "3");
     EXPECT_TRUE(monthFolderListing().empty()) << "neither the file nor a temporary file stays";
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
     ASSERT_EQ(frame.files.size(), 1u);
     EXPECT_EQ(frame.files[0].state, FileState::Empty);
     EXPECT_EQ(frame.progress.overall, 2);
@@ -339,12 +335,12 @@ TEST_F(FrameTest, OnlyFilledFilesListedRemovesTheEntryOfAnEmptyFile) {
     const auto layout = oneField("Orgao.txt", 10);
     begin("Orgao.txt");
     writeRecords(layout, 1);
-    frame.CloseFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.closeFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
 
     begin("Fonte.txt");
-    frame.DropEmptyFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.dropEmptyFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
 
     ASSERT_EQ(frame.files.size(), 1u);
     EXPECT_EQ(frame.files[0].file, "Orgao.txt");
@@ -368,9 +364,9 @@ TEST_F(FrameTest, AnEmptyFileOfTheDeclarativeWalkLeavesNoFile) {
 TEST_F(FrameTest, AStopRequestBeforeAFileBeginsChangesNothing) {
     select("Orgao.txt");
     frame.CurrentFile = "Orgao.txt";
-    frame.Parar = true;
+    frame.stopRequested = true;
 
-    EXPECT_FALSE(frame.FileStage("0"));
+    EXPECT_FALSE(frame.fileStage("0"));
 
     EXPECT_TRUE(frame.files.empty());
     EXPECT_EQ(frame.progress.overall, 0);
@@ -383,15 +379,15 @@ TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileButLeavesItsEntryBeing
     static const FileLayout layout("Orgao.txt", 3, {zeros("N", 3)});
     SigfisFile file;
     file.layout = &layout;
-    file.query = [](TdmGeral&) {
+    file.query = [](WriterContext&) {
         return SqlQuery{"SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
                         "UNION ALL SELECT 3 FROM RDB$DATABASE ORDER BY 1",
                         {}};
     };
-    file.row = [](TdmGeral& f, db::ResultSet& row, Record& record) {
+    file.row = [](WriterContext& f, db::ResultSet& row, Record& record) {
         const auto n = row.integer("N");
         if (n == 2)
-            f.Parar = true; // the cancel button, heard while the rows are walked
+            f.stopRequested = true; // the cancel button, heard while the rows are walked
         record.set("N", FieldValue(std::to_string(*n)));
         return true;
     };
@@ -409,7 +405,7 @@ TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileButLeavesItsEntryBeing
 
     // No later file of the month begins.
     frame.CurrentFile = "Fonte.txt";
-    EXPECT_FALSE(frame.FileStage("0"));
+    EXPECT_FALSE(frame.fileStage("0"));
     writeEmptyFile(frame, "Fonte.txt");
     EXPECT_EQ(frame.files.size(), 1u);
     EXPECT_EQ(monthFolderListing(), std::vector<std::string>{"Orgao.txt"});
@@ -423,7 +419,7 @@ TEST_F(FrameTest, RunQueryEchoesTheQueryUnderABannerAndKnowsTheRowCount) {
                             "FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE UNION ALL "
                             "SELECT 9 FROM RDB$DATABASE) R ORDER BY R.N DESC";
 
-    ASSERT_TRUE(frame.RunQuery({sql, {}}));
+    ASSERT_TRUE(frame.runQuery({sql, {}}));
 
     ASSERT_EQ(events.echoes.size(), 1u);
     EXPECT_EQ(events.echoes[0],
@@ -431,14 +427,14 @@ TEST_F(FrameTest, RunQueryEchoesTheQueryUnderABannerAndKnowsTheRowCount) {
                   sql);
     EXPECT_EQ(frame.progress.partMaximum, 3);
     EXPECT_EQ(frame.progress.part, 0);
-    EXPECT_EQ(frame.FieldText("n"), "9");
-    EXPECT_EQ(frame.FieldText("VAZIO"), "");
+    EXPECT_EQ(frame.fieldText("n"), "9");
+    EXPECT_EQ(frame.fieldText("VAZIO"), "");
     ASSERT_FALSE(events.progress.empty());
     EXPECT_EQ(events.progress.back().partMaximum, 3);
 
-    std::vector<std::string> seen{frame.FieldText("N")};
-    while (frame.NextRecord())
-        seen.push_back(frame.FieldText("N"));
+    std::vector<std::string> seen{frame.fieldText("N")};
+    while (frame.nextRecord())
+        seen.push_back(frame.fieldText("N"));
     EXPECT_EQ(seen, (std::vector<std::string>{"9", "8", "7"}));
     EXPECT_EQ(frame.progress.part, 3);
     EXPECT_EQ(events.progress.back().part, 3);
@@ -450,7 +446,7 @@ TEST_F(FrameTest, RunQueryWithBoundValuesCountsOnlyTheMatchingRows) {
         "SELECT N FROM (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
         "UNION ALL SELECT 3 FROM RDB$DATABASE) WHERE N >= ? ORDER BY N";
 
-    ASSERT_TRUE(frame.RunQuery({sql, {db::Param(2)}}));
+    ASSERT_TRUE(frame.runQuery({sql, {db::Param(2)}}));
     EXPECT_EQ(frame.progress.partMaximum, 2);
     ASSERT_EQ(events.echoes.size(), 1u);
     EXPECT_EQ(events.echoes[0].rfind("\n--############ ORGAO.TXT (01. Orçamento/Órgão) "
@@ -459,7 +455,7 @@ TEST_F(FrameTest, RunQueryWithBoundValuesCountsOnlyTheMatchingRows) {
                                      0),
               0u);
 
-    EXPECT_FALSE(frame.RunQuery({sql, {db::Param(4)}}));
+    EXPECT_FALSE(frame.runQuery({sql, {db::Param(4)}}));
     EXPECT_EQ(frame.progress.partMaximum, 0);
     EXPECT_EQ(frame.progress.part, 0);
 }
@@ -471,12 +467,12 @@ TEST_F(FrameTest, RunQueryBeyondTheReadAheadBudgetLearnsItsCountAtTheEnd) {
     frame.readAheadBytes = 1;
     const std::string sql = "SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
                             "UNION ALL SELECT 3 FROM RDB$DATABASE ORDER BY 1 -- pela ordem";
-    ASSERT_TRUE(frame.RunQuery({sql, {}}));
+    ASSERT_TRUE(frame.runQuery({sql, {}}));
     EXPECT_EQ(frame.progress.partMaximum, sigfis::Progress::kUnknownRows);
-    std::vector<std::string> seen{frame.FieldText("N")};
-    while (frame.NextRecord()) {
+    std::vector<std::string> seen{frame.fieldText("N")};
+    while (frame.nextRecord()) {
         EXPECT_EQ(frame.progress.partMaximum, sigfis::Progress::kUnknownRows);
-        seen.push_back(frame.FieldText("N"));
+        seen.push_back(frame.fieldText("N"));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(frame.progress.partMaximum, 3);
@@ -488,7 +484,7 @@ TEST_F(FrameTest, RunQueryBeyondTheReadAheadBudgetLearnsItsCountAtTheEnd) {
 
 TEST_F(FrameTest, LogErrorKeepsItsArgumentsInTheirColumns) {
     frame.CurrentFile = "EspDesp.txt";
-    frame.LogError(42, "3.3.90.39", "Menu Relacionamento > Despesa", "Código inválido");
+    frame.logError(42, "3.3.90.39", "Menu Relacionamento > Despesa", "Código inválido");
 
     ASSERT_EQ(frame.log.rows().size(), 1u);
     const ErrorRow& row = frame.log.rows()[0];
@@ -498,7 +494,7 @@ TEST_F(FrameTest, LogErrorKeepsItsArgumentsInTheirColumns) {
     EXPECT_EQ(row.id, "3.3.90.39");
     EXPECT_EQ(row.erro, "Código inválido");
     EXPECT_EQ(row.solucao, "Menu Relacionamento > Despesa");
-    EXPECT_TRUE(frame.ComErro);
+    EXPECT_TRUE(frame.withErrors);
     EXPECT_EQ(frame.FileStatus, "2");
 }
 
@@ -515,14 +511,14 @@ class ErrorRepeat : public FrameTest, public ::testing::WithParamInterface<Repea
 TEST_P(ErrorRepeat, ARowAlreadyInTheLogIsNotCountedAgainButMarksTheMonth) {
     const auto& c = GetParam();
     frame.CurrentFile = "Orgao.txt";
-    frame.LogError(5, "01", "Menu Cadastro > Órgão", "Órgão sem descrição");
-    frame.ComErro = false;
+    frame.logError(5, "01", "Menu Cadastro > Órgão", "Órgão sem descrição");
+    frame.withErrors = false;
 
     frame.CurrentFile = c.secondFile;
-    frame.LogError(6, c.secondId, "Outra solução", c.secondError);
+    frame.logError(6, c.secondId, "Outra solução", c.secondError);
 
     const int expected = c.counted ? 2 : 1;
-    EXPECT_TRUE(frame.ComErro) << "the month has errors either way";
+    EXPECT_TRUE(frame.withErrors) << "the month has errors either way";
     EXPECT_EQ(frame.RunErrorCount, expected);
     EXPECT_EQ(frame.log.rows().size(), static_cast<std::size_t>(expected));
     EXPECT_EQ(events.errors.size(), static_cast<std::size_t>(expected));
@@ -547,15 +543,15 @@ TEST_F(FrameTest, TheCounterLabelIsSingularForOneErrorOnly) {
     const std::pair<int, const char*> cases[] = {
         {1, "1 Erro Encontrado."}, {2, "2 Erros Encontrados."}, {15, "15 Erros Encontrados."}};
     for (const auto& [count, label] : cases)
-        EXPECT_EQ(TdmGeral::errorCountLabel(count), label);
+        EXPECT_EQ(WriterContext::errorCountLabel(count), label);
 
     frame.CurrentFile = "Orgao.txt";
-    frame.LogError(1, "01", "S", "Primeiro");
+    frame.logError(1, "01", "S", "Primeiro");
     ASSERT_EQ(events.errors.size(), 1u);
-    EXPECT_EQ(TdmGeral::errorCountLabel(events.errors.back().second), "1 Erro Encontrado.");
-    frame.LogError(1, "01", "S", "Segundo");
+    EXPECT_EQ(WriterContext::errorCountLabel(events.errors.back().second), "1 Erro Encontrado.");
+    frame.logError(1, "01", "S", "Segundo");
     ASSERT_EQ(events.errors.size(), 2u);
-    EXPECT_EQ(TdmGeral::errorCountLabel(events.errors.back().second), "2 Erros Encontrados.");
+    EXPECT_EQ(WriterContext::errorCountLabel(events.errors.back().second), "2 Erros Encontrados.");
 }
 
 TEST_F(FrameTest, FilesWithErrorsAreListedInTheOrderOfTheirFirstError) {
@@ -564,7 +560,7 @@ TEST_F(FrameTest, FilesWithErrorsAreListedInTheOrderOfTheirFirstError) {
                                                          {"Fonte.txt", "B"}, {"Cargo.txt", "A"}};
     for (const auto& [file, error] : calls) {
         frame.CurrentFile = file;
-        frame.LogError(1, "ID", "S", error);
+        frame.logError(1, "ID", "S", error);
     }
     EXPECT_EQ(frame.ErrorFileList,
               (std::vector<std::string>{"Orgao.txt", "Fonte.txt", "Cargo.txt"}));
@@ -573,17 +569,17 @@ TEST_F(FrameTest, FilesWithErrorsAreListedInTheOrderOfTheirFirstError) {
 
 TEST_F(FrameTest, ANewMonthStartsWithoutErrorsOrFiles) {
     begin("Orgao.txt");
-    frame.LogError(1, "ID", "S", "E");
-    frame.DropEmptyFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.logError(1, "ID", "S", "E");
+    frame.dropEmptyFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
 
     frame.resetMonth();
 
     EXPECT_TRUE(frame.log.rows().empty());
     EXPECT_TRUE(frame.ErrorFileList.empty());
     EXPECT_TRUE(frame.files.empty());
-    EXPECT_FALSE(frame.ComErro);
-    EXPECT_FALSE(frame.Parar.load());
+    EXPECT_FALSE(frame.withErrors);
+    EXPECT_FALSE(frame.stopRequested.load());
     EXPECT_EQ(frame.RunErrorCount, 0);
     EXPECT_EQ(frame.progress.overall, 0);
     EXPECT_EQ(frame.progress.overallMaximum, 130);
@@ -613,7 +609,7 @@ TEST(FileTitles, AnyCaseOfAKnownNameGivesItsTitleAndAnyOtherNameNone) {
         {"", ""},
     };
     for (const auto& [name, title] : cases)
-        EXPECT_EQ(PegaTituloARQ(name), title) << name;
+        EXPECT_EQ(fileTitle(name), title) << name;
 }
 
 // --- the bytes of a record ----------------------------------------------------------------
@@ -629,13 +625,13 @@ TEST_F(FrameTest, ARecordOfHostileTextKeepsItsLayoutLengthInWindows1252) {
         .set("NOME", "a\r\nb\"c'\xCE\xA9\xF0\x9F\x98\x80\xE2\x82\xAC\xC3\xA9")
         .set("OBS", "\r\n")
         .set("FIM", "\n\n\n\n\n\n\n\n");
-    frame.WriteRecord(record);
+    frame.writeRecord(record);
     record.set("NOME", FieldValue(std::string(40, 'x')))
         .set("OBS", "\"'\"'")
         .set("FIM", "\xE2\x86\x92"); // not in Windows-1252
-    frame.WriteRecord(record);
-    frame.CloseFile();
-    ASSERT_TRUE(frame.FileStage(frame.FileStatus));
+    frame.writeRecord(record);
+    frame.closeFile();
+    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
 
     const std::string bytes = readBytes(target());
     const std::string first = std::string("0007") + "a  b\"c'??\x80\xE9 " + std::string(10, ' ') +

@@ -2,7 +2,7 @@
 // same files byte for byte, the same log, file list and events in the same order.
 #include "app/session.h"
 #include "common/text_filters.h"
-#include "db/installation.h"
+#include "demo/installation.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
 
@@ -87,10 +87,10 @@ protected:
 
     Result generate(int month, int workers, const std::string& name,
                     bool cancelAtFirstFile = false) {
-        Tdm tdm = Tdm::open(
+        Session tdm = Session::open(
             ZephIni(*folder_, [](std::string_view) { return std::optional<std::string>(); }));
         Transcript events;
-        TdmGeral frame(tdm, events);
+        WriterContext frame(tdm, events);
         auto& f = frame.filtros;
         f.Empresa = "1";
         f.EdUnidade = "0001";
@@ -102,11 +102,11 @@ protected:
         fs::create_directories(f.EdCaminho);
         for (const auto& entry : writerCatalog())
             if (entry.available())
-                f.selectedFiles.insert(UpperAscii(entry.fileName));
+                f.selectedFiles.insert(upperAscii(entry.fileName));
         if (cancelAtFirstFile)
             events.onFirstFile = [&frame] { frame.cancel(); };
         Result r;
-        r.outcome = GERAR_ARQUIVOS(frame, month, workers);
+        r.outcome = generateMonths(frame, month, workers);
         r.transcript = events.lines;
         r.files = folderBytes(f.EdCaminho);
         return r;

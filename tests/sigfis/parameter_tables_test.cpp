@@ -75,13 +75,13 @@ protected:
         shared_ = nullptr;
     }
 
-    ParameterTables() : fx(*shared_), frame_(fx.tdm(), events_) {
-        year = fx.tdm().DMExercicio();
+    ParameterTables() : fx(*shared_), frame_(fx.session(), events_) {
+        year = fx.session().fiscalYear();
         lastYear = std::to_string(std::stoi(year) - 1);
         frame_.CurrentFile = "ContaCont.txt";
     }
 
-    TdmGeral& frame() { return frame_; }
+    WriterContext& frame() { return frame_; }
     std::filesystem::path chartFile() const { return fx.dataFolder() / ArqPlanoXML; }
     std::filesystem::path definitions(const char* file) const {
         return fx.definitionsFolder() / file;
@@ -94,7 +94,7 @@ protected:
 private:
     static inline SigfisFixture* shared_ = nullptr;
     GenerationEvents events_;
-    TdmGeral frame_;
+    WriterContext frame_;
 };
 
 TEST_F(ParameterTables, TheSessionYearIsTheFixtureYear) {
@@ -130,8 +130,8 @@ TEST_F(ParameterTables, EachKindLoadsItsOwnFileAndOnlyTheChartIsFiltered) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        frame().LoadParameterTable(c.kind);
-        EXPECT_EQ(frame().CdsXML().rowCount(), c.rows);
+        frame().loadParameterTable(c.kind);
+        EXPECT_EQ(frame().parameterTable().rowCount(), c.rows);
         for (const auto& code : c.present)
             EXPECT_TRUE(frame().findParameter(code)) << code;
         for (const auto& code : c.absent)
@@ -140,28 +140,28 @@ TEST_F(ParameterTables, EachKindLoadsItsOwnFileAndOnlyTheChartIsFiltered) {
 }
 
 TEST_F(ParameterTables, AnUnknownKindOrAMissingFileIsRefused) {
-    EXPECT_THROW(frame().LoadParameterTable("PLANOS"), std::logic_error);
+    EXPECT_THROW(frame().loadParameterTable("PLANOS"), std::logic_error);
     std::filesystem::remove(definitions(ArqEspDesXML));
-    EXPECT_THROW(frame().LoadParameterTable("ESPDES"), UserError);
+    EXPECT_THROW(frame().loadParameterTable("ESPDES"), UserError);
 }
 
 TEST_F(ParameterTables, LookupsUseOnlyTheRowsOfTheSessionYear) {
     saveChart(chartFile(), {{lastYear, "1.1.1.1", 7, "", "1"},
                             {year, "1.1.1.1", 8, "", "1"},
                             {lastYear, "2.2.2.2", 9, "", "1"}});
-    frame().LoadParameterTable("PLANO");
+    frame().loadParameterTable("PLANO");
 
-    EXPECT_EQ(frame().CheckAccountCode("111", "1.1.1.1", "BANCO", "1", "").PlanSeq, "8");
-    EXPECT_EQ(frame().CheckAccountCode("222", "2.2.2.2", "BANCO", "1", "").PlanSeq, "")
+    EXPECT_EQ(frame().checkAccountCode("111", "1.1.1.1", "BANCO", "1", "").PlanSeq, "8");
+    EXPECT_EQ(frame().checkAccountCode("222", "2.2.2.2", "BANCO", "1", "").PlanSeq, "")
         << "a code of another year only is not related";
 
     saveItems(definitions(ArqEspDesXML), {{lastYear, "44905200", "1"},
                                           {year, "44900000", "1"},
                                           {lastYear, "33903900", "1"},
                                           {year, "33900000", "1"}});
-    frame().LoadParameterTable("ESPDES");
-    EXPECT_EQ(frame().GeneralizeParamCode("44905200"), "44900000");
-    EXPECT_EQ(frame().GeneralizeParamCode("33903900"), "33900000");
+    frame().loadParameterTable("ESPDES");
+    EXPECT_EQ(frame().generalizeParamCode("44905200"), "44900000");
+    EXPECT_EQ(frame().generalizeParamCode("33903900"), "33900000");
 }
 
 // --- CheckAccountCode ------------------------------------------------------------------------
@@ -189,11 +189,11 @@ TEST_P(CheckAccount, SetsTheRelationshipOfTheAccount) {
                                {year, "1.1.1.1.1.04.00", 41, "", "1"},
                                {lastYear, "1.1.1.1.1.05.00", 50, "", "1"},
                            });
-    frame().LoadParameterTable("PLANO");
+    frame().loadParameterTable("PLANO");
     frame().FileStatus = "1";
 
     const AccountCheck r =
-        frame().CheckAccountCode(c.account, c.tceCode, "BANCO DO BRASIL S/A", "12.345-X", c.source);
+        frame().checkAccountCode(c.account, c.tceCode, "BANCO DO BRASIL S/A", "12.345-X", c.source);
 
     EXPECT_EQ(r.AccountDigits, c.digits);
     EXPECT_EQ(r.PlanSeq, c.seq);
@@ -209,7 +209,7 @@ TEST_P(CheckAccount, SetsTheRelationshipOfTheAccount) {
         EXPECT_EQ(row.solucao, "Menu Relacionamento > Plano de Contas");
         EXPECT_EQ(row.erro, "Código do Plano não foi Parametrizado, Verifique! ");
         EXPECT_EQ(frame().FileStatus, "2");
-        EXPECT_TRUE(frame().ComErro);
+        EXPECT_TRUE(frame().withErrors);
     } else {
         EXPECT_TRUE(frame().log.rows().empty()) << "only a blank code is logged here";
         EXPECT_EQ(frame().FileStatus, "1");
@@ -260,8 +260,8 @@ TEST_P(Generalize, GivesTheNearestCodeOfTheItemTable) {
                                              {year, "50000000", "1"},
                                              {lastYear, "44905200", "1"},
                                          });
-    frame().LoadParameterTable("ESPDES");
-    EXPECT_EQ(frame().GeneralizeParamCode(GetParam().code), GetParam().answer) << GetParam().code;
+    frame().loadParameterTable("ESPDES");
+    EXPECT_EQ(frame().generalizeParamCode(GetParam().code), GetParam().answer) << GetParam().code;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,9 +295,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ParameterTables, GeneralizeParamCodeWorksOnTheRevenueItemsToo) {
     saveItems(definitions(ArqEspRecXML), {{year, "11120000", "1"}, {year, "11125000", "0"}});
-    frame().LoadParameterTable("ESPREC");
-    EXPECT_EQ(frame().GeneralizeParamCode("11125001"), "11125001"); // candidate of type 0
-    EXPECT_EQ(frame().GeneralizeParamCode("11126001"), "11120000");
+    frame().loadParameterTable("ESPREC");
+    EXPECT_EQ(frame().generalizeParamCode("11125001"), "11125001"); // candidate of type 0
+    EXPECT_EQ(frame().generalizeParamCode("11126001"), "11120000");
 }
 
 } // namespace

@@ -33,7 +33,7 @@ struct WatchingEvents : test::RecordingEvents {
 
 class GenerationRun : public ::testing::Test {
 protected:
-    GenerationRun() : frame_(fixture_.tdm(), events_) {
+    GenerationRun() : frame_(fixture_.session(), events_) {
         frame_.filtros = fixture_.frame().filtros;
         fs::remove_all(frame_.filtros.EdCaminho);
         fs::create_directories(frame_.filtros.EdCaminho);
@@ -48,7 +48,7 @@ protected:
     }
     RunOutcome run(int month) {
         frame_.filtros.CboMes = monthItem(month);
-        return GERAR_ARQUIVOS(frame_, month);
+        return generateMonths(frame_, month);
     }
     fs::path monthFolder(int month) const {
         return frame_.filtros.EdCaminho / monthFolderName(month);
@@ -73,7 +73,7 @@ protected:
 
     test::SigfisFixture fixture_;
     WatchingEvents events_;
-    TdmGeral frame_;
+    WriterContext frame_;
 };
 
 TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
@@ -151,13 +151,13 @@ TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
 TEST_F(GenerationRun, CancelBeforeAnyFileStillEndsCancelled) {
     mark({"CARGO.TXT"});
     struct CancelAtStart : WatchingEvents {
-        TdmGeral* frame = nullptr;
+        WriterContext* frame = nullptr;
         void monthStarted(int, const std::string&) override { frame->cancel(); }
     } events;
-    TdmGeral frame(fixture_.tdm(), events);
+    WriterContext frame(fixture_.session(), events);
     events.frame = &frame;
     frame.filtros = frame_.filtros;
-    const RunOutcome outcome = GERAR_ARQUIVOS(frame, 3);
+    const RunOutcome outcome = generateMonths(frame, 3);
     EXPECT_EQ(outcome.end, RunEnd::Cancelled);
     EXPECT_FALSE(outcome.success());
     EXPECT_TRUE(events.added.empty());
@@ -168,7 +168,7 @@ TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
     std::vector<std::string> marked;
     for (const auto& entry : writerCatalog()) {
         if (entry.available() || entry.listing != Listing::Selectable) {
-            frame_.filtros.selectedFiles.insert(UpperAscii(entry.fileName));
+            frame_.filtros.selectedFiles.insert(upperAscii(entry.fileName));
             marked.emplace_back(entry.fileName);
         }
     }

@@ -1,7 +1,7 @@
 #include "sigfis_fixture_support.h"
 
 #include "common/date_routines.h"
-#include "db/installation.h"
+#include "demo/installation.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
 
@@ -31,9 +31,9 @@ SigfisFixture::SigfisFixture() : folder_(makeTempFolder()) {
     demo::GeneratorOptions options;
     options.scale = demo::Scale::Vazia;
     demo::createInstallation(folder_, options, false);
-    tdm_ = std::make_unique<Tdm>(
-        Tdm::open(ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); })));
-    frame_ = std::make_unique<sigfis::TdmGeral>(*tdm_, events_);
+    session_ = std::make_unique<Session>(Session::open(
+        ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); })));
+    frame_ = std::make_unique<sigfis::WriterContext>(*session_, events_);
     auto& f = frame_->filtros;
     f.Empresa = "1";
     f.EdUnidade = "0001";
@@ -48,22 +48,22 @@ SigfisFixture::SigfisFixture() : folder_(makeTempFolder()) {
 
 SigfisFixture::~SigfisFixture() {
     frame_.reset();
-    tdm_.reset();
+    session_.reset();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }
 
 std::filesystem::path SigfisFixture::dataFolder() const {
-    return tdm_->dataFolder();
+    return session_->dataFolder();
 }
 std::filesystem::path SigfisFixture::definitionsFolder() const {
-    return tdm_->definitionsFolder();
+    return session_->definitionsFolder();
 }
 
 void SigfisFixture::selectMonth(int month) {
     frame_->filtros.CboMes = sigfis::monthItem(month);
     frame_->PeriodStart = Date{2018, month, 1};
-    frame_->PeriodEnd = Date{2018, month, LastDayOfMonth(month, 2018)};
+    frame_->PeriodEnd = Date{2018, month, lastDayOfMonth(month, 2018)};
     frame_->UnitCode = frame_->filtros.EdUnidade;
     frame_->MonthFolder = frame_->filtros.EdCaminho / sigfis::monthFolderName(month);
     std::filesystem::create_directories(frame_->MonthFolder);

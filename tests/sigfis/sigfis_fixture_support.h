@@ -37,9 +37,9 @@ public:
     ~SigfisFixture();
 
     const std::filesystem::path& programFolder() const { return folder_; }
-    db::Connection& db() { return tdm_->Conexao(); }
-    Tdm& tdm() { return *tdm_; }
-    sigfis::TdmGeral& frame() { return *frame_; }
+    db::Connection& db() { return session_->connection(); }
+    Session& session() { return *session_; }
+    sigfis::WriterContext& frame() { return *frame_; }
     RecordingEvents& events() { return events_; }
     std::filesystem::path dataFolder() const;        // "D": PLANO_CONTAS_RJ.XML lives here
     std::filesystem::path definitionsFolder() const; // "TD": the item and source tables
@@ -56,8 +56,8 @@ public:
 private:
     std::filesystem::path folder_;
     RecordingEvents events_;
-    std::unique_ptr<Tdm> tdm_;
-    std::unique_ptr<sigfis::TdmGeral> frame_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<sigfis::WriterContext> frame_;
 };
 
 // Bytes of a file under tests/data/sigfis/ (expected outputs).

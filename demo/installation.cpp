@@ -1,0 +1,120 @@
+#include "demo/installation.h"
+
+#include "common/cp1252.h"
+#include "common/error.h"
+#include "demo/parameter_files.h"
+#include "demo/pe_builder.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace tcerj::demo {
+
+namespace fs = std::filesystem;
+
+InstallationPaths installationPaths(const fs::path& dir, int year) {
+    InstallationPaths p;
+    p.programFolder = fs::absolute(dir).lexically_normal();
+    p.iniFile = p.programFolder / "ZEPH.INI";
+    p.dataRoot = p.programFolder / "ZEPH_8";
+    p.database =
+        p.dataRoot / ("ARQ" + std::to_string(year)) / ("ZEPH" + std::to_string(year) + ".FDB");
+    p.tabdef = p.dataRoot / "TABDEF";
+    return p;
+}
+
+const std::vector<SiblingProgram>& siblingPrograms() {
+    static const std::vector<SiblingProgram> programs = {
+        {"defupdate8.exe", {8, 0, 0, 183}},
+        {"ledger_pcasp.exe", {8, 2, 11, 6445}},
+    };
+    return programs;
+}
+
+std::vector<fs::path> installationFiles(const InstallationPaths& paths) {
+    std::vector<fs::path> files = {paths.iniFile, paths.database};
+    for (const auto& program : siblingPrograms())
+        files.push_back(paths.programFolder / program.fileName);
+    for (const auto& name : parameterFileNames())
+        files.push_back(paths.tabdef / name);
+    return files;
+}
+
+std::string localIniText(const InstallationPaths& paths, int year) {
+    std::string root = paths.dataRoot.string();
+    if (root.empty() || root.back() != '/')
+        root += '/';
+    const std::string text = "[ZEPH]\r\nAno=" + std::to_string(year) +
+                             "\r\nServidor=\r\nCaminho_Base_Dados=" + root +
+                             "\r\nDiretorio_Servidor=" + root + "\r\nTERMINAL_SERVICES=N\r\n";
+    return cp1252::fromUtf8(text);
+}
+
+namespace {
+
+void writeFileAtomically(const fs::path& file, const std::string& bytes) {
+    const fs::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw UserError("Não foi possível gravar o arquivo " + temp.string());
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec)
+        throw UserError("Não foi possível gravar o arquivo " + file.string() + ": " + ec.message());
+}
+
+void makeFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw UserError("Não foi possível criar a pasta " + folder.string() + ": " + ec.message());
+}
+
+} // namespace
+
+TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOptions& options,
+                                      bool replace, const ProgressFn& progress) {
+    const InstallationPaths paths = installationPaths(dir, options.year);
+    std::error_code ec;
+    bool exists = false;
+    for (const auto& file : installationFiles(paths))
+        exists = exists || fs::exists(file, ec);
+    if (exists && !replace)
+        throw UserError("Já existe uma instalação em " + paths.programFolder.string() +
+                        ". Use --substituir para recriá-la.");
+    makeFolder(paths.database.parent_path());
+    makeFolder(paths.tabdef);
+
+    // The new database is built beside the old one and replaces it only when complete.
+    const fs::path building = paths.database.string() + ".novo";
+    fs::remove(building, ec);
+    TrialDatabaseStats stats;
+    try {
+        stats = createTrialDatabase(building, options, progress);
+    } catch (...) {
+        fs::remove(building, ec);
+        throw;
+    }
+    fs::rename(building, paths.database, ec);
+    if (ec)
+        throw UserError("Não foi possível substituir " + paths.database.string() + ": " +
+                        ec.message());
+
+    if (progress)
+        progress("Gravando " + paths.iniFile.string() + "...");
+    writeFileAtomically(paths.iniFile, localIniText(paths, options.year));
+    for (const auto& program : siblingPrograms()) {
+        const auto image = buildVersionedPe(PeOptions{false, program.version, true});
+        writeFileAtomically(paths.programFolder / program.fileName,
+                            std::string(image.begin(), image.end()));
+    }
+    if (progress)
+        progress("Gravando as tabelas do TCE em " + paths.tabdef.string() + "...");
+    writeParameterFiles(paths.tabdef, options);
+    return stats;
+}
+
+} // namespace tcerj::demo

@@ -1,0 +1,129 @@
+#include "report/paint/report_paint.h"
+
+#include "common/error.h"
+#include "common/utf8_path.h"
+
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <system_error>
+
+namespace tcerj::report {
+
+namespace {
+
+Qt::Alignment alignmentOf(Align align) {
+    switch (align) {
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+void drawImage(QPainter& painter, const PlacedItem& item) {
+    const QImage picture = QImage::fromData(item.image);
+    if (picture.isNull())
+        return; // an unreadable picture leaves its place blank rather than stop the print
+    const QSizeF size = QSizeF(picture.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+    qreal x = item.rect.left();
+    if (item.align == Align::Center)
+        x += (item.rect.width() - size.width()) / 2;
+    else if (item.align == Align::Right)
+        x += item.rect.width() - size.width();
+    painter.drawImage(QRectF(QPointF(x, item.rect.top()), size), picture);
+}
+
+void drawItem(QPainter& painter, const PlacedItem& item, const QString& pageCount) {
+    switch (item.kind) {
+    case Element::Kind::Text: {
+        QString text = item.text;
+        text.replace(QChar(0xE000), pageCount);
+        painter.setFont(item.font);
+        painter.drawText(
+            item.rect,
+            Qt::AlignTop | alignmentOf(item.align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+        break;
+    }
+    case Element::Kind::Line:
+        painter.setPen(QPen(Qt::black, item.pen));
+        painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+        break;
+    case Element::Kind::Box:
+        painter.setPen(QPen(Qt::black, item.pen));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(item.rect);
+        break;
+    case Element::Kind::Image:
+        drawImage(painter, item);
+        break;
+    }
+}
+
+} // namespace
+
+void paintPages(const std::vector<LaidOutPage>& pages, QPainter& painter,
+                QPagedPaintDevice& device) {
+    const QString pageCount = QString::number(pages.size());
+    painter.save();
+    painter.scale(device.logicalDpiX() / static_cast<qreal>(kLayoutDpi),
+                  device.logicalDpiY() / static_cast<qreal>(kLayoutDpi));
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            device.newPage();
+        painter.setPen(Qt::black);
+        for (const auto& item : pages[p].items)
+            drawItem(painter, item, pageCount);
+    }
+    painter.restore();
+}
+
+int printReport(const Report& report, const Table& table, QPagedPaintDevice& device) {
+    device.setPageLayout(pageLayoutOf(report.page));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw UserError("Não foi possível iniciar a impressão do relatório \"" + report.title +
+                        "\".");
+    const auto pages = layoutReport(report, table);
+    paintPages(pages, painter, device);
+    painter.end();
+    return static_cast<int>(pages.size());
+}
+
+void writeReportPdf(const std::filesystem::path& file, const Report& report, const Table& table) {
+    const std::string shown = pathToUtf8(file);
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    auto failed = [&](const std::string& why) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return UserError("Não foi possível gravar o arquivo PDF \"" + shown + "\": " + why);
+    };
+    {
+        QPdfWriter writer(QString::fromStdString(pathToUtf8(temporary)));
+        writer.setTitle(QString::fromStdString(report.title));
+        writer.setCreator(QStringLiteral("TCERJ - SIGFIS"));
+        writer.setResolution(600);
+        try {
+            printReport(report, table, writer);
+        } catch (const UserError&) {
+            throw failed("a pasta não existe ou não aceita gravação.");
+        } catch (...) {
+            failed({});
+            throw;
+        }
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(temporary, ec) ||
+        std::filesystem::file_size(temporary, ec) == 0)
+        throw failed("o arquivo não foi escrito.");
+    std::filesystem::rename(temporary, file, ec);
+    if (ec)
+        throw failed(ec.message());
+}
+
+} // namespace tcerj::report
