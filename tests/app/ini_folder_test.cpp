@@ -1,6 +1,7 @@
 #include "app/ini_folder.h"
 #include "app/zeph_ini.h"
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,27 +10,34 @@ namespace {
 
 using namespace testing_support;
 
-TEST(IniFolder, PerUserFolderSeparatorRule) {
-    struct Case {
-        std::optional<std::string> appData;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"C:\\Users\\ana\\AppData\\Roaming",
-         "C:\\Users\\ana\\AppData\\Roaming\\Quorvane\\ZEPH_8\\"},
-        {"/home/ana/appdata", "/home/ana/appdata/Quorvane/ZEPH_8/"},
-        {"C:\\Users\\ana/AppData", "C:\\Users\\ana/AppData/Quorvane/ZEPH_8/"},
-        {"   ", ""},
-        {"", ""},
-        {std::nullopt, ""},
-    };
-    for (const auto& c : cases) {
-        std::map<std::string, std::string> vars;
-        if (c.appData)
-            vars["APPDATA"] = *c.appData;
-        EXPECT_EQ(perUserConfigFolder(fakeEnvironment(vars)), c.expected);
-    }
+struct PerUserFolderSeparatorRuleCase {
+    std::optional<std::string> appData;
+    const char* expected;
+};
+
+const PerUserFolderSeparatorRuleCase kPerUserFolderSeparatorRuleCases[] = {
+    {"C:\\Users\\ana\\AppData\\Roaming", "C:\\Users\\ana\\AppData\\Roaming\\Quorvane\\ZEPH_8\\"},
+    {"/home/ana/appdata", "/home/ana/appdata/Quorvane/ZEPH_8/"},
+    {"C:\\Users\\ana/AppData", "C:\\Users\\ana/AppData/Quorvane/ZEPH_8/"},
+    {"   ", ""},
+    {"", ""},
+    {std::nullopt, ""},
+};
+
+class PerUserFolderSeparatorRule : public ::testing::TestWithParam<PerUserFolderSeparatorRuleCase> {
+};
+
+TEST_P(PerUserFolderSeparatorRule, Case) {
+    const auto& c = GetParam();
+    std::map<std::string, std::string> vars;
+    if (c.appData)
+        vars["APPDATA"] = *c.appData;
+    EXPECT_EQ(perUserConfigFolder(fakeEnvironment(vars)), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(IniFolder, PerUserFolderSeparatorRule,
+                         ::testing::ValuesIn(kPerUserFolderSeparatorRuleCases),
+                         [](const auto& testCase) { return std::to_string(testCase.index); });
 
 class IniFolderTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "app/registry_settings.h"
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,23 +9,30 @@ namespace {
 
 using namespace testing_support;
 
-TEST(RegistrySettings, FileLocation) {
-    struct Case {
-        std::map<std::string, std::string> env;
-        std::optional<fs::path> expected;
-    };
-    const Case cases[] = {
-        {{{"TCERJ_REGISTRO", "/tmp/r.ini"}, {"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}},
-         fs::path("/tmp/r.ini")},
-        {{{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}}, fs::path("/x/tcerj/registro.ini")},
-        {{{"TCERJ_REGISTRO", ""}, {"XDG_CONFIG_HOME", "relativo"}, {"HOME", "/h"}},
-         fs::path("/h/.config/tcerj/registro.ini")},
-        {{{"HOME", "/h"}}, fs::path("/h/.config/tcerj/registro.ini")},
-        {{}, std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(registrySettingsFile(fakeEnvironment(c.env)), c.expected);
+struct FileLocationCase {
+    std::map<std::string, std::string> env;
+    std::optional<fs::path> expected;
+};
+
+const FileLocationCase kFileLocationCases[] = {
+    {{{"TCERJ_REGISTRO", "/tmp/r.ini"}, {"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}},
+     fs::path("/tmp/r.ini")},
+    {{{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}}, fs::path("/x/tcerj/registro.ini")},
+    {{{"TCERJ_REGISTRO", ""}, {"XDG_CONFIG_HOME", "relativo"}, {"HOME", "/h"}},
+     fs::path("/h/.config/tcerj/registro.ini")},
+    {{{"HOME", "/h"}}, fs::path("/h/.config/tcerj/registro.ini")},
+    {{}, std::nullopt},
+};
+
+class FileLocation : public ::testing::TestWithParam<FileLocationCase> {};
+
+TEST_P(FileLocation, Case) {
+    const auto& c = GetParam();
+    EXPECT_EQ(registrySettingsFile(fakeEnvironment(c.env)), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(RegistrySettings, FileLocation, ::testing::ValuesIn(kFileLocationCases),
+                         [](const auto& testCase) { return std::to_string(testCase.index); });
 
 TEST(RegistrySettings, ValuesFromTheSettingsFile) {
     TempFolder home;

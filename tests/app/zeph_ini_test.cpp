@@ -1,5 +1,6 @@
 #include "app/zeph_ini.h"
 #include "app_test_support.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -59,23 +60,34 @@ TEST(ZephSettings, ServerModeAndTerminalServices) {
                      .terminalServicesOn());
 }
 
-TEST(DatabaseCredentials, ComeFromZephIniWithTheSuiteAccountAsDefault) {
-    struct Case {
-        const char* ini;
-        const char* user;
-        const char* password;
-    };
-    const Case cases[] = {
+struct ComeFromZephIniWithTheSuiteAccountAsDefaultCase {
+    const char* ini;
+    const char* user;
+    const char* password;
+};
+
+const ComeFromZephIniWithTheSuiteAccountAsDefaultCase
+    kComeFromZephIniWithTheSuiteAccountAsDefaultCases[] = {
         {"[ZEPH]\n", "KWRZEPH8", "vmrk"},
         {"[ZEPH]\nUsuario_Base_Dados=\nSenha_Base_Dados=  \n", "KWRZEPH8", "vmrk"},
         {"[ZEPH]\nusuario_base_dados=SYSDBA\nSENHA_BASE_DADOS=masterkey\n", "SYSDBA", "masterkey"},
-    };
-    for (const auto& c : cases) {
-        const auto creds = readDatabaseCredentials(IniFile::parse(c.ini, "ZEPH.INI"));
-        EXPECT_EQ(creds.user, c.user);
-        EXPECT_EQ(creds.password.reveal(), c.password);
-    }
+};
+
+class ComeFromZephIniWithTheSuiteAccountAsDefault
+    : public ::testing::TestWithParam<ComeFromZephIniWithTheSuiteAccountAsDefaultCase> {};
+
+TEST_P(ComeFromZephIniWithTheSuiteAccountAsDefault, Case) {
+    const auto& c = GetParam();
+    const auto creds = readDatabaseCredentials(IniFile::parse(c.ini, "ZEPH.INI"));
+    EXPECT_EQ(creds.user, c.user);
+    EXPECT_EQ(creds.password.reveal(), c.password);
 }
+
+INSTANTIATE_TEST_SUITE_P(DatabaseCredentials, ComeFromZephIniWithTheSuiteAccountAsDefault,
+                         ::testing::ValuesIn(kComeFromZephIniWithTheSuiteAccountAsDefaultCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.ini);
+                         });
 
 TEST(DatabaseCredentials, PasswordNeverPrinted) {
     const DatabaseCredentials creds{"SYSDBA", Secret("segredo123")};

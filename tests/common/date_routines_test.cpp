@@ -1,4 +1,5 @@
 #include "common/date_routines.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -20,48 +21,70 @@ TEST(DateField, PadsToTheWidthAndGivesSpacesWithoutDate) {
     EXPECT_EQ(dateField(Date{2019, 1, 2}, 10), "02012019  ");
 }
 
-TEST(IsValidYear, WantsTwoOrFourDigitsAfterRemovingSpaces) {
-    struct Case {
-        const char* text;
-        bool valid;
-    };
-    const Case cases[] = {
+struct WantsTwoOrFourDigitsAfterRemovingSpacesCase {
+    const char* text;
+    bool valid;
+};
+
+const WantsTwoOrFourDigitsAfterRemovingSpacesCase kWantsTwoOrFourDigitsAfterRemovingSpacesCases[] =
+    {
         {"2018", true},  {"18", true},  {" 2 0 ", true},  {"201", false},  {"", false},
         {"20A8", false}, {"  ", false}, {"20188", false}, {"2\t0", false}, {"-18", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(isValidYear(c.text), c.valid) << '"' << c.text << '"';
+};
+
+class WantsTwoOrFourDigitsAfterRemovingSpaces
+    : public ::testing::TestWithParam<WantsTwoOrFourDigitsAfterRemovingSpacesCase> {};
+
+TEST_P(WantsTwoOrFourDigitsAfterRemovingSpaces, Case) {
+    const auto& c = GetParam();
+    EXPECT_EQ(isValidYear(c.text), c.valid) << '"' << c.text << '"';
 }
 
-TEST(CompleteDate, CompletesByDigitCount) {
-    struct Case {
-        const char* text;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"01022020", "01/02/2020"},
-        {"01/02/2020", "01/02/2020"},
-        {"31/12/99", "31/12/1999"},
-        {"01/01/29", "01/01/2029"},
-        {"01/01/30", "01/01/1930"},
-        {"010100", "01/01/2000"},
-        {"03/19", "03/2019"},
-        {"0345", "03/1945"},
-        // No digit-count rule applies: an empty date mask becomes empty text.
-        {"__/__/____", ""},
-        {"__/__", ""},
-        {"  /  /    ", ""},
-        {"  /  ", ""},
-        // ... and anything else comes back as typed.
-        {"1/2/3", "1/2/3"},
-        {"", ""},
-        {" _/__/____", " _/__/____"},
-        {"_ /  /    ", "_ /  /    "},
-        {"1234567", "1234567"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(completeDate(c.text), c.out) << '"' << c.text << '"';
+INSTANTIATE_TEST_SUITE_P(IsValidYear, WantsTwoOrFourDigitsAfterRemovingSpaces,
+                         ::testing::ValuesIn(kWantsTwoOrFourDigitsAfterRemovingSpacesCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.text);
+                         });
+
+struct CompletesByDigitCountCase {
+    const char* text;
+    const char* out;
+};
+
+const CompletesByDigitCountCase kCompletesByDigitCountCases[] = {
+    {"01022020", "01/02/2020"},
+    {"01/02/2020", "01/02/2020"},
+    {"31/12/99", "31/12/1999"},
+    {"01/01/29", "01/01/2029"},
+    {"01/01/30", "01/01/1930"},
+    {"010100", "01/01/2000"},
+    {"03/19", "03/2019"},
+    {"0345", "03/1945"},
+    // No digit-count rule applies: an empty date mask becomes empty text.
+    {"__/__/____", ""},
+    {"__/__", ""},
+    {"  /  /    ", ""},
+    {"  /  ", ""},
+    // ... and anything else comes back as typed.
+    {"1/2/3", "1/2/3"},
+    {"", ""},
+    {" _/__/____", " _/__/____"},
+    {"_ /  /    ", "_ /  /    "},
+    {"1234567", "1234567"},
+};
+
+class CompletesByDigitCount : public ::testing::TestWithParam<CompletesByDigitCountCase> {};
+
+TEST_P(CompletesByDigitCount, Case) {
+    const auto& c = GetParam();
+    EXPECT_EQ(completeDate(c.text), c.out) << '"' << c.text << '"';
 }
+
+INSTANTIATE_TEST_SUITE_P(CompleteDate, CompletesByDigitCount,
+                         ::testing::ValuesIn(kCompletesByDigitCountCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.text);
+                         });
 
 TEST(LastDayOfMonth, FollowsTheCalendar) {
     EXPECT_EQ(lastDayOfMonth(2, 2020), 29);

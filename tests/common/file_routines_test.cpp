@@ -1,5 +1,6 @@
 #include "common/error.h"
 #include "common/file_routines.h"
+#include "tests/support/case_name.h"
 
 #include <algorithm>
 #include <fstream>
@@ -74,24 +75,33 @@ TEST_F(FileRoutines, CountLinesNamesAMissingFile) {
     }
 }
 
-TEST(WildcardMatch, StarAndQuestionMark) {
-    struct Case {
-        const char* pattern;
-        const char* name;
-        bool match;
-    };
-    const Case cases[] = {
-        {"*.xml", "plano.XML", true},     {"TCE*.XML", "tce2019.xml", true},
-        {"TCE*.XML", "xtce.xml", false},  {"?.txt", "a.txt", true},
-        {"?.txt", "ab.txt", false},       {"?.txt", "ç.txt", true},
-        {"*", "qualquer", true},          {"*.*", "semponto", true},
-        {"a*b*c", "aXbYbZc", true},       {"a*b*c", "aXbYbZ", false},
-        {"exato.txt", "exato.txt", true}, {"exato.txt", "exato.txt2", false},
-        {"*ção*", "Ação.xml", true},      {"*ÇÃO*", "ação.xml", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+struct StarAndQuestionMarkCase {
+    const char* pattern;
+    const char* name;
+    bool match;
+};
+
+const StarAndQuestionMarkCase kStarAndQuestionMarkCases[] = {
+    {"*.xml", "plano.XML", true},     {"TCE*.XML", "tce2019.xml", true},
+    {"TCE*.XML", "xtce.xml", false},  {"?.txt", "a.txt", true},
+    {"?.txt", "ab.txt", false},       {"?.txt", "ç.txt", true},
+    {"*", "qualquer", true},          {"*.*", "semponto", true},
+    {"a*b*c", "aXbYbZc", true},       {"a*b*c", "aXbYbZ", false},
+    {"exato.txt", "exato.txt", true}, {"exato.txt", "exato.txt2", false},
+    {"*ção*", "Ação.xml", true},      {"*ÇÃO*", "ação.xml", false},
+};
+
+class StarAndQuestionMark : public ::testing::TestWithParam<StarAndQuestionMarkCase> {};
+
+TEST_P(StarAndQuestionMark, Case) {
+    const auto& c = GetParam();
+    EXPECT_EQ(wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(WildcardMatch, StarAndQuestionMark,
+                         ::testing::ValuesIn(kStarAndQuestionMarkCases), [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.pattern);
+                         });
 
 TEST_F(FileRoutines, DeleteMatchingFilesDeletesOnlyMatchingOrdinaryFiles) {
     put("TCE1.XML", "x");

@@ -1,4 +1,5 @@
 #include "common/ini_file.h"
+#include "tests/support/case_name.h"
 
 #include <csignal>
 #include <filesystem>
@@ -252,35 +253,45 @@ TEST(IniFile, UnreadableFileIsAnErrorNamingIt) {
     }
 }
 
-TEST(IniFile, MalformedLineNamesFileAndLine) {
-    struct Case {
-        const char* text;
-        std::size_t line;
-        const char* problem;
-    };
-    const Case cases[] = {
-        {"[ZEPH\r\nAno=2018\r\n", 1, "falta o \"]\""},
-        {"; ok\n[ZEPH]\nAno=2018\nlixo\n", 4, "não é comentário, nome de seção nem chave=valor"},
-        {"Ano=2018\n[ZEPH]\n", 1, "chave antes do primeiro nome de seção"},
-        {"[ZEPH]\n = 2018\n", 2, "falta o nome da chave"},
-        {"[ZEPH]\n[  ]\n", 2, "nome de seção vazio"},
-        {"[ZEPH] extra\n", 1, "texto depois do \"]\""},
-        {"\xEF\xBB\xBF[ZEPH\n", 1, "falta o \"]\""},
-    };
-    for (const auto& c : cases) {
-        try {
-            IniFile::parse(c.text, "C:\\ZEPH_8\\ZEPH.INI");
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const IniSyntaxError& e) {
-            const std::string msg = e.what();
-            EXPECT_EQ(e.line(), c.line) << msg;
-            EXPECT_NE(msg.find("\"C:\\ZEPH_8\\ZEPH.INI\", linha " + std::to_string(c.line) + ":"),
-                      std::string::npos)
-                << msg;
-            EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
-        }
+struct MalformedLineNamesFileAndLineCase {
+    const char* text;
+    std::size_t line;
+    const char* problem;
+};
+
+const MalformedLineNamesFileAndLineCase kMalformedLineNamesFileAndLineCases[] = {
+    {"[ZEPH\r\nAno=2018\r\n", 1, "falta o \"]\""},
+    {"; ok\n[ZEPH]\nAno=2018\nlixo\n", 4, "não é comentário, nome de seção nem chave=valor"},
+    {"Ano=2018\n[ZEPH]\n", 1, "chave antes do primeiro nome de seção"},
+    {"[ZEPH]\n = 2018\n", 2, "falta o nome da chave"},
+    {"[ZEPH]\n[  ]\n", 2, "nome de seção vazio"},
+    {"[ZEPH] extra\n", 1, "texto depois do \"]\""},
+    {"\xEF\xBB\xBF[ZEPH\n", 1, "falta o \"]\""},
+};
+
+class MalformedLineNamesFileAndLine
+    : public ::testing::TestWithParam<MalformedLineNamesFileAndLineCase> {};
+
+TEST_P(MalformedLineNamesFileAndLine, Case) {
+    const auto& c = GetParam();
+    try {
+        IniFile::parse(c.text, "C:\\ZEPH_8\\ZEPH.INI");
+        ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const IniSyntaxError& e) {
+        const std::string msg = e.what();
+        EXPECT_EQ(e.line(), c.line) << msg;
+        EXPECT_NE(msg.find("\"C:\\ZEPH_8\\ZEPH.INI\", linha " + std::to_string(c.line) + ":"),
+                  std::string::npos)
+            << msg;
+        EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(IniFile, MalformedLineNamesFileAndLine,
+                         ::testing::ValuesIn(kMalformedLineNamesFileAndLineCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.text);
+                         });
 
 TEST(IniFile, MalformedLineInAFileOnDiskNamesThePath) {
     TempFolder tmp;

@@ -1,4 +1,5 @@
 #include "common/like_filter.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -14,33 +15,43 @@ TEST(LikeFilter, FirstPartStartsTheColumnLaterPartsAnywhere) {
     EXPECT_EQ(c.params, (Params{"ANA%", "%SILVA%"}));
 }
 
-TEST(LikeFilter, BuildsPatternsFromTheTypedText) {
-    struct Case {
-        const char* value;
-        Params params;
-    };
-    const Case cases[] = {
-        {"maria", {"MARIA%"}},
-        {"", {"%"}},
-        // Parts followed by ';' are trimmed; the last one stays as typed.
-        {" ana ; silva", {"ANA%", "% SILVA%"}},
-        {"ana; silva", {"ANA%", "% SILVA%"}},
-        {"jose ", {"JOSE %"}},
-        {"a;;b;", {"A%", "%%", "%B%", "%%"}},
-        // Only a-z are upper-cased; LIKE wildcards typed by the user keep their meaning.
-        {"joão_1%x", {"JOãO_1%X%"}},
-        // Quotes are just characters of a bound value.
-        {"d'avila", {"D'AVILA%"}},
-    };
-    for (const auto& c : cases) {
-        const LikeCondition cond = LikeFilter("VINCODIGO.VINCODIGONOME", c.value);
-        EXPECT_EQ(cond.params, c.params) << c.value;
-        std::string sql;
-        for (std::size_t i = 0; i < c.params.size(); ++i)
-            sql += std::string(i ? " AND " : "") + " (Upper(VINCODIGO.VINCODIGONOME) like ?)";
-        EXPECT_EQ(cond.sql, sql) << c.value;
-    }
+struct BuildsPatternsFromTheTypedTextCase {
+    const char* value;
+    Params params;
+};
+
+const BuildsPatternsFromTheTypedTextCase kBuildsPatternsFromTheTypedTextCases[] = {
+    {"maria", {"MARIA%"}},
+    {"", {"%"}},
+    // Parts followed by ';' are trimmed; the last one stays as typed.
+    {" ana ; silva", {"ANA%", "% SILVA%"}},
+    {"ana; silva", {"ANA%", "% SILVA%"}},
+    {"jose ", {"JOSE %"}},
+    {"a;;b;", {"A%", "%%", "%B%", "%%"}},
+    // Only a-z are upper-cased; LIKE wildcards typed by the user keep their meaning.
+    {"joão_1%x", {"JOãO_1%X%"}},
+    // Quotes are just characters of a bound value.
+    {"d'avila", {"D'AVILA%"}},
+};
+
+class BuildsPatternsFromTheTypedText
+    : public ::testing::TestWithParam<BuildsPatternsFromTheTypedTextCase> {};
+
+TEST_P(BuildsPatternsFromTheTypedText, Case) {
+    const auto& c = GetParam();
+    const LikeCondition cond = LikeFilter("VINCODIGO.VINCODIGONOME", c.value);
+    EXPECT_EQ(cond.params, c.params) << c.value;
+    std::string sql;
+    for (std::size_t i = 0; i < c.params.size(); ++i)
+        sql += std::string(i ? " AND " : "") + " (Upper(VINCODIGO.VINCODIGONOME) like ?)";
+    EXPECT_EQ(cond.sql, sql) << c.value;
 }
+
+INSTANTIATE_TEST_SUITE_P(LikeFilter, BuildsPatternsFromTheTypedText,
+                         ::testing::ValuesIn(kBuildsPatternsFromTheTypedTextCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.value);
+                         });
 
 TEST(LikeFilter, RejectsAFieldThatIsNotAColumnName) {
     for (const char* field : {"", "NOME)", "NOME; DROP", "a b", "NOME'", "NOME--"})

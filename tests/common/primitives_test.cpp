@@ -2,6 +2,7 @@
 #include "common/date.h"
 #include "common/decimal.h"
 #include "common/utf8.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -30,27 +31,38 @@ TEST(Cp1252, EveryByteRoundTrips) {
     EXPECT_EQ(cp1252::fromUtf8(cp1252::toUtf8(all)), all);
 }
 
-TEST(Decimal, ParsesRoundsAndFormatsExactly) {
-    struct Case {
-        const char* in;
-        int decimals;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"1234.5", 2, "1234,50"},
-        {"0.005", 2, "0,01"},
-        {"-0.005", 2, "-0,01"},
-        {"-0.004", 2, "0,00"},
-        {"2.675", 2, "2,68"},
-        {"-2.5", 0, "-3"},
-        {"123456789012345678.99", 1, "123456789012345679,0"},
-        {"0,1", 3, "0,100"},
-    };
-    for (const auto& c : cases) {
-        const auto d = Decimal::parse(c.in);
-        ASSERT_TRUE(d) << c.in;
-        EXPECT_EQ(d->format(c.decimals), c.out) << c.in;
-    }
+struct DecimalFormatCase {
+    const char* in;
+    int decimals;
+    const char* out;
+};
+
+const DecimalFormatCase kDecimalFormatCases[] = {
+    {"1234.5", 2, "1234,50"},
+    {"0.005", 2, "0,01"},
+    {"-0.005", 2, "-0,01"},
+    {"-0.004", 2, "0,00"},
+    {"2.675", 2, "2,68"},
+    {"-2.5", 0, "-3"},
+    {"123456789012345678.99", 1, "123456789012345679,0"},
+    {"0,1", 3, "0,100"},
+};
+
+class DecimalFormat : public ::testing::TestWithParam<DecimalFormatCase> {};
+
+TEST_P(DecimalFormat, ParsesRoundsAndFormatsExactly) {
+    const auto& c = GetParam();
+    const auto d = Decimal::parse(c.in);
+    ASSERT_TRUE(d) << c.in;
+    EXPECT_EQ(d->format(c.decimals), c.out) << c.in;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimal, DecimalFormat, ::testing::ValuesIn(kDecimalFormatCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.in);
+                         });
+
+TEST(Decimal, RejectsMalformedTextAndComputesExactly) {
     EXPECT_FALSE(Decimal::parse("1e5"));
     EXPECT_FALSE(Decimal::parse("1.2.3"));
     EXPECT_FALSE(Decimal::parse(""));

@@ -1,4 +1,5 @@
 #include "common/text_filters.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +11,41 @@ struct TextCase {
     std::string out;
 };
 
-TEST(CleanText, AppliesTheStepsInOrder) {
-    const TextCase cases[] = {
-        // Quote, dash and slash removed, double spaces made single, accents removed,
-        // upper-cased, trimmed.
-        {" d'Ávila - São  José/RJ ", "DAVILA SAO JOSERJ"},
-        // One pass from the left: three spaces leave two, four leave two, five leave three.
-        {"A   B", "A  B"},
-        {"A    B", "A  B"},
-        {"A     B", "A   B"},
-        // Spaces brought together by the removals are halved too.
-        {"A - B", "A B"},
-        {"A -  B", "A  B"},
-        {"\"x\"\\y", "XY"},
-        // CR is dropped; LF stays inside the text but is trimmed at the ends.
-        {"linha1\r\nlinha2", "LINHA1\nLINHA2"},
-        {"\n\tabc \x01\n", "ABC"},
-        // º and ª are not in the accent table; other non-ASCII letters keep their case.
-        {"nº 5, 2ª via", "Nº 5, 2ª VIA"},
-        {"straße œ", "STRAßE œ"},
-        {"ÿý Ý ñÑ çÇ", "YY Y NN CC"},
-        {"", ""},
-        {"   ", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(cleanText(c.in), c.out) << c.in;
+const TextCase kCleanTextCases[] = {
+    // Quote, dash and slash removed, double spaces made single, accents removed,
+    // upper-cased, trimmed.
+    {" d'Ávila - São  José/RJ ", "DAVILA SAO JOSERJ"},
+    // One pass from the left: three spaces leave two, four leave two, five leave three.
+    {"A   B", "A  B"},
+    {"A    B", "A  B"},
+    {"A     B", "A   B"},
+    // Spaces brought together by the removals are halved too.
+    {"A - B", "A B"},
+    {"A -  B", "A  B"},
+    {"\"x\"\\y", "XY"},
+    // CR is dropped; LF stays inside the text but is trimmed at the ends.
+    {"linha1\r\nlinha2", "LINHA1\nLINHA2"},
+    {"\n\tabc \x01\n", "ABC"},
+    // º and ª are not in the accent table; other non-ASCII letters keep their case.
+    {"nº 5, 2ª via", "Nº 5, 2ª VIA"},
+    {"straße œ", "STRAßE œ"},
+    {"ÿý Ý ñÑ çÇ", "YY Y NN CC"},
+    {"", ""},
+    {"   ", ""},
+};
+
+class CleanTextSteps : public ::testing::TestWithParam<TextCase> {};
+
+// Quote, dash and slash removed, double spaces made single, accents removed, upper-cased,
+// trimmed, in that order.
+TEST_P(CleanTextSteps, AppliesTheStepsInOrder) {
+    EXPECT_EQ(cleanText(GetParam().in), GetParam().out) << GetParam().in;
 }
+
+INSTANTIATE_TEST_SUITE_P(CleanText, CleanTextSteps, ::testing::ValuesIn(kCleanTextCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.in);
+                         });
 
 TEST(RemoveAccents, ReplacesOnlyTheTable) {
     EXPECT_EQ(removeAccents("áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ"),

@@ -2,6 +2,7 @@
 #include "common/error.h"
 #include "params/datapacket_io.h"
 #include "params/datapacket_values.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -71,49 +72,55 @@ TEST(BinaryPacket, ReadsValuesNullsAndEmptyStrings) {
     EXPECT_EQ(f[5].type, FieldType::Float);
 }
 
-TEST(BinaryPacket, ReadsBcdValues) {
-    struct Case {
-        const char* name;
-        unsigned precision;   // of the field: the value takes 2 + ceil(p/2) bytes
-        std::string value;    // precision byte, sign/places byte, packed digits
-        const char* expected; // nullptr: the packet is rejected
-    };
-    const Case cases[] = {
-        {"plain", 15, "\x05\x02\x12\x34\x50" + std::string(5, '\0'), "123.45"},
-        {"negative", 15, "\x05\x82\x12\x34\x50" + std::string(5, '\0'), "-123.45"},
-        {"odd digit count", 6, std::string("\x03\x00\x12\x30\x00", 5), "123"},
-        {"zero", 6, std::string("\x01\x00\x00\x00\x00", 5), "0"},
-        {"negative zero", 6, std::string("\x01\x80\x00\x00\x00", 5), "0"},
-        {"no digits", 6, std::string("\x00\x00\x00\x00\x00", 5), "0"},
-        {"places beyond digits", 6, std::string("\x01\x02\x50\x00\x00", 5), "0.05"},
-        {"leading zeros", 6, std::string("\x06\x04\x00\x12\x34", 5), "0.1234"},
-        {"full precision 19", 19,
-         std::string("\x13\x04\x12\x34\x56\x78\x90\x12\x34\x56\x78\x90", 12),
-         "123456789012345.6789"},
-        // The precision counts more digits than the field holds: the missing ones are zeros.
-        {"digits cut by the size", 6, std::string("\x08\x02\x12\x34\x56", 5), "123456"},
-        {"nibble above 9", 6, std::string("\x02\x00\x1A\x00\x00", 5), nullptr},
-        {"too many places", 6, std::string("\x01\x3F\x10\x00\x00", 5), nullptr},
-    };
-    for (const auto& c : cases) {
-        BinaryPacketBuilder b;
-        b.fields = {bcdField("VALOR", c.precision, 2)};
-        b.records = {{0, {0}, c.value}};
-        if (!c.expected) {
-            expectRejected(b.build(), c.name);
-            continue;
-        }
-        try {
-            const auto p = load(b.build());
-            EXPECT_EQ(p.fields()[0].type, FieldType::Fixed) << c.name;
-            EXPECT_EQ(p.fields()[0].width, static_cast<int>(c.precision)) << c.name;
-            EXPECT_EQ(std::get<Decimal>(*p.value(0, "VALOR")).toPlainString(), c.expected)
-                << c.name;
-        } catch (const UserError& e) {
-            ADD_FAILURE() << c.name << ": " << e.what();
-        }
+struct ReadsBcdValuesCase {
+    const char* name;
+    unsigned precision;   // of the field: the value takes 2 + ceil(p/2) bytes
+    std::string value;    // precision byte, sign/places byte, packed digits
+    const char* expected; // nullptr: the packet is rejected
+};
+
+const ReadsBcdValuesCase kReadsBcdValuesCases[] = {
+    {"plain", 15, "\x05\x02\x12\x34\x50" + std::string(5, '\0'), "123.45"},
+    {"negative", 15, "\x05\x82\x12\x34\x50" + std::string(5, '\0'), "-123.45"},
+    {"odd digit count", 6, std::string("\x03\x00\x12\x30\x00", 5), "123"},
+    {"zero", 6, std::string("\x01\x00\x00\x00\x00", 5), "0"},
+    {"negative zero", 6, std::string("\x01\x80\x00\x00\x00", 5), "0"},
+    {"no digits", 6, std::string("\x00\x00\x00\x00\x00", 5), "0"},
+    {"places beyond digits", 6, std::string("\x01\x02\x50\x00\x00", 5), "0.05"},
+    {"leading zeros", 6, std::string("\x06\x04\x00\x12\x34", 5), "0.1234"},
+    {"full precision 19", 19, std::string("\x13\x04\x12\x34\x56\x78\x90\x12\x34\x56\x78\x90", 12),
+     "123456789012345.6789"},
+    // The precision counts more digits than the field holds: the missing ones are zeros.
+    {"digits cut by the size", 6, std::string("\x08\x02\x12\x34\x56", 5), "123456"},
+    {"nibble above 9", 6, std::string("\x02\x00\x1A\x00\x00", 5), nullptr},
+    {"too many places", 6, std::string("\x01\x3F\x10\x00\x00", 5), nullptr},
+};
+
+class ReadsBcdValues : public ::testing::TestWithParam<ReadsBcdValuesCase> {};
+
+TEST_P(ReadsBcdValues, Case) {
+    const auto& c = GetParam();
+    BinaryPacketBuilder b;
+    b.fields = {bcdField("VALOR", c.precision, 2)};
+    b.records = {{0, {0}, c.value}};
+    if (!c.expected) {
+        expectRejected(b.build(), c.name);
+        return;
+    }
+    try {
+        const auto p = load(b.build());
+        EXPECT_EQ(p.fields()[0].type, FieldType::Fixed) << c.name;
+        EXPECT_EQ(p.fields()[0].width, static_cast<int>(c.precision)) << c.name;
+        EXPECT_EQ(std::get<Decimal>(*p.value(0, "VALOR")).toPlainString(), c.expected) << c.name;
+    } catch (const UserError& e) {
+        ADD_FAILURE() << c.name << ": " << e.what();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BinaryPacket, ReadsBcdValues, ::testing::ValuesIn(kReadsBcdValuesCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.name);
+                         });
 
 TEST(BinaryPacket, ReadsDatesTimesAndTimestamps) {
     BinaryPacketBuilder b;

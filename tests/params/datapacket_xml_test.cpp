@@ -3,6 +3,7 @@
 #include "packet_compare.h"
 #include "params/datapacket_io.h"
 #include "params/datapacket_xml.h"
+#include "tests/support/case_name.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -203,26 +204,36 @@ DataPacket sampleOfEveryType(const std::string& wideText) {
     return p;
 }
 
-TEST(XmlPacket, WhatItWritesLoadsBackIdentically) {
-    struct Case {
-        const char* why;
-        std::string wideText;
-        bool utf8;
-    };
-    const Case cases[] = {{"Windows-1252 text", "Zé", false},
-                          {"text beyond Windows-1252", "中文 ő", true}};
-    for (const auto& c : cases) {
-        const auto original = sampleOfEveryType(c.wideText);
-        const auto bytes = writeXmlPacket(original);
-        const std::string head =
-            c.utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  " : kHead;
-        EXPECT_EQ(bytes.substr(0, head.size()), head) << c.why;
-        EXPECT_EQ(bytes.find("A\xE7\xE3o") != std::string::npos, !c.utf8) << c.why;
-        const auto reloaded = load(bytes);
-        test::expectSamePacket(original, reloaded);
-        EXPECT_EQ(writeXmlPacket(reloaded), bytes) << c.why;
-    }
+struct WhatItWritesLoadsBackIdenticallyCase {
+    const char* why;
+    std::string wideText;
+    bool utf8;
+};
+
+const WhatItWritesLoadsBackIdenticallyCase kWhatItWritesLoadsBackIdenticallyCases[] = {
+    {"Windows-1252 text", "Zé", false}, {"text beyond Windows-1252", "中文 ő", true}};
+
+class WhatItWritesLoadsBackIdentically
+    : public ::testing::TestWithParam<WhatItWritesLoadsBackIdenticallyCase> {};
+
+TEST_P(WhatItWritesLoadsBackIdentically, Case) {
+    const auto& c = GetParam();
+    const auto original = sampleOfEveryType(c.wideText);
+    const auto bytes = writeXmlPacket(original);
+    const std::string head =
+        c.utf8 ? "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>  " : kHead;
+    EXPECT_EQ(bytes.substr(0, head.size()), head) << c.why;
+    EXPECT_EQ(bytes.find("A\xE7\xE3o") != std::string::npos, !c.utf8) << c.why;
+    const auto reloaded = load(bytes);
+    test::expectSamePacket(original, reloaded);
+    EXPECT_EQ(writeXmlPacket(reloaded), bytes) << c.why;
 }
+
+INSTANTIATE_TEST_SUITE_P(XmlPacket, WhatItWritesLoadsBackIdentically,
+                         ::testing::ValuesIn(kWhatItWritesLoadsBackIdenticallyCases),
+                         [](const auto& testCase) {
+                             return test::caseName(testCase.index, testCase.param.why);
+                         });
 
 TEST(XmlPacket, WritesTheLayersForm) {
     DataPacket p({stringField("CODIGO", 5), stringField("DESCRICAO", 60),

@@ -66,11 +66,26 @@ protected:
                          .published = Date{2018, 3, 8},
                          .role = "CONCEDENTE",
                          .source = "1001"});
-        addCommitment(
-            f, {.pkemp = 41, .ficha = 1, .agreement = 1, .vingrupo = "001", .vincodigo = "001"});
-        addCommitment(
-            f, {.pkemp = 40, .ficha = 2, .agreement = 1, .vingrupo = "001", .vincodigo = "001"});
-        addCommitment(f, {.pkemp = 42, .ficha = 3, .vingrupo = "001", .vincodigo = "001"});
+        addCommitment(f, {.pkemp = 41,
+                          .ficha = 1,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .convenio = 1,
+                          .vingrupo = "001",
+                          .vincodigo = "001"});
+        addCommitment(f, {.pkemp = 40,
+                          .ficha = 2,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .convenio = 1,
+                          .vingrupo = "001",
+                          .vincodigo = "001"});
+        addCommitment(f, {.pkemp = 42,
+                          .ficha = 3,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .vingrupo = "001",
+                          .vincodigo = "001"});
         // No entity, nothing but its key and dates, a person as partner, no commitment.
         addAgreement(f, {.convenio = 2,
                          .entity = nullptr,

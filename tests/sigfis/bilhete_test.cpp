@@ -44,10 +44,14 @@ TEST(BilheteTxt, WritesTheMonthsTicketsWithTheIssuersDocumentAsDigits) {
     EXPECT_FALSE(fx.run("Bilhete.txt").has_value());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
 
-    addCommitment(fx, {.pkemp = 1, .ficha = 10, .nempg = 33});
-    addCommitment(fx, {.pkemp = 2, .ficha = 12, .nempg = 34});
-    addCommitment(fx, {.pkemp = 3, .ficha = 13, .nempg = 35});
-    addCommitment(fx, {.pkemp = 4, .ficha = 10, .nempg = 36});
+    addCommitment(fx,
+                  {.pkemp = 1, .ficha = 10, .nempg = 33, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx,
+                  {.pkemp = 2, .ficha = 12, .nempg = 34, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx,
+                  {.pkemp = 3, .ficha = 13, .nempg = 35, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx,
+                  {.pkemp = 4, .ficha = 10, .nempg = 36, .vadem = money("1000.00"), .subem = 1});
     // A ticket whose commitment was paid twice is written once per payment.
     addSubPayment(fx, 1, 1, Date{2018, 3, 15}, "600.00");
     addSubPayment(fx, 1, 2, Date{2018, 2, 15}, "634.56");

@@ -1,7 +1,8 @@
 // Helpers shared by the budget writers' tests: the court's item tables written into the
-// fixture's definitions folder, and the checks every golden test makes.
+// fixture's definitions folder, the lines of a written file and the golden comparison.
 #pragma once
 
+#include "golden_support.h"
 #include "params/datapacket_io.h"
 #include "sigfis_fixture_support.h"
 
@@ -42,21 +43,6 @@ inline std::vector<std::string> splitLines(const std::string& bytes) {
     if (start < bytes.size())
         lines.push_back(bytes.substr(start));
     return lines;
-}
-
-// Byte-for-byte comparison with tests/data/sigfis/<name>.
-inline void expectGolden(const std::string& name, const std::optional<std::string>& bytes) {
-    ASSERT_TRUE(bytes.has_value()) << name << ": no file was left";
-    if (refreshExpected(name, *bytes))
-        return;
-    const std::string expected = expectedFile(name);
-    ASSERT_FALSE(expected.empty()) << "missing tests/data/sigfis/" << name;
-    const auto got = splitLines(*bytes);
-    const auto want = splitLines(expected);
-    ASSERT_EQ(got.size(), want.size()) << name;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i], want[i]) << name << ", line " << i + 1;
-    EXPECT_EQ(*bytes, expected) << name;
 }
 
 // A second entity, whose rows no file of entity 1 may carry.

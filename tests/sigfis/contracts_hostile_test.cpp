@@ -62,8 +62,10 @@ TEST(ContractFilesHostile, EveryRecordKeepsItsLayoutsLength) {
                    {code, code, longNasty(2000), day, day, money("-0.01")});
         addCommitment(fx, {.pkemp = n,
                            .ficha = n,
-                           .contract = code,
-                           .agreement = n,
+                           .vadem = money("100"),
+                           .tpem = nullptr,
+                           .contrato = code,
+                           .convenio = n,
                            .vingrupo = "\r\n'",
                            .vincodigo = "😀"});
         db.execute("INSERT INTO CADCONV (CONVENIO, EMPRESA, NUMCONV, ESPECIF, DATA, DTVENC, "

@@ -66,9 +66,21 @@ protected:
                         .validFrom = Date{2018, 3, 5},
                         .kind = "1",
                         .legalBasis = "LEI 8.666/93, ART. 57"});
-        addCommitment(f, {.pkemp = 10, .ficha = 2, .contract = "001/2018"});
-        addCommitment(f, {.pkemp = 5, .ficha = 1, .contract = "001/2018"});
-        addCommitment(f, {.pkemp = 30, .ficha = 3, .contract = "001/2018"}); // entity 2
+        addCommitment(f, {.pkemp = 10,
+                          .ficha = 2,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .contrato = "001/2018"});
+        addCommitment(f, {.pkemp = 5,
+                          .ficha = 1,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .contrato = "001/2018"});
+        addCommitment(f, {.pkemp = 30,
+                          .ficha = 3,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .contrato = "001/2018"}); // entity 2
         // An apostrophe in the code, no entity, a person, a blank review, a negative value,
         // on the month's last day; its commitment is in a unit without court code.
         addContract(f, {.code = "O'BRIEN-02",
@@ -78,7 +90,11 @@ protected:
                         .signedOn = Date{2018, 3, 31},
                         .value = money("-10.5"),
                         .kind = "8"});
-        addCommitment(f, {.pkemp = 20, .ficha = 2, .contract = "O'BRIEN-02"});
+        addCommitment(f, {.pkemp = 20,
+                          .ficha = 2,
+                          .vadem = money("100"),
+                          .tpem = nullptr,
+                          .contrato = "O'BRIEN-02"});
         // No commitment at all, a supplier without name or document, a kind outside the table.
         addContract(f, {.code = "003/2018",
                         .object = "LOCAÇÃO",

@@ -4,32 +4,11 @@
 #pragma once
 
 #include "budget_test_support.h"
+#include "fixture_rows.h"
 
 #include <memory>
 
 namespace tcerj::test::contracts {
-
-inline void addSupplier(SigfisFixture& fx, int codif, db::Param name, db::Param document) {
-    fx.db().execute("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)",
-                    {codif, name, document});
-}
-
-// A commitment (DESPES) on a budget line, tied to a contract, an agreement or a grant link.
-struct Commitment {
-    int pkemp = 0;
-    int ficha = 0;
-    db::Param contract = nullptr;
-    db::Param agreement = nullptr;
-    db::Param vingrupo = nullptr;
-    db::Param vincodigo = nullptr;
-};
-
-inline void addCommitment(SigfisFixture& fx, const Commitment& c) {
-    fx.db().execute(
-        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, DATAE, VADEM, CONTRATO, CONVENIO, "
-        "VINGRUPO, VINCODIGO) VALUES (?, ?, 1, ?, 100, ?, ?, ?, ?)",
-        {c.pkemp, c.ficha, Date{2018, 1, 10}, c.contract, c.agreement, c.vingrupo, c.vincodigo});
-}
 
 // Two budget lines of entity 1 (the first in a unit with its court code, the second in one
 // without) and one of entity 2.

@@ -44,9 +44,12 @@ TEST(DiariaTxt, WritesTheAllowancesOfTheRegisterTheClientSettingNames) {
     EXPECT_FALSE(fx.run("Diaria.txt").has_value());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
 
-    addCommitment(fx, {.pkemp = 1, .ficha = 10, .nempg = 40});
-    addCommitment(fx, {.pkemp = 2, .ficha = 12, .nempg = 41});
-    addCommitment(fx, {.pkemp = 3, .ficha = 13, .nempg = 42});
+    addCommitment(fx,
+                  {.pkemp = 1, .ficha = 10, .nempg = 40, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx,
+                  {.pkemp = 2, .ficha = 12, .nempg = 41, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx,
+                  {.pkemp = 3, .ficha = 13, .nempg = 42, .vadem = money("1000.00"), .subem = 1});
     addLiquidation(fx, 1, 1, Date{2018, 3, 2}, "300.00");
     addLiquidation(fx, 1, 2, Date{2018, 3, 2}, "150.00");
     addLiquidation(fx, 2, 1, Date{2018, 2, 2}, "80.00");

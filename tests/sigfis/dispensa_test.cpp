@@ -55,14 +55,6 @@ TEST(DispensaLegalBasis, KeepsACommitmentsBasisAsStored) {
             << c.source << " [" << c.stored << "]";
 }
 
-void addCommitment(SigfisFixture& fx, int pkemp, int ficha, int codif, const Date& date,
-                   db::Param value, db::Param text, db::Param basis, db::Param numlic,
-                   const char* process, const char* licit) {
-    fx.db().execute("INSERT INTO DESPES (PKEMP, FICHA, CODIF, DATAE, VADEM, PRODU, INCISO, NUMLIC, "
-                    "PROC, LICIT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {pkemp, ficha, codif, date, value, text, basis, numlic, process, licit});
-}
-
 struct RegisterEntry {
     int codigo = 0;
     const char* number = "";
@@ -128,8 +120,16 @@ void addPurchasingWaivers(SigfisFixture& fx) {
             .notice = march(1),
             .held = march(7),
             .awarded = march(5)});
-    addCommitment(fx, 104, 1, 1, march(10), money("50"), nullptr, "24II", 21, "0400",
-                  "DISPENSA DE LICITAÇÃO");
+    addCommitment(fx, {.pkemp = 104,
+                       .ficha = 1,
+                       .codif = 1,
+                       .datae = march(10),
+                       .vadem = money("50"),
+                       .tpem = nullptr,
+                       .inciso = "24II",
+                       .numlic = 21,
+                       .proc = "0400",
+                       .licit = "DISPENSA DE LICITAÇÃO"});
     waiver(22, "DIS1", "15 - DISPENSAVEL, ART. 24, INCISO XV, LEI 8.666/93\t", 2,
            {.closed = march(6), .value = money("100"), .notice = march(1), .awarded = march(5)});
     // its commitment has no basis: the register's code counts
@@ -140,8 +140,15 @@ void addPurchasingWaivers(SigfisFixture& fx) {
             .notice = march(2),
             .held = march(8),
             .awarded = march(6)});
-    addCommitment(fx, 105, 1, 4, march(10), money("5000"), nullptr, nullptr, 23, "0401",
-                  "INEXIGIB");
+    addCommitment(fx, {.pkemp = 105,
+                       .ficha = 1,
+                       .codif = 4,
+                       .datae = march(10),
+                       .vadem = money("5000"),
+                       .tpem = nullptr,
+                       .numlic = 23,
+                       .proc = "0401",
+                       .licit = "INEXIGIB"});
     waiver(24, "DIS1", "27 - DISPENSAVEL, ART. 17, PARAGRAFO 4º, LEI 8.666/93\t", 3,
            {.closed = march(20),
             .object = "Cessão de uso",
@@ -158,22 +165,72 @@ void addPurchasingWaivers(SigfisFixture& fx) {
 
 // Commitments made without procurement.
 void addWaiverCommitments(SigfisFixture& fx) {
-    addCommitment(fx, 101, 1, 1, march(15), money("800"),
-                  "Serviço de \"manutenção\"\r\nde ar-condicionado", "24II", nullptr, "0455",
-                  "DISPENSA DE LICITAÇÃO");
-    addCommitment(fx, 102, 1, 3, march(16), money("1234.56"), "Show artístico", "25", nullptr,
-                  "0456", "INEXIGIB");
-    addCommitment(fx, 103, 1, 1, march(31), money("10"), nullptr, "02", nullptr, "0457",
-                  "DISPENSA");
+    addCommitment(fx, {.pkemp = 101,
+                       .ficha = 1,
+                       .codif = 1,
+                       .datae = march(15),
+                       .vadem = money("800"),
+                       .produ = "Serviço de \"manutenção\"\r\nde ar-condicionado",
+                       .tpem = nullptr,
+                       .inciso = "24II",
+                       .proc = "0455",
+                       .licit = "DISPENSA DE LICITAÇÃO"});
+    addCommitment(fx, {.pkemp = 102,
+                       .ficha = 1,
+                       .codif = 3,
+                       .datae = march(16),
+                       .vadem = money("1234.56"),
+                       .produ = "Show artístico",
+                       .tpem = nullptr,
+                       .inciso = "25",
+                       .proc = "0456",
+                       .licit = "INEXIGIB"});
+    addCommitment(fx, {.pkemp = 103,
+                       .ficha = 1,
+                       .codif = 1,
+                       .datae = march(31),
+                       .vadem = money("10"),
+                       .tpem = nullptr,
+                       .inciso = "02",
+                       .proc = "0457",
+                       .licit = "DISPENSA"});
     // left out: no value; not a waiver; extra-budgetary; April
-    addCommitment(fx, 106, 1, 1, march(15), money("0"), nullptr, "24II", nullptr, "0458",
-                  "DISPENSA");
-    addCommitment(fx, 107, 1, 1, march(15), money("5"), nullptr, "24II", nullptr, "0459",
-                  "CONVITE");
-    addCommitment(fx, 108, 2, 1, march(15), money("5"), nullptr, "24II", nullptr, "0460",
-                  "DISPENSA");
-    addCommitment(fx, 109, 1, 1, Date{2018, 4, 1}, money("5"), nullptr, "24II", nullptr, "0461",
-                  "DISPENSA");
+    addCommitment(fx, {.pkemp = 106,
+                       .ficha = 1,
+                       .codif = 1,
+                       .datae = march(15),
+                       .vadem = money("0"),
+                       .tpem = nullptr,
+                       .inciso = "24II",
+                       .proc = "0458",
+                       .licit = "DISPENSA"});
+    addCommitment(fx, {.pkemp = 107,
+                       .ficha = 1,
+                       .codif = 1,
+                       .datae = march(15),
+                       .vadem = money("5"),
+                       .tpem = nullptr,
+                       .inciso = "24II",
+                       .proc = "0459",
+                       .licit = "CONVITE"});
+    addCommitment(fx, {.pkemp = 108,
+                       .ficha = 2,
+                       .codif = 1,
+                       .datae = march(15),
+                       .vadem = money("5"),
+                       .tpem = nullptr,
+                       .inciso = "24II",
+                       .proc = "0460",
+                       .licit = "DISPENSA"});
+    addCommitment(fx, {.pkemp = 109,
+                       .ficha = 1,
+                       .codif = 1,
+                       .datae = Date{2018, 4, 1},
+                       .vadem = money("5"),
+                       .tpem = nullptr,
+                       .inciso = "24II",
+                       .proc = "0461",
+                       .licit = "DISPENSA"});
 }
 
 void addRegister(SigfisFixture& fx) {

@@ -109,9 +109,18 @@ void addCommitments(SigfisFixture& fx) {
                        .proclic = "12345678901234567890",
                        .contrato = ""});
     // Another entity, an extra-budgetary line, a reversal, and dates outside the month.
-    addCommitment(fx, {.pkemp = 6, .ficha = 14, .nempg = 106, .vadem = money("1")});
-    addCommitment(fx, {.pkemp = 7, .ficha = 15, .nempg = 107, .vadem = money("1")});
-    addCommitment(fx, {.pkemp = 8, .ficha = 10, .nempg = 101, .vadem = money("-5"), .pkempa = 1});
+    addCommitment(
+        fx,
+        {.pkemp = 6, .ficha = 14, .nempg = 106, .datae = Date{2018, 3, 1}, .vadem = money("1")});
+    addCommitment(
+        fx,
+        {.pkemp = 7, .ficha = 15, .nempg = 107, .datae = Date{2018, 3, 1}, .vadem = money("1")});
+    addCommitment(fx, {.pkemp = 8,
+                       .ficha = 10,
+                       .nempg = 101,
+                       .datae = Date{2018, 3, 1},
+                       .vadem = money("-5"),
+                       .pkempa = 1});
     addCommitment(
         fx, {.pkemp = 9, .ficha = 10, .nempg = 109, .datae = {2018, 2, 28}, .vadem = money("1")});
     addCommitment(

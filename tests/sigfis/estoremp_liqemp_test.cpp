@@ -21,8 +21,12 @@ void addMovements(SigfisFixture& fx) {
         fx, {.pkemp = 21, .ficha = 11, .nempg = 202, .datae = {2018, 3, 2}, .vadem = money("500")});
     addCommitment(
         fx, {.pkemp = 22, .ficha = 10, .nempg = 203, .datae = {2018, 3, 2}, .vadem = money("80")});
-    addCommitment(fx, {.pkemp = 40, .ficha = 14, .nempg = 900, .vadem = money("5")});
-    addCommitment(fx, {.pkemp = 41, .ficha = 15, .nempg = 901, .vadem = money("5")});
+    addCommitment(
+        fx,
+        {.pkemp = 40, .ficha = 14, .nempg = 900, .datae = Date{2018, 3, 1}, .vadem = money("5")});
+    addCommitment(
+        fx,
+        {.pkemp = 41, .ficha = 15, .nempg = 901, .datae = Date{2018, 3, 1}, .vadem = money("5")});
 }
 
 void addReversals(SigfisFixture& fx) {
@@ -53,8 +57,12 @@ void addReversals(SigfisFixture& fx) {
                        .datae = {2018, 3, 7},
                        .vadem = money("-10"),
                        .pkempa = 20});
-    addCommitment(fx, {.pkemp = 33, .ficha = 14, .vadem = money("-1"), .pkempa = 40});
-    addCommitment(fx, {.pkemp = 34, .ficha = 15, .vadem = money("-1"), .pkempa = 41});
+    addCommitment(
+        fx,
+        {.pkemp = 33, .ficha = 14, .datae = Date{2018, 3, 1}, .vadem = money("-1"), .pkempa = 40});
+    addCommitment(
+        fx,
+        {.pkemp = 34, .ficha = 15, .datae = Date{2018, 3, 1}, .vadem = money("-1"), .pkempa = 41});
     addCommitment(
         fx, {.pkemp = 35, .ficha = 10, .datae = {2018, 4, 1}, .vadem = money("-1"), .pkempa = 20});
     addCommitment(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "budget_test_support.h"
+#include "fixture_rows.h"
 
 namespace tcerj::test::execution {
 
@@ -23,11 +24,6 @@ inline void addExecutionRegisters(SigfisFixture& fx) {
     db.execute("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2001', 'MANUT', '2')");
     db.execute("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2002', 'SEM', NULL)");
     db.execute("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('0001', 'OUTRO', '9')");
-}
-
-inline void addSupplier(SigfisFixture& fx, int codif, db::Param name, db::Param document) {
-    fx.db().execute("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)",
-                    {codif, name, document});
 }
 
 // A budget line of unit 020101 (organ 02 01) unless told otherwise.
@@ -51,40 +47,6 @@ inline void addLine(SigfisFixture& fx, const ExecutionLine& l) {
                            .extra = l.extra});
     fx.db().execute("UPDATE DESDIS SET EMPRESA = ?, RPROC = ?, BALCO = ? WHERE FICHA = ?",
                     {l.entity, l.rproc, l.balco, l.ficha});
-}
-
-// A DESPES row: a commitment (value 0 or more) or a reversal (negative, pointing at the
-// commitment by PKEMPA).
-struct CommitmentRow {
-    int pkemp = 0;
-    int ficha = 0;
-    int codif = 1;
-    db::Param nempg = nullptr;
-    Date datae{2018, 3, 1};
-    db::Param vadem = nullptr;
-    db::Param produ = nullptr;
-    db::Param tpem = "OR";
-    db::Param proclic = nullptr;
-    db::Param contrato = nullptr;
-    db::Param convenio = nullptr;
-    db::Param pkempa = nullptr;
-    db::Param dtliq = nullptr;
-    db::Param codloAnt = nullptr;
-    db::Param tcerjContrato = nullptr;
-    db::Param tcerjDescContrato = nullptr;
-    db::Param tcerjLicitacao = nullptr;
-    db::Param tcerjDescLicitacao = nullptr;
-};
-
-inline void addCommitment(SigfisFixture& fx, const CommitmentRow& c) {
-    fx.db().execute(
-        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, NEMPG, DATAE, VADEM, PRODU, TPEM, PROCLIC, "
-        "CONTRATO, CONVENIO, PKEMPA, DTLIQ, CODLO_ANT, TCERJ_CONTRATO, TCERJ_DESC_CONTRATO, "
-        "TCERJ_LICITACAO, TCERJ_DESC_LICITACAO) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {c.pkemp, c.ficha, c.codif, c.nempg, c.datae, c.vadem, c.produ, c.tpem, c.proclic,
-         c.contrato, c.convenio, c.pkempa, c.dtliq, c.codloAnt, c.tcerjContrato,
-         c.tcerjDescContrato, c.tcerjLicitacao, c.tcerjDescLicitacao});
 }
 
 inline void addLiquidation(SigfisFixture& fx, int pkemp, int numliq, const Date& date,

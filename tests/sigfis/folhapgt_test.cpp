@@ -22,24 +22,50 @@ TEST(FolhaPgtTxt, WritesTheMonthsPersonnelPaymentsByCommitment) {
     addCommitment(fx, {.pkemp = 1,
                        .ficha = 10,
                        .nempg = 15,
+                       .vadem = money("1000.00"),
                        .produ = "Folha de pagamento\r\nde março – \"servidores\" ação",
-                       .catec = "3.1.90.11.00"});
+                       .catec = "3.1.90.11.00",
+                       .subem = 1});
     addCommitment(fx, {.pkemp = 2,
                        .ficha = 12,
                        .nempg = 7,
                        .datae = Date{2017, 12, 20},
+                       .vadem = money("1000.00"),
                        .produ = std::string(75, 'A') + std::string(75, 'B'),
-                       .catec = "3.1.90.13.00"});
+                       .catec = "3.1.90.13.00",
+                       .subem = 1});
     addCommitment(fx, {.pkemp = 3,
                        .ficha = 10,
                        .nempg = 15,
                        .datae = Date{2017, 5, 5},
+                       .vadem = money("1000.00"),
                        .produ = "restos",
-                       .catec = "3.1.90.11.00"});
-    addCommitment(fx, {.pkemp = 4, .ficha = 11, .nempg = 3, .catec = "3.3.90.39.00"});
-    addCommitment(fx, {.pkemp = 5, .ficha = 13, .nempg = 4, .catec = "3.1.90.11.00"});
-    addCommitment(fx, {.pkemp = 6, .ficha = 14, .nempg = 5, .catec = "3.1.90.11.00"});
-    addCommitment(fx, {.pkemp = 7, .ficha = 10, .nempg = 20, .catec = "3.1.90.11.00"});
+                       .catec = "3.1.90.11.00",
+                       .subem = 1});
+    addCommitment(fx, {.pkemp = 4,
+                       .ficha = 11,
+                       .nempg = 3,
+                       .vadem = money("1000.00"),
+                       .catec = "3.3.90.39.00",
+                       .subem = 1});
+    addCommitment(fx, {.pkemp = 5,
+                       .ficha = 13,
+                       .nempg = 4,
+                       .vadem = money("1000.00"),
+                       .catec = "3.1.90.11.00",
+                       .subem = 1});
+    addCommitment(fx, {.pkemp = 6,
+                       .ficha = 14,
+                       .nempg = 5,
+                       .vadem = money("1000.00"),
+                       .catec = "3.1.90.11.00",
+                       .subem = 1});
+    addCommitment(fx, {.pkemp = 7,
+                       .ficha = 10,
+                       .nempg = 20,
+                       .vadem = money("1000.00"),
+                       .catec = "3.1.90.11.00",
+                       .subem = 1});
 
     addSubPayment(fx, 1, 1, Date{2018, 3, 20}, "1000.50");
     addSubPayment(fx, 1, 2, Date{2018, 3, 5}, "200.00");

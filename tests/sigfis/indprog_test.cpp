@@ -1,3 +1,4 @@
+#include "golden_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,7 @@ TEST(IndProg, WritesTheGoalsOfProgrammesWithActions) {
 
     insertGoals(fx.db());
     const auto bytes = fx.run("IndProg.txt");
-    ASSERT_TRUE(bytes);
-    refreshExpected("IndProg.expected", *bytes);
-    EXPECT_EQ(*bytes, expectedFile("IndProg.expected"));
+    expectGolden("IndProg.expected", bytes);
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().files.back().records, "3");
     EXPECT_TRUE(fx.frame().log.rows().empty());

@@ -26,11 +26,21 @@ TEST(NotaFiscalTxt, WritesTheInvoicesOfTheMonthsPaymentsAndLogsAMissingValue) {
     EXPECT_FALSE(fx.run("NotaFiscal.txt").has_value());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
 
-    addCommitment(fx, {.pkemp = 1, .ficha = 10, .codif = 1, .nempg = 15});
-    addCommitment(fx, {.pkemp = 2, .ficha = 12, .codif = 2, .nempg = 7});
-    addCommitment(fx, {.pkemp = 3, .ficha = 10, .codif = 3, .nempg = 30});
-    addCommitment(fx, {.pkemp = 4, .ficha = 13, .codif = 1, .nempg = 31});
-    addCommitment(fx, {.pkemp = 5, .ficha = 14, .codif = 1, .nempg = 32});
+    addCommitment(
+        fx,
+        {.pkemp = 1, .ficha = 10, .codif = 1, .nempg = 15, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(
+        fx,
+        {.pkemp = 2, .ficha = 12, .codif = 2, .nempg = 7, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(
+        fx,
+        {.pkemp = 3, .ficha = 10, .codif = 3, .nempg = 30, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(
+        fx,
+        {.pkemp = 4, .ficha = 13, .codif = 1, .nempg = 31, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(
+        fx,
+        {.pkemp = 5, .ficha = 14, .codif = 1, .nempg = 32, .vadem = money("1000.00"), .subem = 1});
     addSubPayment(fx, 1, 1, Date{2018, 3, 10}, "1500.00");
     addSubPayment(fx, 2, 1, Date{2018, 3, 1}, "50.00");
     addSubPayment(fx, 2, 2, Date{2018, 3, 31}, "49.90");

@@ -1,3 +1,4 @@
+#include "golden_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,7 @@ TEST(Orgao, WritesTheOrgansOfPowersWithBudgetLinesOfTheEntity) {
 
     insertOrgans(fx.db());
     const auto bytes = fx.run("Orgao.txt");
-    ASSERT_TRUE(bytes);
-    refreshExpected("Orgao.expected", *bytes);
-    EXPECT_EQ(*bytes, expectedFile("Orgao.expected"));
+    expectGolden("Orgao.expected", bytes);
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().files.back().records, "3");
     EXPECT_TRUE(fx.frame().log.rows().empty());

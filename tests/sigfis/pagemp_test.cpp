@@ -66,7 +66,12 @@ protected:
     void addPayments() {
         // Paid on one day from three accounts; a retention moved on another day through a
         // fourth account: it is checked (a blank court code) but has no slot.
-        addCommitment(fx, {.pkemp = 1, .ficha = 10, .codif = 1, .nempg = 15, .vadem = "5000.00"});
+        addCommitment(fx, {.pkemp = 1,
+                           .ficha = 10,
+                           .codif = 1,
+                           .nempg = 15,
+                           .vadem = money("5000.00"),
+                           .subem = 1});
         addApportionment(fx,
                          {.pkemp = 1, .nempg = 15, .dtlan = Date{2018, 3, 5}, .valor = "100.00"});
         addApportionment(fx, {.pkemp = 1,
@@ -89,16 +94,26 @@ protected:
                               .conta = "0004"});
         addApportionment(fx, {.pkemp = 1, .nempg = 15, .dtlan = Date{2018, 4, 1}, .valor = "5.00"});
         // A payment from an account the court's chart does not know: no accounts.
-        addCommitment(
-            fx, {.pkemp = 2, .ficha = 12, .codif = 2, .nempg = 7, .datae = Date{2017, 11, 3}});
+        addCommitment(fx, {.pkemp = 2,
+                           .ficha = 12,
+                           .codif = 2,
+                           .nempg = 7,
+                           .datae = Date{2017, 11, 3},
+                           .vadem = money("1000.00"),
+                           .subem = 1});
         addApportionment(fx, {.pkemp = 2,
                               .nempg = 7,
                               .dtlan = Date{2018, 3, 31},
                               .valor = "70.00",
                               .conta = "0005"});
         // A liquidation paid only by retentions: a zero-valued record.
-        addCommitment(fx,
-                      {.pkemp = 3, .ficha = 10, .codif = 1, .nempg = 9, .datae = Date{2018, 2, 1}});
+        addCommitment(fx, {.pkemp = 3,
+                           .ficha = 10,
+                           .codif = 1,
+                           .nempg = 9,
+                           .datae = Date{2018, 2, 1},
+                           .vadem = money("1000.00"),
+                           .subem = 1});
         addLiquidation(fx, 3, 1, Date{2018, 2, 15}, "1000.00");
         addSubPayment(fx, 3, 1, Date{2018, 3, 12}, "1000.00", "1000.00");
         addOrder(fx, 3, 1, "OP-9", Date{2018, 3, 12}, "0");
@@ -108,21 +123,40 @@ protected:
                               .valor = "1000.00",
                               .cheqn = "DESCONTO"});
         // A negative commitment of kind DA counts; other negative ones do not.
-        addCommitment(
-            fx,
-            {.pkemp = 4, .ficha = 10, .codif = 4, .nempg = 11, .vadem = "-200.00", .tpem = "DA"});
+        addCommitment(fx, {.pkemp = 4,
+                           .ficha = 10,
+                           .codif = 4,
+                           .nempg = 11,
+                           .vadem = money("-200.00"),
+                           .tpem = "DA",
+                           .subem = 1});
         addApportionment(fx, {.pkemp = 4,
                               .nempg = 11,
                               .dtlan = Date{2018, 3, 15},
                               .valor = "-200.00",
                               .conta = "0002"});
-        addCommitment(fx, {.pkemp = 5, .ficha = 10, .codif = 1, .nempg = 12, .vadem = "-10.00"});
+        addCommitment(fx, {.pkemp = 5,
+                           .ficha = 10,
+                           .codif = 1,
+                           .nempg = 12,
+                           .vadem = money("-10.00"),
+                           .subem = 1});
         addApportionment(fx,
                          {.pkemp = 5, .nempg = 12, .dtlan = Date{2018, 3, 15}, .valor = "1.00"});
-        addCommitment(fx, {.pkemp = 6, .ficha = 13, .codif = 1, .nempg = 13});
+        addCommitment(fx, {.pkemp = 6,
+                           .ficha = 13,
+                           .codif = 1,
+                           .nempg = 13,
+                           .vadem = money("1000.00"),
+                           .subem = 1});
         addApportionment(fx,
                          {.pkemp = 6, .nempg = 13, .dtlan = Date{2018, 3, 15}, .valor = "1.00"});
-        addCommitment(fx, {.pkemp = 7, .ficha = 14, .codif = 1, .nempg = 14});
+        addCommitment(fx, {.pkemp = 7,
+                           .ficha = 14,
+                           .codif = 1,
+                           .nempg = 14,
+                           .vadem = money("1000.00"),
+                           .subem = 1});
         addApportionment(fx,
                          {.pkemp = 7, .nempg = 14, .dtlan = Date{2018, 3, 15}, .valor = "1.00"});
     }

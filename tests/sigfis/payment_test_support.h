@@ -4,6 +4,7 @@
 #pragma once
 
 #include "budget_test_support.h"
+#include "fixture_rows.h"
 
 namespace tcerj::test::payment {
 
@@ -29,30 +30,6 @@ inline void addPaymentLine(SigfisFixture& fx, int ficha, db::Param entity, const
                            .dotac = money("100000"),
                            .extra = extra});
     fx.db().execute("UPDATE DESDIS SET EMPRESA = ? WHERE FICHA = ?", {entity, ficha});
-}
-
-inline void addSupplier(SigfisFixture& fx, int codif, db::Param name, db::Param document) {
-    fx.db().execute("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)",
-                    {codif, name, document});
-}
-
-struct CommitmentRow {
-    int pkemp = 0;
-    int ficha = 0;
-    int codif = 1;
-    int nempg = 0;
-    Date datae{2018, 1, 10};
-    const char* vadem = "1000.00";
-    const char* tpem = "OR";
-    db::Param produ = nullptr;
-    const char* catec = nullptr;
-};
-
-inline void addCommitment(SigfisFixture& fx, const CommitmentRow& c) {
-    fx.db().execute("INSERT INTO DESPES (PKEMP, FICHA, CODIF, NEMPG, DATAE, VADEM, TPEM, PRODU, "
-                    "CATEC, SUBEM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)",
-                    {c.pkemp, c.ficha, c.codif, c.nempg, c.datae, money(c.vadem), c.tpem, c.produ,
-                     c.catec ? db::Param(c.catec) : db::Param(nullptr)});
 }
 
 inline void addLiquidation(SigfisFixture& fx, int pkemp, int numliq, const Date& date,

@@ -21,17 +21,30 @@ TEST(ProcessoTxt, WritesTheMonthsApportionedPaymentsPerOrderAndDay) {
     EXPECT_FALSE(fx.run("Processo.txt").has_value());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
 
-    addCommitment(fx, {.pkemp = 1, .ficha = 10, .codif = 1, .nempg = 15});
-    addCommitment(fx, {.pkemp = 2, .ficha = 12, .codif = 2, .nempg = 7, .datae = Date{2017, 6, 1}});
-    addCommitment(fx, {.pkemp = 3, .ficha = 10, .codif = 3, .nempg = 30});
+    addCommitment(
+        fx,
+        {.pkemp = 1, .ficha = 10, .codif = 1, .nempg = 15, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx, {.pkemp = 2,
+                       .ficha = 12,
+                       .codif = 2,
+                       .nempg = 7,
+                       .datae = Date{2017, 6, 1},
+                       .vadem = money("1000.00"),
+                       .subem = 1});
+    addCommitment(
+        fx,
+        {.pkemp = 3, .ficha = 10, .codif = 3, .nempg = 30, .vadem = money("1000.00"), .subem = 1});
     addCommitment(fx, {.pkemp = 4,
                        .ficha = 10,
                        .codif = 1,
                        .nempg = 31,
-                       .vadem = "-50.00",
-                       .tpem = "DA"}); // only positive commitments
-    addCommitment(fx, {.pkemp = 5, .ficha = 13, .nempg = 32});
-    addCommitment(fx, {.pkemp = 6, .ficha = 14, .nempg = 33});
+                       .vadem = money("-50.00"),
+                       .tpem = "DA",
+                       .subem = 1}); // only positive commitments
+    addCommitment(fx,
+                  {.pkemp = 5, .ficha = 13, .nempg = 32, .vadem = money("1000.00"), .subem = 1});
+    addCommitment(fx,
+                  {.pkemp = 6, .ficha = 14, .nempg = 33, .vadem = money("1000.00"), .subem = 1});
 
     // The net payment and its retention, one order and day: one record of their sum.
     addApportionment(fx, {.pkemp = 1, .nempg = 15, .dtlan = Date{2018, 3, 5}, .valor = "900.00"});

@@ -3,14 +3,9 @@
 #pragma once
 
 #include "budget_test_support.h"
+#include "fixture_rows.h"
 
 namespace tcerj::test::procurement {
-
-inline void addSupplier(SigfisFixture& fx, int codif, db::Param name, db::Param document,
-                        db::Param tradeName = nullptr) {
-    fx.db().execute("INSERT INTO DESFOR (CODIF, NOME, INSMF, NOMFOR_FANT) VALUES (?, ?, ?, ?)",
-                    {codif, name, document, tradeName});
-}
 
 inline void addCostCentre(SigfisFixture& fx, int code, db::Param entity, db::Param destination) {
     fx.db().execute("INSERT INTO CENTROCUSTO (CODCCUSTO, EMPRESA, DESTINO) VALUES (?, ?, ?)",

@@ -1,3 +1,4 @@
+#include "golden_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,7 @@ TEST(Programa, WritesTheBudgetAndAllocationTotalsByProgramme) {
 
     insertProgrammes(fx.db());
     const auto bytes = fx.run("Programa.txt");
-    ASSERT_TRUE(bytes);
-    refreshExpected("Programa.expected", *bytes);
-    EXPECT_EQ(*bytes, expectedFile("Programa.expected"));
+    expectGolden("Programa.expected", bytes);
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().files.back().records, "4");
     EXPECT_TRUE(fx.frame().log.rows().empty());

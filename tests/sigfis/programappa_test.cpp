@@ -1,3 +1,4 @@
+#include "golden_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +50,7 @@ TEST(Programappa, WritesEveryPlannedProgrammeWithItsTotal) {
 
     insertPlan(fx.db());
     const auto bytes = fx.run("Programappa.txt");
-    ASSERT_TRUE(bytes);
-    refreshExpected("Programappa.expected", *bytes);
-    EXPECT_EQ(*bytes, expectedFile("Programappa.expected"));
+    expectGolden("Programappa.expected", bytes);
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().files.back().records, "3");
     EXPECT_TRUE(fx.frame().log.rows().empty());

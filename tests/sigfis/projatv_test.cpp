@@ -1,3 +1,4 @@
+#include "golden_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +68,7 @@ TEST(ProjAtv, WritesTheBudgetProjectsAndThoseOfEmptyBudgetaryAllocations) {
 
     insertProjects(fx.db());
     const auto bytes = fx.run("ProjAtv.txt");
-    ASSERT_TRUE(bytes);
-    refreshExpected("ProjAtv.expected", *bytes);
-    EXPECT_EQ(*bytes, expectedFile("ProjAtv.expected"));
+    expectGolden("ProjAtv.expected", bytes);
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().files.back().records, "9");
     EXPECT_TRUE(fx.frame().log.rows().empty());

@@ -73,8 +73,12 @@ void addCarriedOverMovements(SigfisFixture& fx) {
                        .codloAnt = "030101"});
     addPayment(fx, 113, 1, Date{2018, 3, 1}, money("50"));
     // Another entity, a line outside 3211 and a cancellation of April.
-    addCommitment(fx, {.pkemp = 120, .ficha = 32, .nempg = 5, .vadem = money("-1")});
-    addCommitment(fx, {.pkemp = 121, .ficha = 33, .nempg = 6, .vadem = money("-1")});
+    addCommitment(
+        fx,
+        {.pkemp = 120, .ficha = 32, .nempg = 5, .datae = Date{2018, 3, 1}, .vadem = money("-1")});
+    addCommitment(
+        fx,
+        {.pkemp = 121, .ficha = 33, .nempg = 6, .datae = Date{2018, 3, 1}, .vadem = money("-1")});
     addCommitment(
         fx, {.pkemp = 122, .ficha = 30, .nempg = 7, .datae = {2018, 4, 1}, .vadem = money("-1")});
 }

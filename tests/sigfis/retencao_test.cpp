@@ -5,12 +5,6 @@ using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these
 namespace tcerj::test {
 namespace {
 
-void addCommitment(SigfisFixture& fx, int pkemp, int ficha, std::int64_t nempg, const Date& date) {
-    fx.db().execute("INSERT INTO DESPES (PKEMP, FICHA, CODIF, NEMPG, DATAE, TPEM) "
-                    "VALUES (?, ?, 1, ?, ?, 'OR')",
-                    {pkemp, ficha, nempg, date});
-}
-
 void retain(SigfisFixture& fx, db::Param pkemp, const Date& date, const char* conta,
             const char* value) {
     fx.db().execute("INSERT INTO RECEIT (DTLAN, PKEMP, CONTA, CONTAD, VAREC) "
@@ -35,10 +29,13 @@ void addRetentions(SigfisFixture& fx) {
     addAllocationLine(fx, {.ficha = 11, .codlo = "02002010", .organ = "002"});
     addAllocationLine(fx, {.ficha = 12, .extra = "S"});
     addAllocationLine(fx, {.ficha = 13, .entity = 2});
-    addCommitment(fx, 100, 10, 45, day(10, 2));
-    addCommitment(fx, 101, 11, 1234567890, day(20, 11, 2017)); // carried over
-    addCommitment(fx, 102, 12, 46, day(10, 2));
-    addCommitment(fx, 103, 13, 47, day(10, 2));
+    addCommitment(fx, {.pkemp = 100, .ficha = 10, .nempg = 45, .datae = day(10, 2)});
+    addCommitment(fx, {.pkemp = 101,
+                       .ficha = 11,
+                       .nempg = 1234567890,
+                       .datae = day(20, 11, 2017)}); // carried over
+    addCommitment(fx, {.pkemp = 102, .ficha = 12, .nempg = 46, .datae = day(10, 2)});
+    addCommitment(fx, {.pkemp = 103, .ficha = 13, .nempg = 47, .datae = day(10, 2)});
 
     retain(fx, 100, day(5, 3), "1001", "100");
     retain(fx, 100, day(5, 3), "1001", "50.25");

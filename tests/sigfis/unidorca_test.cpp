@@ -1,3 +1,4 @@
+#include "golden_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,7 @@ TEST(UnidOrca, WritesTheBudgetUnitsWithLinesOfTheEntity) {
 
     insertUnits(fx.db());
     const auto bytes = fx.run("UnidOrca.txt");
-    ASSERT_TRUE(bytes);
-    refreshExpected("UnidOrca.expected", *bytes);
-    EXPECT_EQ(*bytes, expectedFile("UnidOrca.expected"));
+    expectGolden("UnidOrca.expected", bytes);
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().files.back().records, "3");
     EXPECT_TRUE(fx.frame().log.rows().empty());
