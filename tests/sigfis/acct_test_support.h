@@ -3,6 +3,7 @@
 #pragma once
 
 #include "budget_test_support.h"
+#include "fixture_rows.h"
 
 #include <initializer_list>
 
