@@ -13,7 +13,6 @@
 #include "common/text_filters.h"
 #include "common/utf8.h"
 #include "sigfis/catalog.h"
-#include "sigfis/file_titles.h"
 #include "sigfis/generation_checks.h"
 #include "sigfis/generation_run.h"
 #include "sigfis/generation_settings.h"

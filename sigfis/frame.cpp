@@ -3,7 +3,7 @@
 #include "common/decimal.h"
 #include "common/text_filters.h"
 #include "db/connection.h"
-#include "sigfis/file_titles.h"
+#include "sigfis/catalog.h"
 
 #include <chrono>
 #include <cstdio>

@@ -80,16 +80,12 @@ struct ParallelWriters::Task {
 
 ParallelWriters::ParallelWriters(WriterContext& frame, int workers)
     : frame_(&frame), workers_(std::max(1, workers)) {
-    // Before a month has been measured: the files that read the month's whole journal or
-    // every commitment, in the order of their share of a large municipality's month (the
-    // benchmark's "por arquivo" table). Only the order matters; the first month's own
-    // durations replace these.
-    const char* heaviestFirst[] = {"MovConta.txt",  "Empenho.txt",  "AdConv.txt",
-                                   "ContaCont.txt", "EstorEmp.txt", "PagEmp.txt",
-                                   "Processo.txt",  "LiqEmp.txt",   "NotaFiscal.txt"};
-    double rank = 0;
-    for (auto it = std::rbegin(heaviestFirst); it != std::rend(heaviestFirst); ++it)
-        lastDuration_[*it] = (rank += 1e-3);
+    // Before a month has been measured: the files' weights, their order of a large
+    // municipality's month. Only the order matters; the first month's own durations
+    // replace these.
+    for (const auto& entry : writerCatalog())
+        if (entry.weight > 0)
+            lastDuration_[std::string(entry.fileName)] = entry.weight * 1e-3;
 }
 
 ParallelWriters::~ParallelWriters() = default;

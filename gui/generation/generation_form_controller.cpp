@@ -5,7 +5,6 @@
 #include "common/text_filters.h"
 #include "db/result_set.h"
 #include "sigfis/catalog.h"
-#include "sigfis/file_titles.h"
 #include "sigfis/generation_checks.h"
 #include "sigfis/generation_run.h"
 
@@ -18,14 +17,12 @@ namespace {
 constexpr const char* kEditorSection = "TCERJ";
 constexpr const char* kEditorKey = "BLOCO_NOTAS";
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string itemFile(const std::string& item) {
-    const auto space = item.find(' ');
-    return space == std::string::npos ? item : item.substr(0, space);
+// The item of a file, its text up to any suffix.
+std::vector<FileListItem>::iterator itemOf(std::vector<FileListItem>& items,
+                                           std::string_view file) {
+    return std::find_if(items.begin(), items.end(), [file](const FileListItem& item) {
+        return item.text.compare(0, item.text.find(' '), file) == 0;
+    });
 }
 
 EntityRow entityOf(db::ResultSet& rows) {
@@ -48,80 +45,41 @@ std::vector<std::string> GenerationFormController::monthItems() {
 
 const std::vector<FileListItem>& GenerationFormController::fileItems() {
     static const std::vector<FileListItem> items = [] {
-        static const char* const texts[] = {"AREA.TXT (FOLHA PAGTO)",
-                                            "ADCONT.TXT",
-                                            "ADCONV.TXT",
-                                            "ALTORC.TXT",
-                                            "APREVREC.TXT",
-                                            "BENEFPEN.TXT (FOLHA PAGTO)",
-                                            "BILHETE.TXT",
-                                            "BOLSA.TXT (FOLHA PAGTO)",
-                                            "CARGO.TXT (FOLHA PAGTO)",
-                                            "CERTADITIVO.TXT",
-                                            "CERTCONT.TXT",
-                                            "CONCILIA.TXT",
-                                            "CONCURSO.TXT (FOLHA PAGTO)",
-                                            "CONTACONT.TXT",
-                                            "CONTRATAMDO.TXT",
-                                            "CONTRATO.TXT",
-                                            "CONVENIO.TXT",
-                                            "CONVLICT.TXT",
-                                            "COTACAO.TXT",
-                                            "CPARTLIC.TXT",
-                                            "DIARIA.TXT",
-                                            "DISPENSA.TXT",
-                                            "DIVFUNDA.TXT",
-                                            "DOCDIVER.TXT",
-                                            "DOTACAO.TXT",
-                                            "EMPENHO.TXT",
-                                            "ESPDESP.TXT",
-                                            "ESPREC.TXT",
-                                            "ESTOREMP.TXT",
-                                            "FISCAL.TXT",
-                                            "FOLHAPGT.TXT",
-                                            "FONTE.TXT",
-                                            "ITEMLIC.TXT",
-                                            "INDPROG.TXT",
-                                            "LICITACA.TXT",
-                                            "LIQEMP.TXT",
-                                            "MAOOBRA.TXT (FOLHA PAGTO)",
-                                            "MOVCONTA.TXT",
-                                            "MOVDIVID.TXT",
-                                            "NOTAFISCAL.TXT",
-                                            "OBRACONTRATO.TXT (VETADO)",
-                                            "OBRAFIS.TXT (VETADO)",
-                                            "OBRAMED.TXT (VETADO)",
-                                            "OBRA.TXT (VETADO)",
-                                            "ORGAO.TXT",
-                                            "PAGEMP.TXT",
-                                            "PARTCONV.TXT",
-                                            "PARTLIC.TXT",
-                                            "PESSOAL.TXT (FOLHA PAGTO)",
-                                            "PREVREC.TXT",
-                                            "PROCESSO.TXT",
-                                            "PROGRAMAPPA.TXT",
-                                            "PROGRAMA.TXT",
-                                            "PROJATV.TXT",
-                                            "PRORROGPARC.TXT",
-                                            "PROVAPO.TXT (FOLHA PAGTO)",
-                                            "PUBLIC.TXT",
-                                            "RECLANC.TXT",
-                                            "REGULARIZA.TXT",
-                                            "RESCONC.TXT (FOLHA PAGTO)",
-                                            "RESTOSAP.TXT",
-                                            "RETENCAO.TXT",
-                                            "TERMOPARC.TXT",
-                                            "UNIDORCA.TXT"};
         std::vector<FileListItem> list;
-        for (const char* t : texts) {
+        for (const auto& entry : sigfis::writerCatalog()) {
             FileListItem item;
-            item.text = t;
-            const std::string upper = upperAscii(item.text);
-            item.fixedOff = endsWith(upper, "(FOLHA PAGTO)") || endsWith(upper, "(VETADO)");
-            const auto* entry = sigfis::findCatalogEntry(itemFile(item.text));
-            item.available = !item.fixedOff && entry != nullptr && entry->available();
+            item.text = upperAscii(entry.fileName);
+            switch (entry.listing) {
+            case sigfis::Listing::Unlisted:
+                continue;
+            case sigfis::Listing::Payroll:
+                item.text += " (FOLHA PAGTO)";
+                item.fixedOff = true;
+                break;
+            case sigfis::Listing::Works:
+                item.text += " (VETADO)";
+                item.fixedOff = true;
+                break;
+            case sigfis::Listing::Selectable:
+                item.available = entry.available();
+                break;
+            }
             list.push_back(item);
         }
+        // By file name, the dot not counted (OBRACONTRATO.TXT before OBRA.TXT), except that
+        // AREA.TXT heads the list and ITEMLIC.TXT stands before INDPROG.TXT, where the users
+        // have always found them.
+        const auto key = [](const FileListItem& item) {
+            std::string name = item.text.substr(0, item.text.find(' '));
+            std::erase(name, '.');
+            return name;
+        };
+        std::sort(list.begin(), list.end(),
+                  [&](const FileListItem& a, const FileListItem& b) { return key(a) < key(b); });
+        const auto area = itemOf(list, "AREA.TXT");
+        std::rotate(list.begin(), area, area + 1);
+        const auto itemLic = itemOf(list, "ITEMLIC.TXT");
+        std::rotate(itemOf(list, "INDPROG.TXT"), itemLic, itemLic + 1);
         return list;
     }();
     return items;

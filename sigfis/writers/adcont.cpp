@@ -105,10 +105,16 @@ const SigfisFile& adContFile() {
     return file;
 }
 
-} // namespace
-
 void writeAdCont(WriterContext& frame) {
     writeSigfisFile(frame, adContFile());
+}
+
+} // namespace
+
+const CatalogEntry& adContEntry() {
+    static const CatalogEntry entry{"AdCont.txt", "25. Informes/Contratos/Aditivos",
+                                    Listing::Selectable, &adContLayout(), writeAdCont};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

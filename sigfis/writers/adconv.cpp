@@ -125,10 +125,17 @@ const SigfisFile& adConvFile() {
     return file;
 }
 
-} // namespace
-
 void writeAdConv(WriterContext& frame) {
     writeSigfisFile(frame, adConvFile());
+}
+
+} // namespace
+
+const CatalogEntry& adConvEntry() {
+    static const CatalogEntry entry{"AdConv.txt",        "30. Informes/Convênios/Aditivos",
+                                    Listing::Selectable, &adConvLayout(),
+                                    writeAdConv,         7};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -150,10 +150,17 @@ const SigfisFile& altOrcFile() {
     return file;
 }
 
-} // namespace
-
 void writeAltOrc(WriterContext& frame) {
     writeSigfisFile(frame, altOrcFile());
+}
+
+} // namespace
+
+const CatalogEntry& altOrcEntry() {
+    static const CatalogEntry entry{"AltOrc.txt",
+                                    "09. Informes/exec. orçamentária/Alteração Orçamentária",
+                                    Listing::Selectable, &altOrcLayout(), writeAltOrc};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

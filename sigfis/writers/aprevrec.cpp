@@ -58,10 +58,17 @@ const SigfisFile& aPrevRecFile() {
     return file;
 }
 
-} // namespace
-
 void writeAPrevRec(WriterContext& frame) {
     writeSigfisFile(frame, aPrevRecFile());
+}
+
+} // namespace
+
+const CatalogEntry& aPrevRecEntry() {
+    static const CatalogEntry entry{"APrevRec.txt",
+                                    "11. Informes/exec. orçamentária/Atualizar Prev. Receita",
+                                    Listing::Selectable, &aPrevRecLayout(), writeAPrevRec};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -111,10 +111,16 @@ const SigfisFile& bilheteFile() {
     return file;
 }
 
-} // namespace
-
 void writeBilhete(WriterContext& frame) {
     writeSigfisFile(frame, bilheteFile());
+}
+
+} // namespace
+
+const CatalogEntry& bilheteEntry() {
+    static const CatalogEntry entry{"Bilhete.txt", "47. Informes Mensais/Empenho/Pagamento",
+                                    Listing::Selectable, &bilheteLayout(), writeBilhete};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

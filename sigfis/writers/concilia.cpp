@@ -99,10 +99,16 @@ const SigfisFile& conciliaFile() {
     return file;
 }
 
-} // namespace
-
 void writeConcilia(WriterContext& frame) {
     writeSigfisFile(frame, conciliaFile());
+}
+
+} // namespace
+
+const CatalogEntry& conciliaEntry() {
+    static const CatalogEntry entry{"Concilia.txt", "13. Informes/Conciliação Bancária",
+                                    Listing::Selectable, &conciliaLayout(), writeConcilia};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

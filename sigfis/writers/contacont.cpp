@@ -140,10 +140,17 @@ const SigfisFile& contaContFile() {
     return file;
 }
 
-} // namespace
-
 void writeContaCont(WriterContext& frame) {
     writeSigfisFile(frame, contaContFile());
+}
+
+} // namespace
+
+const CatalogEntry& contaContEntry() {
+    static const CatalogEntry entry{"ContaCont.txt",     "02. Cadastro/Plano de Contas",
+                                    Listing::Selectable, &contaContLayout(),
+                                    writeContaCont,      6};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

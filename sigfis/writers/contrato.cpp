@@ -106,8 +106,6 @@ bool contratoRow(WriterContext& frame, db::ResultSet& row, Record& r,
     return true;
 }
 
-} // namespace
-
 void writeContrato(WriterContext& frame) {
     std::optional<BudgetClassificationLookup> lookup;
     const SigfisFile file{
@@ -117,6 +115,14 @@ void writeContrato(WriterContext& frame) {
             return contratoRow(f, row, r, *lookup);
         }};
     writeSigfisFile(frame, file);
+}
+
+} // namespace
+
+const CatalogEntry& contratoEntry() {
+    static const CatalogEntry entry{"Contrato.txt", "23. Informes/Contratos", Listing::Selectable,
+                                    &contratoLayout(), writeContrato};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -74,8 +74,6 @@ bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& r,
     return true;
 }
 
-} // namespace
-
 void writeConvenio(WriterContext& frame) {
     std::optional<BudgetClassificationLookup> lookup;
     const SigfisFile file{
@@ -85,6 +83,14 @@ void writeConvenio(WriterContext& frame) {
             return convenioRow(f, row, r, *lookup);
         }};
     writeSigfisFile(frame, file);
+}
+
+} // namespace
+
+const CatalogEntry& convenioEntry() {
+    static const CatalogEntry entry{"Convenio.txt", "28. Informes/Convênios", Listing::Selectable,
+                                    &convenioLayout(), writeConvenio};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -78,10 +78,16 @@ const SigfisFile& convLictFile() {
     return file;
 }
 
-} // namespace
-
 void writeConvLict(WriterContext& frame) {
     writeSigfisFile(frame, convLictFile());
+}
+
+} // namespace
+
+const CatalogEntry& convLictEntry() {
+    static const CatalogEntry entry{"ConvLict.txt", "02. Informes/Licitações/Convidados",
+                                    Listing::Selectable, &convLictLayout(), writeConvLict};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -96,10 +96,16 @@ const SigfisFile& cotacaoFile() {
     return file;
 }
 
-} // namespace
-
 void writeCotacao(WriterContext& frame) {
     writeSigfisFile(frame, cotacaoFile());
+}
+
+} // namespace
+
+const CatalogEntry& cotacaoEntry() {
+    static const CatalogEntry entry{"Cotacao.txt", "07. Informes/Licitações/Cotações",
+                                    Listing::Selectable, &cotacaoLayout(), writeCotacao};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

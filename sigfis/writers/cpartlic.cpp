@@ -76,10 +76,17 @@ const SigfisFile& cpartLicFile() {
     return file;
 }
 
-} // namespace
-
 void writeCpartLic(WriterContext& frame) {
     writeSigfisFile(frame, cpartLicFile());
+}
+
+} // namespace
+
+const CatalogEntry& cpartLicEntry() {
+    static const CatalogEntry entry{"CpartLic.txt",
+                                    "06. Informes/Licitações/Participantes/Certidões",
+                                    Listing::Selectable, &cpartLicLayout(), writeCpartLic};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

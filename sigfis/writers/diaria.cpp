@@ -131,10 +131,17 @@ const SigfisFile& diariaFile() {
     return file;
 }
 
-} // namespace
-
 void writeDiaria(WriterContext& frame) {
     writeSigfisFile(frame, diariaFile());
+}
+
+} // namespace
+
+const CatalogEntry& diariaEntry() {
+    static const CatalogEntry entry{"Diaria.txt",
+                                    "21. Informes/exec. orçamentária/Empenhos/Pagamentos/Diárias",
+                                    Listing::Selectable, &diariaLayout(), writeDiaria};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -189,10 +189,16 @@ const SigfisFile& dispensaFile() {
     return file;
 }
 
-} // namespace
-
 void writeDispensa(WriterContext& frame) {
     writeSigfisFile(frame, dispensaFile());
+}
+
+} // namespace
+
+const CatalogEntry& dispensaEntry() {
+    static const CatalogEntry entry{"Dispensa.TXT", "08. Informes/Dispensas-Inexigibilidades",
+                                    Listing::Selectable, &dispensaLayout(), writeDispensa};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -94,10 +94,16 @@ const SigfisFile& dotacaoFile() {
     return file;
 }
 
-} // namespace
-
 void writeDotacao(WriterContext& frame) {
     writeSigfisFile(frame, dotacaoFile());
+}
+
+} // namespace
+
+const CatalogEntry& dotacaoEntry() {
+    static const CatalogEntry entry{"Dotacao.txt", "09. Orçamento/Dotação Orçamentária",
+                                    Listing::Selectable, &dotacaoLayout(), writeDotacao};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -189,8 +189,6 @@ bool empenhoRow(WriterContext& frame, EmpenhoLookups& lookups, db::ResultSet& rs
     return true;
 }
 
-} // namespace
-
 // The lookups live as long as the file: prepared once, before the first row.
 void writeEmpenho(WriterContext& frame) {
     std::optional<EmpenhoLookups> lookups;
@@ -200,6 +198,15 @@ void writeEmpenho(WriterContext& frame) {
                               return empenhoRow(f, *lookups, rs, r);
                           }};
     writeSigfisFile(frame, file);
+}
+
+} // namespace
+
+const CatalogEntry& empenhoEntry() {
+    static const CatalogEntry entry{"Empenho.txt",       "14. Informes/exec. orçamentária/Empenhos",
+                                    Listing::Selectable, &empenhoLayout(),
+                                    writeEmpenho,        8};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -53,10 +53,16 @@ const SigfisFile& espDespFile() {
     return file;
 }
 
-} // namespace
-
 void writeEspDesp(WriterContext& frame) {
     writeSigfisFile(frame, espDespFile());
+}
+
+} // namespace
+
+const CatalogEntry& espDespEntry() {
+    static const CatalogEntry entry{"EspDesp.txt", "06. Orçamento/Itens de Despesa",
+                                    Listing::Selectable, &espDespLayout(), writeEspDesp};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

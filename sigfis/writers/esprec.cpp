@@ -66,10 +66,16 @@ const SigfisFile& espRecFile() {
     return file;
 }
 
-} // namespace
-
 void writeEspRec(WriterContext& frame) {
     writeSigfisFile(frame, espRecFile());
+}
+
+} // namespace
+
+const CatalogEntry& espRecEntry() {
+    static const CatalogEntry entry{"EspRec.txt", "05. Orçamento/Itens de Receita",
+                                    Listing::Selectable, &espRecLayout(), writeEspRec};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

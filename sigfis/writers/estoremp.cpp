@@ -84,10 +84,18 @@ const SigfisFile& estorEmpFile() {
     return file;
 }
 
-} // namespace
-
 void writeEstorEmp(WriterContext& frame) {
     writeSigfisFile(frame, estorEmpFile());
+}
+
+} // namespace
+
+const CatalogEntry& estorEmpEntry() {
+    static const CatalogEntry entry{
+        "EstorEmp.txt",      "15. Informes/exec. orçamentária/Empenhos/Estornos",
+        Listing::Selectable, &estorEmpLayout(),
+        writeEstorEmp,       5};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

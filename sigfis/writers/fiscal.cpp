@@ -37,10 +37,16 @@ const SigfisFile& fiscalFile() {
     return file;
 }
 
-} // namespace
-
 void writeFiscal(WriterContext& frame) {
     writeSigfisFile(frame, fiscalFile());
+}
+
+} // namespace
+
+const CatalogEntry& fiscalEntry() {
+    static const CatalogEntry entry{"Fiscal.txt", "38. Informes/Fiscais de Obra",
+                                    Listing::Selectable, &fiscalLayout(), writeFiscal};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

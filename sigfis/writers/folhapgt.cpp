@@ -79,10 +79,17 @@ const SigfisFile& folhaPgtFile() {
     return file;
 }
 
-} // namespace
-
 void writeFolhaPgt(WriterContext& frame) {
     writeSigfisFile(frame, folhaPgtFile());
+}
+
+} // namespace
+
+const CatalogEntry& folhaPgtEntry() {
+    static const CatalogEntry entry{
+        "FolhaPgt.txt", "20. Informes/exec. orçamentária/Empenhos/Pagamentos/Folhas Pagamento",
+        Listing::Selectable, &folhaPgtLayout(), writeFolhaPgt};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -44,10 +44,16 @@ const SigfisFile& fonteFile() {
     return file;
 }
 
-} // namespace
-
 void writeFonte(WriterContext& frame) {
     writeSigfisFile(frame, fonteFile());
+}
+
+} // namespace
+
+const CatalogEntry& fonteEntry() {
+    static const CatalogEntry entry{"Fonte.txt", "07. Orçamento/Fonte Recurso", Listing::Selectable,
+                                    &fonteLayout(), writeFonte};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

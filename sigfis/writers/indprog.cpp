@@ -51,10 +51,16 @@ const SigfisFile& indProgFile() {
     return file;
 }
 
-} // namespace
-
 void writeIndProg(WriterContext& frame) {
     writeSigfisFile(frame, indProgFile());
+}
+
+} // namespace
+
+const CatalogEntry& indProgEntry() {
+    static const CatalogEntry entry{"IndProg.txt", "02. PPA/Programa/Indicadores",
+                                    Listing::Selectable, &indProgLayout(), writeIndProg};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -102,10 +102,16 @@ const SigfisFile& itemLicFile() {
     return file;
 }
 
-} // namespace
-
 void writeItemLic(WriterContext& frame) {
     writeSigfisFile(frame, itemLicFile());
+}
+
+} // namespace
+
+const CatalogEntry& itemLicEntry() {
+    static const CatalogEntry entry{"ItemLic.txt", "04. Informes/Licitações/Itens",
+                                    Listing::Selectable, &itemLicLayout(), writeItemLic};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -163,10 +163,16 @@ const SigfisFile& licitacaFile() {
     return file;
 }
 
-} // namespace
-
 void writeLicitaca(WriterContext& frame) {
     writeSigfisFile(frame, licitacaFile());
+}
+
+} // namespace
+
+const CatalogEntry& licitacaEntry() {
+    static const CatalogEntry entry{"Licitaca.txt", "01. Informes/Licitações", Listing::Selectable,
+                                    &licitacaLayout(), writeLicitaca};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -71,10 +71,18 @@ const SigfisFile& liqEmpFile() {
     return file;
 }
 
-} // namespace
-
 void writeLiqEmp(WriterContext& frame) {
     writeSigfisFile(frame, liqEmpFile());
+}
+
+} // namespace
+
+const CatalogEntry& liqEmpEntry() {
+    static const CatalogEntry entry{
+        "LiqEmp.txt",        "16. Informes/exec. orçamentária/Empenhos/Liquidações",
+        Listing::Selectable, &liqEmpLayout(),
+        writeLiqEmp,         2};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -153,10 +153,17 @@ const SigfisFile& movContaFile() {
     return file;
 }
 
-} // namespace
-
 void writeMovConta(WriterContext& frame) {
     writeSigfisFile(frame, movContaFile());
+}
+
+} // namespace
+
+const CatalogEntry& movContaEntry() {
+    static const CatalogEntry entry{"MovConta.txt",      "12. Informes/Movimento Contábil",
+                                    Listing::Selectable, &movContaLayout(),
+                                    writeMovConta,       9};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

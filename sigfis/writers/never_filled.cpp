@@ -4,60 +4,126 @@
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
+namespace {
 
-void writeCargo(WriterContext& frame) {
-    writeEmptyFile(frame, "Cargo.txt");
+template <const CatalogEntry& (*entryOf)()> void writeNeverFilled(WriterContext& frame) {
+    writeEmptyFile(frame, entryOf().fileName);
 }
-void writeDocDiver(WriterContext& frame) {
-    writeEmptyFile(frame, "DocDiver.txt");
+
+} // namespace
+
+const CatalogEntry& cargoEntry() {
+    static const CatalogEntry entry{"Cargo.txt", "01. Cadastro/Cargos  (Folha Pagto)",
+                                    Listing::Payroll, nullptr, writeNeverFilled<cargoEntry>};
+    return entry;
 }
-void writeMaoObra(WriterContext& frame) {
-    writeEmptyFile(frame, "MaoObra.txt");
+
+const CatalogEntry& docDiverEntry() {
+    static const CatalogEntry entry{"DocDiver.txt",
+                                    "22. Informes/exec. orçamentária/Empenhos/Pagamentos/Diversos",
+                                    Listing::Selectable, nullptr, writeNeverFilled<docDiverEntry>};
+    return entry;
 }
-void writeCertCont(WriterContext& frame) {
-    writeEmptyFile(frame, "CertCont.txt");
+
+const CatalogEntry& maoObraEntry() {
+    static const CatalogEntry entry{"MaoObra.txt", "24. Informes/Mão de Obra", Listing::Payroll,
+                                    nullptr, writeNeverFilled<maoObraEntry>};
+    return entry;
 }
-void writeCertAditivo(WriterContext& frame) {
-    writeEmptyFile(frame, "CertAditivo.txt");
+
+const CatalogEntry& certContEntry() {
+    static const CatalogEntry entry{"CertCont.txt", "99. Informes Mensais/Contratos/Certidoes",
+                                    Listing::Selectable, nullptr, writeNeverFilled<certContEntry>};
+    return entry;
 }
-void writeDivFunda(WriterContext& frame) {
-    writeEmptyFile(frame, "DivFunda.txt");
+
+const CatalogEntry& certAditivoEntry() {
+    static const CatalogEntry entry{
+        "CertAditivo.txt", "99. Informes Mensais/Contratos/Certidões de Aditivo de Contrato",
+        Listing::Selectable, nullptr, writeNeverFilled<certAditivoEntry>};
+    return entry;
 }
-void writeMovDivid(WriterContext& frame) {
-    writeEmptyFile(frame, "MovDivid.txt");
+
+const CatalogEntry& divFundaEntry() {
+    static const CatalogEntry entry{"DivFunda.txt", "26. Informes/Inscrição Dívida Fundada",
+                                    Listing::Selectable, nullptr, writeNeverFilled<divFundaEntry>};
+    return entry;
 }
-void writeBolsa(WriterContext& frame) {
-    writeEmptyFile(frame, "Bolsa.txt");
+
+const CatalogEntry& movDividEntry() {
+    static const CatalogEntry entry{"MovDivid.txt", "27. Informes/Movimentação Dívida Fundada",
+                                    Listing::Selectable, nullptr, writeNeverFilled<movDividEntry>};
+    return entry;
 }
-void writeConcurso(WriterContext& frame) {
-    writeEmptyFile(frame, "Concurso.txt");
+
+const CatalogEntry& bolsaEntry() {
+    static const CatalogEntry entry{"Bolsa.txt", "31. Informes/Bolsa-Estágio", Listing::Payroll,
+                                    nullptr, writeNeverFilled<bolsaEntry>};
+    return entry;
 }
-void writeArea(WriterContext& frame) {
-    writeEmptyFile(frame, "Area.txt");
+
+const CatalogEntry& concursoEntry() {
+    static const CatalogEntry entry{"Concurso.txt", "32. Informes/Concursos", Listing::Payroll,
+                                    nullptr, writeNeverFilled<concursoEntry>};
+    return entry;
 }
-void writeResConc(WriterContext& frame) {
-    writeEmptyFile(frame, "ResConc.txt");
+
+const CatalogEntry& areaEntry() {
+    static const CatalogEntry entry{"Area.txt", "33. Informes/Concursos/Especialidades",
+                                    Listing::Payroll, nullptr, writeNeverFilled<areaEntry>};
+    return entry;
 }
-void writePessoal(WriterContext& frame) {
-    writeEmptyFile(frame, "Pessoal.txt");
+
+const CatalogEntry& resConcEntry() {
+    static const CatalogEntry entry{"ResConc.txt",
+                                    "34. Informes/Concursos/Especialidades/Resultados",
+                                    Listing::Payroll, nullptr, writeNeverFilled<resConcEntry>};
+    return entry;
 }
-void writeBenefPen(WriterContext& frame) {
-    writeEmptyFile(frame, "BenefPen.txt");
+
+const CatalogEntry& pessoalEntry() {
+    static const CatalogEntry entry{"Pessoal.txt", "35. Informes/Atos de Pessoal", Listing::Payroll,
+                                    nullptr, writeNeverFilled<pessoalEntry>};
+    return entry;
 }
-void writeProvApo(WriterContext& frame) {
-    writeEmptyFile(frame, "ProvApo.txt");
+
+const CatalogEntry& benefPenEntry() {
+    static const CatalogEntry entry{"BenefPen.txt", "36. Atos de Pessaol/Beneficiários Pensão",
+                                    Listing::Payroll, nullptr, writeNeverFilled<benefPenEntry>};
+    return entry;
 }
-void writeContratamdo(WriterContext& frame) {
-    writeEmptyFile(frame, "Contratamdo.txt");
+
+const CatalogEntry& provApoEntry() {
+    static const CatalogEntry entry{"ProvApo.txt", "37. Atos de Pessaol/Proventos Aposentadoria",
+                                    Listing::Payroll, nullptr, writeNeverFilled<provApoEntry>};
+    return entry;
 }
-void writeTermoparc(WriterContext& frame) {
-    writeEmptyFile(frame, "Termoparc.txt");
+
+const CatalogEntry& contratamdoEntry() {
+    static const CatalogEntry entry{"Contratamdo.txt", "42. Informes/contratação de mão de obra",
+                                    Listing::Selectable, nullptr,
+                                    writeNeverFilled<contratamdoEntry>};
+    return entry;
 }
-void writeTermoCont(WriterContext& frame) {
-    writeEmptyFile(frame, "TermoCont.txt");
+
+const CatalogEntry& termoparcEntry() {
+    static const CatalogEntry entry{"Termoparc.txt", "44. Informes/Termo de Parceria",
+                                    Listing::Selectable, nullptr, writeNeverFilled<termoparcEntry>};
+    return entry;
 }
-void writeProrrogparc(WriterContext& frame) {
-    writeEmptyFile(frame, "Prorrogparc.txt");
+
+const CatalogEntry& termoContEntry() {
+    static const CatalogEntry entry{"TermoCont.txt",
+                                    "99. Informes Mensais/Contratos/Termo de Cessão de Direito",
+                                    Listing::Unlisted, nullptr, writeNeverFilled<termoContEntry>};
+    return entry;
+}
+
+const CatalogEntry& prorrogparcEntry() {
+    static const CatalogEntry entry{
+        "Prorrogparc.txt", "45. Informes/Prorrogação de Termo de Parceria", Listing::Selectable,
+        nullptr, writeNeverFilled<prorrogparcEntry>};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -111,10 +111,18 @@ const SigfisFile& notaFiscalFile() {
     return file;
 }
 
-} // namespace
-
 void writeNotaFiscal(WriterContext& frame) {
     writeSigfisFile(frame, notaFiscalFile());
+}
+
+} // namespace
+
+const CatalogEntry& notaFiscalEntry() {
+    static const CatalogEntry entry{
+        "NotaFiscal.txt",    "19. Informes/exec. orçamentária/Empenhos/Pagamentos/Notas Fiscais",
+        Listing::Selectable, &notaFiscalLayout(),
+        writeNotaFiscal,     1};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -109,10 +109,16 @@ const SigfisFile& obraFile() {
     return file;
 }
 
-} // namespace
-
 void writeObra(WriterContext& frame) {
     writeSigfisFile(frame, obraFile());
+}
+
+} // namespace
+
+const CatalogEntry& obraEntry() {
+    static const CatalogEntry entry{"Obra.txt", "39. Informes/Obras", Listing::Works, &obraLayout(),
+                                    writeObra};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

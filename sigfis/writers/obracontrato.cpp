@@ -46,10 +46,16 @@ const SigfisFile& obraContratoFile() {
     return file;
 }
 
-} // namespace
-
 void writeObraContrato(WriterContext& frame) {
     writeSigfisFile(frame, obraContratoFile());
+}
+
+} // namespace
+
+const CatalogEntry& obraContratoEntry() {
+    static const CatalogEntry entry{"ObraContrato.txt", "49. Informes/Mensais/Obra Contrato",
+                                    Listing::Works, &obraContratoLayout(), writeObraContrato};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -51,10 +51,16 @@ const SigfisFile& obraFisFile() {
     return file;
 }
 
-} // namespace
-
 void writeObraFis(WriterContext& frame) {
     writeSigfisFile(frame, obraFisFile());
+}
+
+} // namespace
+
+const CatalogEntry& obraFisEntry() {
+    static const CatalogEntry entry{"ObraFis.txt", "40. Informes/Obras/Fiscais", Listing::Works,
+                                    &obraFisLayout(), writeObraFis};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -70,10 +70,16 @@ const SigfisFile& obraMedFile() {
     return file;
 }
 
-} // namespace
-
 void writeObraMed(WriterContext& frame) {
     writeSigfisFile(frame, obraMedFile());
+}
+
+} // namespace
+
+const CatalogEntry& obraMedEntry() {
+    static const CatalogEntry entry{"ObraMed.txt", "41. Informes/medição de obras", Listing::Works,
+                                    &obraMedLayout(), writeObraMed};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

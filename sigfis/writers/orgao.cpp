@@ -44,10 +44,16 @@ const SigfisFile& orgaoFile() {
     return file;
 }
 
-} // namespace
-
 void writeOrgao(WriterContext& frame) {
     writeSigfisFile(frame, orgaoFile());
+}
+
+} // namespace
+
+const CatalogEntry& orgaoEntry() {
+    static const CatalogEntry entry{"Orgao.txt", "01. Orçamento/Órgão", Listing::Selectable,
+                                    &orgaoLayout(), writeOrgao};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -157,8 +157,6 @@ void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet
         .set("BANCO3", FieldValue(bank[2]));
 }
 
-} // namespace
-
 void writePagEmp(WriterContext& frame) {
     std::optional<PaymentAccounts> accounts;
     const SigfisFile file{
@@ -184,6 +182,16 @@ void writePagEmp(WriterContext& frame) {
             return true;
         }};
     writeSigfisFile(frame, file);
+}
+
+} // namespace
+
+const CatalogEntry& pagEmpEntry() {
+    static const CatalogEntry entry{
+        "PagEmp.txt",        "17. Informes/exec. orçamentária/Empenhos/Pagamentos",
+        Listing::Selectable, &pagEmpLayout(),
+        writePagEmp,         4};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -63,10 +63,16 @@ const SigfisFile& partConvFile() {
     return file;
 }
 
-} // namespace
-
 void writePartConv(WriterContext& frame) {
     writeSigfisFile(frame, partConvFile());
+}
+
+} // namespace
+
+const CatalogEntry& partConvEntry() {
+    static const CatalogEntry entry{"PartConv.txt", "29. Informes/Convênios/Participantes",
+                                    Listing::Selectable, &partConvLayout(), writePartConv};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

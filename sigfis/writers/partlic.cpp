@@ -82,10 +82,16 @@ const SigfisFile& partLicFile() {
     return file;
 }
 
-} // namespace
-
 void writePartLic(WriterContext& frame) {
     writeSigfisFile(frame, partLicFile());
+}
+
+} // namespace
+
+const CatalogEntry& partLicEntry() {
+    static const CatalogEntry entry{"PartLic.txt", "05. Informes/Licitações/Participantes",
+                                    Listing::Selectable, &partLicLayout(), writePartLic};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

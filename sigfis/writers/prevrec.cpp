@@ -74,10 +74,16 @@ const SigfisFile& prevRecFile() {
     return file;
 }
 
-} // namespace
-
 void writePrevRec(WriterContext& frame) {
     writeSigfisFile(frame, prevRecFile());
+}
+
+} // namespace
+
+const CatalogEntry& prevRecEntry() {
+    static const CatalogEntry entry{"PrevRec.txt", "08. Orçamento/Previsão Receita",
+                                    Listing::Selectable, &prevRecLayout(), writePrevRec};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -95,10 +95,18 @@ const SigfisFile& processoFile() {
     return file;
 }
 
-} // namespace
-
 void writeProcesso(WriterContext& frame) {
     writeSigfisFile(frame, processoFile());
+}
+
+} // namespace
+
+const CatalogEntry& processoEntry() {
+    static const CatalogEntry entry{
+        "Processo.txt",      "48. Informes Mensais/Empenho/Pagamento/Processo Pagamento",
+        Listing::Selectable, &processoLayout(),
+        writeProcesso,       3};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -55,10 +55,16 @@ const SigfisFile& programaFile() {
     return file;
 }
 
-} // namespace
-
 void writePrograma(WriterContext& frame) {
     writeSigfisFile(frame, programaFile());
+}
+
+} // namespace
+
+const CatalogEntry& programaEntry() {
+    static const CatalogEntry entry{"Programa.txt", "03. Orçamento/Programa", Listing::Selectable,
+                                    &programaLayout(), writePrograma};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

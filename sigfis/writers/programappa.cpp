@@ -54,10 +54,16 @@ const SigfisFile& programappaFile() {
     return file;
 }
 
-} // namespace
-
 void writeProgramappa(WriterContext& frame) {
     writeSigfisFile(frame, programappaFile());
+}
+
+} // namespace
+
+const CatalogEntry& programappaEntry() {
+    static const CatalogEntry entry{"Programappa.txt", "01. PPA/Programa", Listing::Selectable,
+                                    &programappaLayout(), writeProgramappa};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -77,10 +77,16 @@ const SigfisFile& projAtvFile() {
     return file;
 }
 
-} // namespace
-
 void writeProjAtv(WriterContext& frame) {
     writeSigfisFile(frame, projAtvFile());
+}
+
+} // namespace
+
+const CatalogEntry& projAtvEntry() {
+    static const CatalogEntry entry{"ProjAtv.txt", "04. Orçamento/Projeto-Atividade",
+                                    Listing::Selectable, &projAtvLayout(), writeProjAtv};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -44,8 +44,6 @@ SqlQuery pubLicQuery(WriterContext& frame) {
     return q;
 }
 
-} // namespace
-
 void writePubLic(WriterContext& frame) {
     int sequence = 0; // 1, 2, 3 ... over the records of this file
     const SigfisFile file{&pubLicLayout(),
@@ -61,6 +59,14 @@ void writePubLic(WriterContext& frame) {
                               return true;
                           }};
     writeSigfisFile(frame, file);
+}
+
+} // namespace
+
+const CatalogEntry& pubLicEntry() {
+    static const CatalogEntry entry{"PubLic.txt", "03. Informes/Licitações/Publicações",
+                                    Listing::Selectable, &pubLicLayout(), writePubLic};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -81,10 +81,17 @@ const SigfisFile& recLancFile() {
     return file;
 }
 
-} // namespace
-
 void writeRecLanc(WriterContext& frame) {
     writeSigfisFile(frame, recLancFile());
+}
+
+} // namespace
+
+const CatalogEntry& recLancEntry() {
+    static const CatalogEntry entry{"RecLanc.txt",
+                                    "10. Informes/exec. orçamentária/Receita Arrecadada",
+                                    Listing::Selectable, &recLancLayout(), writeRecLanc};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -88,10 +88,17 @@ const SigfisFile& regularizaFile() {
     return file;
 }
 
-} // namespace
-
 void writeRegulariza(WriterContext& frame) {
     writeSigfisFile(frame, regularizaFile());
+}
+
+} // namespace
+
+const CatalogEntry& regularizaEntry() {
+    static const CatalogEntry entry{"Regulariza.txt",
+                                    "43. Informes/regularização de conciliação bancária",
+                                    Listing::Selectable, &regularizaLayout(), writeRegulariza};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -141,8 +141,6 @@ bool beforeCarriedOverLines(const std::string& fiscalYear) {
     return ec == std::errc() && end == fiscalYear.data() + fiscalYear.size() && year <= 2008;
 }
 
-} // namespace
-
 void writeRestosap(WriterContext& frame) {
     if (beforeCarriedOverLines(frame.fiscalYear()))
         return;
@@ -153,6 +151,15 @@ void writeRestosap(WriterContext& frame) {
                               return restosapRow(f, *lookups, rs, r);
                           }};
     writeSigfisFile(frame, file);
+}
+
+} // namespace
+
+const CatalogEntry& restosapEntry() {
+    static const CatalogEntry entry{"Restosap.txt",
+                                    "46. Informes/Restos a Pagar/Pagamentos/Cancelamentos",
+                                    Listing::Selectable, &restosapLayout(), writeRestosap};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

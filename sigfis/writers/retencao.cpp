@@ -92,10 +92,17 @@ const SigfisFile& retencaoFile() {
     return file;
 }
 
-} // namespace
-
 void writeRetencao(WriterContext& frame) {
     writeSigfisFile(frame, retencaoFile());
+}
+
+} // namespace
+
+const CatalogEntry& retencaoEntry() {
+    static const CatalogEntry entry{"Retencao.txt",
+                                    "18. Informes/exec. orçamentária/Empenhos/Pagamentos/Retenções",
+                                    Listing::Selectable, &retencaoLayout(), writeRetencao};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

@@ -45,10 +45,16 @@ const SigfisFile& unidOrcaFile() {
     return file;
 }
 
-} // namespace
-
 void writeUnidOrca(WriterContext& frame) {
     writeSigfisFile(frame, unidOrcaFile());
+}
+
+} // namespace
+
+const CatalogEntry& unidOrcaEntry() {
+    static const CatalogEntry entry{"UnidOrca.txt", "02. Orçamento/Unidade Orçamentária",
+                                    Listing::Selectable, &unidOrcaLayout(), writeUnidOrca};
+    return entry;
 }
 
 } // namespace tcerj::sigfis

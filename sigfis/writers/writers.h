@@ -1,90 +1,92 @@
-// The writers of the SIGFIS files, one function per file, grouped by the court's modules.
+// The SIGFIS files, one catalogue entry each, declared by the file's writer and grouped by
+// the court's modules; sigfis/catalog.cpp puts them in calling order.
 #pragma once
+
+#include "sigfis/catalog.h"
 
 namespace tcerj::sigfis {
 
-class WriterContext;
 struct SqlQuery;
 
 // Planning and budget
-void writeProgramappa(WriterContext& frame);
-void writeIndProg(WriterContext& frame);
-void writeOrgao(WriterContext& frame);
-void writeUnidOrca(WriterContext& frame);
-void writePrograma(WriterContext& frame);
-void writeProjAtv(WriterContext& frame);
-void writeEspRec(WriterContext& frame);
-void writeEspDesp(WriterContext& frame);
-void writeFonte(WriterContext& frame);
-void writePrevRec(WriterContext& frame);
-void writeDotacao(WriterContext& frame);
-void writeAltOrc(WriterContext& frame);
+const CatalogEntry& programappaEntry();
+const CatalogEntry& indProgEntry();
+const CatalogEntry& orgaoEntry();
+const CatalogEntry& unidOrcaEntry();
+const CatalogEntry& programaEntry();
+const CatalogEntry& projAtvEntry();
+const CatalogEntry& espRecEntry();
+const CatalogEntry& espDespEntry();
+const CatalogEntry& fonteEntry();
+const CatalogEntry& prevRecEntry();
+const CatalogEntry& dotacaoEntry();
+const CatalogEntry& altOrcEntry();
 
 // Accounting and treasury
-void writeContaCont(WriterContext& frame);
+const CatalogEntry& contaContEntry();
 // ContaCont.txt's accounts, open for the test that holds it against the court's own join.
 SqlQuery contaContQuery(WriterContext& frame);
-void writeMovConta(WriterContext& frame);
-void writeRecLanc(WriterContext& frame);
-void writeAPrevRec(WriterContext& frame);
-void writeConcilia(WriterContext& frame);
-void writeRegulariza(WriterContext& frame);
-void writeRetencao(WriterContext& frame);
+const CatalogEntry& movContaEntry();
+const CatalogEntry& recLancEntry();
+const CatalogEntry& aPrevRecEntry();
+const CatalogEntry& conciliaEntry();
+const CatalogEntry& regularizaEntry();
+const CatalogEntry& retencaoEntry();
 
 // Budget execution
-void writeEmpenho(WriterContext& frame);
-void writeEstorEmp(WriterContext& frame);
-void writeLiqEmp(WriterContext& frame);
-void writeRestosap(WriterContext& frame);
+const CatalogEntry& empenhoEntry();
+const CatalogEntry& estorEmpEntry();
+const CatalogEntry& liqEmpEntry();
+const CatalogEntry& restosapEntry();
 
 // Procurement
-void writeLicitaca(WriterContext& frame);
-void writeConvLict(WriterContext& frame);
-void writePubLic(WriterContext& frame);
-void writeItemLic(WriterContext& frame);
-void writePartLic(WriterContext& frame);
-void writeCpartLic(WriterContext& frame);
-void writeCotacao(WriterContext& frame);
-void writeDispensa(WriterContext& frame);
+const CatalogEntry& licitacaEntry();
+const CatalogEntry& convLictEntry();
+const CatalogEntry& pubLicEntry();
+const CatalogEntry& itemLicEntry();
+const CatalogEntry& partLicEntry();
+const CatalogEntry& cpartLicEntry();
+const CatalogEntry& cotacaoEntry();
+const CatalogEntry& dispensaEntry();
 
 // Contracts, agreements and works
-void writeContrato(WriterContext& frame);
-void writeAdCont(WriterContext& frame);
-void writeConvenio(WriterContext& frame);
-void writePartConv(WriterContext& frame);
-void writeAdConv(WriterContext& frame);
-void writeFiscal(WriterContext& frame);
-void writeObra(WriterContext& frame);
-void writeObraFis(WriterContext& frame);
-void writeObraMed(WriterContext& frame);
-void writeObraContrato(WriterContext& frame);
+const CatalogEntry& contratoEntry();
+const CatalogEntry& adContEntry();
+const CatalogEntry& convenioEntry();
+const CatalogEntry& partConvEntry();
+const CatalogEntry& adConvEntry();
+const CatalogEntry& fiscalEntry();
+const CatalogEntry& obraEntry();
+const CatalogEntry& obraFisEntry();
+const CatalogEntry& obraMedEntry();
+const CatalogEntry& obraContratoEntry();
 
-// Offered but never filled: begun and dropped at once
-void writeCargo(WriterContext& frame);
-void writeDocDiver(WriterContext& frame);
-void writeMaoObra(WriterContext& frame);
-void writeCertCont(WriterContext& frame);
-void writeCertAditivo(WriterContext& frame);
-void writeDivFunda(WriterContext& frame);
-void writeMovDivid(WriterContext& frame);
-void writeBolsa(WriterContext& frame);
-void writeConcurso(WriterContext& frame);
-void writeArea(WriterContext& frame);
-void writeResConc(WriterContext& frame);
-void writePessoal(WriterContext& frame);
-void writeBenefPen(WriterContext& frame);
-void writeProvApo(WriterContext& frame);
-void writeContratamdo(WriterContext& frame);
-void writeTermoparc(WriterContext& frame);
-void writeTermoCont(WriterContext& frame);
-void writeProrrogparc(WriterContext& frame);
+// Never filled: begun and dropped at once
+const CatalogEntry& cargoEntry();
+const CatalogEntry& docDiverEntry();
+const CatalogEntry& maoObraEntry();
+const CatalogEntry& certContEntry();
+const CatalogEntry& certAditivoEntry();
+const CatalogEntry& divFundaEntry();
+const CatalogEntry& movDividEntry();
+const CatalogEntry& bolsaEntry();
+const CatalogEntry& concursoEntry();
+const CatalogEntry& areaEntry();
+const CatalogEntry& resConcEntry();
+const CatalogEntry& pessoalEntry();
+const CatalogEntry& benefPenEntry();
+const CatalogEntry& provApoEntry();
+const CatalogEntry& contratamdoEntry();
+const CatalogEntry& termoparcEntry();
+const CatalogEntry& termoContEntry();
+const CatalogEntry& prorrogparcEntry();
 
 // Payments
-void writePagEmp(WriterContext& frame);
-void writeNotaFiscal(WriterContext& frame);
-void writeFolhaPgt(WriterContext& frame);
-void writeDiaria(WriterContext& frame);
-void writeBilhete(WriterContext& frame);
-void writeProcesso(WriterContext& frame);
+const CatalogEntry& pagEmpEntry();
+const CatalogEntry& notaFiscalEntry();
+const CatalogEntry& folhaPgtEntry();
+const CatalogEntry& diariaEntry();
+const CatalogEntry& bilheteEntry();
+const CatalogEntry& processoEntry();
 
 } // namespace tcerj::sigfis

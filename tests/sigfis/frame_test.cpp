@@ -1,7 +1,7 @@
 // The writer frame: beginning, writing, dropping and closing files with their list entries,
 // the selection of files, the stop request, queries walked with progress, the error counters
 // and the bytes a record leaves in the file.
-#include "sigfis/file_titles.h"
+#include "sigfis/catalog.h"
 #include "sigfis/frame.h"
 #include "sigfis/sigfis_file.h"
 #include "sigfis_fixture_support.h"
