@@ -194,9 +194,9 @@ std::string catalogueFileOf(const std::string& goldenName) {
 
 } // namespace
 
-// Catalogue entries do not carry their layout: comparisons go by line and columns.
-const sigfis::FileLayout* layoutOfFile(std::string_view /*fileName*/) {
-    return nullptr;
+const sigfis::FileLayout* layoutOfFile(std::string_view fileName) {
+    const auto* entry = sigfis::findCatalogEntry(fileName);
+    return entry == nullptr ? nullptr : entry->layout;
 }
 
 void expectGolden(const std::string& goldenName, const std::optional<std::string>& bytes) {
