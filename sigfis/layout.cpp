@@ -63,28 +63,28 @@ std::size_t FileLayout::indexOf(std::string_view name) const {
 }
 
 FieldSpec digits(std::string name, int width) {
-    return {std::move(name), width, Format::DigitsPadLeft, {}};
+    return {std::move(name), width, Format::DigitsPadLeft, {}, {}};
 }
 FieldSpec zeros(std::string name, int width) {
-    return {std::move(name), width, Format::ZeroFill, {}};
+    return {std::move(name), width, Format::ZeroFill, {}, {}};
 }
 FieldSpec text(std::string name, int width) {
-    return {std::move(name), width, Format::PadRight, {}};
+    return {std::move(name), width, Format::PadRight, {}, {}};
 }
 FieldSpec clean(std::string name, int width) {
-    return {std::move(name), width, Format::CleanText, {}};
+    return {std::move(name), width, Format::CleanText, {}, {}};
 }
 FieldSpec amount(std::string name, int width) {
-    return {std::move(name), width, Format::Amount, {}};
+    return {std::move(name), width, Format::Amount, {}, {}};
 }
 FieldSpec date(std::string name, int width) {
-    return {std::move(name), width, Format::Date, {}};
+    return {std::move(name), width, Format::Date, {}, {}};
 }
 FieldSpec blank(int width) {
-    return {"", width, Format::Blank, {}};
+    return {"", width, Format::Blank, {}, {}};
 }
 FieldSpec constant(std::string value, int width) {
-    return {"", width, Format::Constant, std::move(value)};
+    return {"", width, Format::Constant, std::move(value), {}};
 }
 
 std::string formatField(const FieldSpec& field, const FieldValue& value) {

@@ -32,6 +32,15 @@ struct FieldSpec {
     int width = 0;
     Format format = Format::PadRight;
     std::string constant; // Constant only
+    // The query column the field is copied from before the row function runs; empty means
+    // the column of the field's own name, when the query has one.
+    std::string column;
+
+    // The field is copied from that column instead of the one of its own name.
+    FieldSpec from(std::string sourceColumn) && {
+        column = std::move(sourceColumn);
+        return std::move(*this);
+    }
 };
 
 // The value a writer gives a field: nothing (NULL), text, an exact number or a date.

@@ -14,8 +14,10 @@ void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
         if (file.prepare)
             file.prepare(frame);
         Record record(*file.layout);
+        const ColumnCopy copy(*file.layout, frame.row());
         do {
             record.clear();
+            copy.apply(frame.row(), record);
             if (file.row(frame, frame.row(), record))
                 frame.writeRecord(record);
         } while (frame.nextRecord());
