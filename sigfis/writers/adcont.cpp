@@ -41,42 +41,44 @@ const FileLayout& adContLayout() {
 
 // Sorted by amendment, then by budget line, so that the same data always gives the same file.
 SqlQuery adContQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT "
-            "  DD.EMPRESA, "
-            "  AD.CONTRATO, "
-            "  AD.TERMO, "
-            "  CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 50) AS VARCHAR(50)) AS DESCRICAO, "
-            "  AD.DTLAN, "
-            "  AD.DATAENCERRAMENTO, "
-            "  CO.VEICPUB, "
-            "  CO.DTPUBL, "
-            "  COALESCE(AD.VALOR, 0) AS  VALOR , "
-            "  (DD.PODER||DD.ORGAO) AS ORGAO, "
-            "  COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  DD.PROGRAMA, TP.PROJATIV, "
-            "  case "
-            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
-            "    else '3' "
-            "  end as TIPO, "
-            "  CO.FLEGAL, "
-            "  DD.ACAO, DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO, "
-            "  EXTRACT(YEAR FROM AD.DTLAN) AS ANO, EXTRACT(MONTH FROM AD.DTLAN) AS MES "
-            "FROM "
-            "  CONTRATOSADITAMENTO AD "
-            "  INNER JOIN CONTRATOS      CO ON CO.CODIGO = AD.CONTRATO "
-            "  INNER JOIN DESPES DP      ON DP.CONTRATO  = CO.CODIGO "
-            "  INNER JOIN DESDIS DD      ON DD.FICHA     = DP.FICHA "
-            "  INNER JOIN TABUNIDADE TU  ON TU.CODLO     = DD.CODLO "
-            "  INNER JOIN TABPROJATIV TP ON TP.PROJATIV  = DD.PROJATIV "
-            "WHERE "
-            "  (DD.EMPRESA = ? OR DD.EMPRESA IS NULL) "
-            "  AND AD.DTLAN >= ? AND AD.DTLAN <= ? "
-            "ORDER BY 2, 3, 10, 11, 12, 13, 16, 17, 18, 19, 1",
+    return {R"sql(
+        SELECT DISTINCT
+          DD.EMPRESA,
+          AD.CONTRATO,
+          AD.TERMO,
+          CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 50) AS VARCHAR(50)) AS DESCRICAO,
+          AD.DTLAN,
+          AD.DATAENCERRAMENTO,
+          CO.VEICPUB,
+          CO.DTPUBL,
+          COALESCE(AD.VALOR, 0) AS  VALOR ,
+          (DD.PODER||DD.ORGAO) AS ORGAO,
+          COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          DD.PROGRAMA, TP.PROJATIV,
+          case
+            when TP.TIPO IN('1','2','3') then TP.TIPO
+            else '3'
+          end as TIPO,
+          CO.FLEGAL,
+          DD.ACAO, DD.FUNCAO, DD.CATEC, DD.SUBFUNCAO,
+          EXTRACT(YEAR FROM AD.DTLAN) AS ANO, EXTRACT(MONTH FROM AD.DTLAN) AS MES
+        FROM
+          CONTRATOSADITAMENTO AD
+          INNER JOIN CONTRATOS      CO ON CO.CODIGO = AD.CONTRATO
+          INNER JOIN DESPES DP      ON DP.CONTRATO  = CO.CODIGO
+          INNER JOIN DESDIS DD      ON DD.FICHA     = DP.FICHA
+          INNER JOIN TABUNIDADE TU  ON TU.CODLO     = DD.CODLO
+          INNER JOIN TABPROJATIV TP ON TP.PROJATIV  = DD.PROJATIV
+        WHERE
+          (DD.EMPRESA = ? OR DD.EMPRESA IS NULL)
+          AND AD.DTLAN >= ? AND AD.DTLAN <= ?
+        ORDER BY 2, 3, 10, 11, 12, 13, 16, 17, 18, 19, 1
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool adContRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool adContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CONTRATO", row.text("CONTRATO"))
         .set("TERMO", row.text("TERMO"))
         .set("DESCRICAO", row.text("DESCRICAO"))

@@ -49,41 +49,43 @@ const FileLayout& adConvLayout() {
 // (link, line) pairs instead gives the same rows without the fan-out (tens of thousands of
 // commitments share a link at a large municipality).
 SqlQuery adConvQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT "
-            "  DD.EMPRESA, "
-            "  AD.CONVENIO, "
-            "  AD.TERMO, "
-            "  CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 300) AS VARCHAR(300)) AS DESCRICAO, "
-            "  AD.DTLAN, "
-            "  AD.DATAENCERRAMENTO, "
-            "  CO.LEGISLACAONUM, "
-            "  CO.DTPUB, "
-            "  AD.VALOR, "
-            "  (DD.PODER||DD.ORGAO) AS ORGAO, "
-            "  COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  DD.PROGRAMA, TP.PROJATIV, "
-            "  case "
-            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
-            "    else '3' "
-            "  end as TIPO, "
-            "  CO.FONCODIGO, "
-            "  DD.FUNCAO, "
-            "  DD.CATEC, "
-            "  DD.SUBFUNCAO, "
-            "  EXTRACT(YEAR FROM AD.DTLAN) AS ANO, "
-            "  EXTRACT(MONTH FROM AD.DTLAN) AS MES "
-            "FROM "
-            "  CADCONVADITAMENTO AD "
-            "  INNER JOIN CADCONV CO     ON CO.CONVENIO = AD.CONVENIO "
-            "  INNER JOIN (SELECT DISTINCT VINGRUPO, VINCODIGO, FICHA FROM DESPES) DP "
-            "    ON DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO "
-            "  INNER JOIN DESDIS DD      ON DD.FICHA    = DP.FICHA "
-            "  INNER JOIN TABUNIDADE TU  ON TU.CODLO    = DD.CODLO "
-            "  INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV "
-            "WHERE "
-            "  (DD.EMPRESA = ? OR DD.EMPRESA IS NULL) "
-            "  AND AD.DTLAN >= ? AND AD.DTLAN <= ? "
-            "ORDER BY 2, 3, 10, 11, 12, 13, 16, 17, 18, 1",
+    return {R"sql(
+        SELECT DISTINCT
+          DD.EMPRESA,
+          AD.CONVENIO,
+          AD.TERMO,
+          CAST(SUBSTRING(AD.DESCRICAO FROM 1 FOR 300) AS VARCHAR(300)) AS DESCRICAO,
+          AD.DTLAN,
+          AD.DATAENCERRAMENTO,
+          CO.LEGISLACAONUM,
+          CO.DTPUB,
+          AD.VALOR,
+          (DD.PODER||DD.ORGAO) AS ORGAO,
+          COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          DD.PROGRAMA, TP.PROJATIV,
+          case
+            when TP.TIPO IN('1','2','3') then TP.TIPO
+            else '3'
+          end as TIPO,
+          CO.FONCODIGO,
+          DD.FUNCAO,
+          DD.CATEC,
+          DD.SUBFUNCAO,
+          EXTRACT(YEAR FROM AD.DTLAN) AS ANO,
+          EXTRACT(MONTH FROM AD.DTLAN) AS MES
+        FROM
+          CADCONVADITAMENTO AD
+          INNER JOIN CADCONV CO     ON CO.CONVENIO = AD.CONVENIO
+          INNER JOIN (SELECT DISTINCT VINGRUPO, VINCODIGO, FICHA FROM DESPES) DP
+            ON DP.VINGRUPO = CO.VINGRUPO AND DP.VINCODIGO = CO.VINCODIGO
+          INNER JOIN DESDIS DD      ON DD.FICHA    = DP.FICHA
+          INNER JOIN TABUNIDADE TU  ON TU.CODLO    = DD.CODLO
+          INNER JOIN TABPROJATIV TP ON TP.PROJATIV = DD.PROJATIV
+        WHERE
+          (DD.EMPRESA = ? OR DD.EMPRESA IS NULL)
+          AND AD.DTLAN >= ? AND AD.DTLAN <= ?
+        ORDER BY 2, 3, 10, 11, 12, 13, 16, 17, 18, 1
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
@@ -95,8 +97,8 @@ std::string closing(const std::optional<Date>& date, const std::string& fiscalYe
     return intToZeroStr(date->day, 2) + intToZeroStr(date->month, 2) + fiscalYear;
 }
 
-bool adConvRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool adConvRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CONVENIO", row.text("CONVENIO"))
         .set("TERMO", row.text("TERMO"))
         .set("DESCRICAO", row.text("DESCRICAO"))

@@ -1,7 +1,7 @@
 // Bilhete.txt: the air tickets (expense details of kind 'V') issued in the month.
 #include "common/text_filters.h"
 #include "sigfis/sigfis_file.h"
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
@@ -40,49 +40,50 @@ const FileLayout& bilheteLayout() {
 SqlQuery bilheteQuery(WriterContext& frame) {
     const std::string cnpjFilter =
         frame.checksCnpj() ? " AND (NOT F.INSMF IS NULL OR F.INSMF <> '') " : "";
-    return {std::string("SELECT "
-                        "  C.EMPRESA, ") +
-                payment::kBudgetUnit +
-                " AS cd_UnidadeOrcamentaria, "
-                "  EXTRACT(YEAR FROM A.DATABILH) AS ANO, "
-                "  EXTRACT(MONTH FROM A.DATABILH) AS MES, "
-                "  B.NEMPG, "
-                "  B.DTPAG, "
-                "  A.NUMBILH, "
-                "  A.CNPJEMI, "
-                "  A.NOMEEMI, "
-                "  A.DATABILH, "
-                "  A.MOTIVO, "
-                "  A.DESTINO, "
-                "  A.DATASAI, "
-                "  A.HORASAI, "
-                "  A.DATACHE, "
-                "  A.HORACHE, "
-                "  A.MATRICULA, "
-                "  A.NOMESERV, "
-                "  A.VALORBILH, "
-                "  (C.PODER||C.ORGAO) AS ORGAO, "
-                "  D.SUBEM, "
-                "  D.TPEM "
-                "FROM "
-                "  DESPESAD A "
-                "  INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP "
-                "  INNER JOIN DESPES D ON D.PKEMP = B.PKEMP "
-                "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                "  INNER JOIN DESFOR F ON F.CODIF = B.CODIF "
-                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-                "WHERE "
-                "  C.EMPRESA = ? " +
-                cnpjFilter +
-                "  AND (A.TIPO = 'V') "
-                "  AND (A.DATABILH >= ? AND A.DATABILH <= ?) "
-                "ORDER BY 5, 6, 10, 7, 17, 18, 8, 9, 11, 12, 13, 14, 15, 16, 19, 1, 2, 20, 21, "
-                "22",
+    return {R"sql(
+        SELECT
+          C.EMPRESA,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          EXTRACT(YEAR FROM A.DATABILH) AS ANO,
+          EXTRACT(MONTH FROM A.DATABILH) AS MES,
+          B.NEMPG,
+          B.DTPAG,
+          A.NUMBILH,
+          A.CNPJEMI,
+          A.NOMEEMI,
+          A.DATABILH,
+          A.MOTIVO,
+          A.DESTINO,
+          A.DATASAI,
+          A.HORASAI,
+          A.DATACHE,
+          A.HORACHE,
+          A.MATRICULA,
+          A.NOMESERV,
+          A.VALORBILH,
+          (C.PODER||C.ORGAO) AS ORGAO,
+          D.SUBEM,
+          D.TPEM
+        FROM
+          DESPESAD A
+          INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP
+          INNER JOIN DESPES D ON D.PKEMP = B.PKEMP
+          INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+          INNER JOIN DESFOR F ON F.CODIF = B.CODIF
+          INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+        WHERE
+          C.EMPRESA = ?
+    )sql" + cnpjFilter +
+                R"sql(
+          AND (A.TIPO = 'V')
+          AND (A.DATABILH >= ? AND A.DATABILH <= ?)
+        ORDER BY 5, 6, 10, 7, 17, 18, 8, 9, 11, 12, 13, 14, 15, 16, 19, 1, 2, 20, 21, 22
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool bilheteRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool bilheteRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("ANO", row.text("ANO"))
         .set("NEMPG", row.text("NEMPG"))

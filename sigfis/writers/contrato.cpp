@@ -51,17 +51,19 @@ const FileLayout& contratoLayout() {
 }
 
 SqlQuery contratoQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT A.EMPRESA, A.PROCLIC, A.CODIGO, A.OBJETO, B.INSMF, B.NOME, "
-            "  CASE WHEN STRLEN(TRIM(A.CPFLEG)) > 0 THEN '1' ELSE '' END AS EXAMEPREVIO, "
-            "  A.DTASSI, A.VIGENF, A.VEICPUB, A.DTPUBL, A.VALCON, A.VIGENI, A.TIPOCO, A.FLEGAL, "
-            "  EXTRACT(YEAR FROM A.DTASSI) AS ANO, EXTRACT(MONTH FROM A.DTASSI) AS MES "
-            "FROM "
-            "  CONTRATOS A "
-            "  INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
-            "WHERE "
-            "  (A.EMPRESA = ? OR A.EMPRESA IS NULL) "
-            "  AND (A.DTASSI >= ? AND A.DTASSI <= ?) "
-            "ORDER BY A.CODIGO",
+    return {R"sql(
+        SELECT DISTINCT A.EMPRESA, A.PROCLIC, A.CODIGO, A.OBJETO, B.INSMF, B.NOME,
+          CASE WHEN STRLEN(TRIM(A.CPFLEG)) > 0 THEN '1' ELSE '' END AS EXAMEPREVIO,
+          A.DTASSI, A.VIGENF, A.VEICPUB, A.DTPUBL, A.VALCON, A.VIGENI, A.TIPOCO, A.FLEGAL,
+          EXTRACT(YEAR FROM A.DTASSI) AS ANO, EXTRACT(MONTH FROM A.DTASSI) AS MES
+        FROM
+          CONTRATOS A
+          INNER JOIN DESFOR B ON B.CODIF = A.CODIF
+        WHERE
+          (A.EMPRESA = ? OR A.EMPRESA IS NULL)
+          AND (A.DTASSI >= ? AND A.DTASSI <= ?)
+        ORDER BY A.CODIGO
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
@@ -82,10 +84,10 @@ std::string contractKind(const std::string& tipoco) {
     return "17";
 }
 
-bool contratoRow(WriterContext& frame, db::ResultSet& row, Record& r,
+bool contratoRow(WriterContext& frame, db::ResultSet& row, Record& record,
                  BudgetClassificationLookup& lookup) {
     const std::string document = row.text("INSMF").value_or("");
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("PROCLIC", row.text("PROCLIC"))
         .set("CODIGO", row.text("CODIGO"))
         .set("OBJETO", row.text("OBJETO"))
@@ -102,7 +104,7 @@ bool contratoRow(WriterContext& frame, db::ResultSet& row, Record& r,
         .set("EXAMEPREVIO", row.text("EXAMEPREVIO"))
         .set("ANO", row.text("ANO"))
         .set("TIPO_CONTRATO", FieldValue(contractKind(row.text("TIPOCO").value_or(""))));
-    lookup.find(row.text("CODIGO")).fill(r);
+    lookup.find(row.text("CODIGO")).fill(record);
     return true;
 }
 

@@ -46,20 +46,22 @@ const FileLayout& convenioLayout() {
 // The agreement's key breaks ties of NUMCONV, so that the same data always gives the same
 // file.
 SqlQuery convenioQuery(WriterContext& frame) {
-    return {"SELECT A.EMPRESA, A.CONVENIO, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC, "
-            "A.LEGISLACAONUM, A.VALOR, "
-            "  A.DTPUB, EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
-            "FROM CADCONV A INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
-            "WHERE "
-            "  (A.EMPRESA = ? OR A.EMPRESA IS NULL) "
-            "  AND (A.DATA >= ? AND A.DATA <= ?) "
-            "ORDER BY A.NUMCONV, A.CONVENIO",
+    return {R"sql(
+        SELECT A.EMPRESA, A.CONVENIO, A.NUMCONV, A.ESPECIF, A.DATA, A.DTVENC,
+        A.LEGISLACAONUM, A.VALOR,
+          A.DTPUB, EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES
+        FROM CADCONV A INNER JOIN DESFOR B ON B.CODIF = A.CODIF
+        WHERE
+          (A.EMPRESA = ? OR A.EMPRESA IS NULL)
+          AND (A.DATA >= ? AND A.DATA <= ?)
+        ORDER BY A.NUMCONV, A.CONVENIO
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& r,
+bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& record,
                  BudgetClassificationLookup& lookup) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMCONV", row.text("NUMCONV"))
         .set("ESPECIF", FieldValue(removeLineBreaks(row.text("ESPECIF").value_or(""))))
         .set("DATA", row.date("DATA"))
@@ -70,7 +72,7 @@ bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& r,
         .set("MES", yearMonthWhenDated(row))
         .set("DATA_2", row.date("DATA"))
         .set("ANO", row.text("ANO")); // two characters: the first two digits of the year
-    lookup.find(row.integer("CONVENIO")).fill(r);
+    lookup.find(row.integer("CONVENIO")).fill(record);
     return true;
 }
 

@@ -26,50 +26,53 @@ const FileLayout& convLictLayout() {
 // the supplier, the other columns order the rows, so that equal keys keep one order.
 SqlQuery convLictQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "c", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
-    q.sql = "SELECT DISTINCT "
-            "  CADLIC.PROCLIC AS NUMLIC, "
-            "  DESFOR.INSMF, "
-            "  DESFOR.NOME, "
-            "  (SELECT FIRST 1 P.dtpub FROM PUBLICLIC P WHERE P.NUMLIC = CADLIC.NUMLIC "
-            "    ORDER BY P.DTPUB NULLS LAST) AS DTPUB, "
-            "  DESDIS.EMPRESA, "
-            "  EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
-            "  EXTRACT(MONTH FROM CADLIC.DATAE) AS MES, "
-            "  DESFOR.CODIF "
-            "FROM "
-            "  CADPRO "
-            "  INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO "
-            "  INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF "
-            "  INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC "
-            "  LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA "
-            "  INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto "
-            "WHERE "
-            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) " +
-            destination +
-            "  AND (CADLIC.DTADJ IS NOT NULL) "
-            "  AND (CADLIC.DTENC >= ? AND CADLIC.DTENC <= ?) "
-            "ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, 6, 7, 4";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          CADLIC.PROCLIC AS NUMLIC,
+          DESFOR.INSMF,
+          DESFOR.NOME,
+          (SELECT FIRST 1 P.dtpub FROM PUBLICLIC P WHERE P.NUMLIC = CADLIC.NUMLIC
+            ORDER BY P.DTPUB NULLS LAST) AS DTPUB,
+          DESDIS.EMPRESA,
+          EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO,
+          EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,
+          DESFOR.CODIF
+        FROM
+          CADPRO
+          INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO
+          INNER JOIN DESFOR ON DESFOR.CODIF  = CADPRO.CODIF
+          INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC
+          LEFT  JOIN DESDIS ON DESDIS.FICHA  = CADPRO.FICHA
+          INNER JOIN centrocusto C on C.codccusto = CADPRO.codccusto
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+    )sql" + destination +
+            R"sql(
+          AND (CADLIC.DTADJ IS NOT NULL)
+          AND (CADLIC.DTENC >= ? AND CADLIC.DTENC <= ?)
+        ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, 6, 7, 4
+    )sql";
     return q;
 }
 
-bool convLictRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string insmf = rs.text("INSMF").value_or("");
+bool convLictRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string insmf = row.text("INSMF").value_or("");
     if (!isValidCpfCnpj(insmf)) {
-        const std::string codif = rs.text("CODIF").value_or("");
+        const std::string codif = row.text("CODIF").value_or("");
         frame.logError(19, codif, procurement::kSupplierSolution,
                        procurement::invalidDocumentError(codif));
     }
-    record.set("NUMLIC", rs.text("NUMLIC"))
+    record.set("NUMLIC", row.text("NUMLIC"))
         .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
         .set("INSMF", FieldValue(digitsOnly(insmf)))
-        .set("NOME", rs.text("NOME"))
-        .set("DTPUB", rs.date("DTPUB"))
-        .set("MES", FieldValue(yearMonth(rs)));
+        .set("NOME", row.text("NOME"))
+        .set("DTPUB", row.date("DTPUB"))
+        .set("MES", FieldValue(yearMonth(row)));
     return true;
 }
 

@@ -23,52 +23,55 @@ const FileLayout& cotacaoLayout() {
     return layout;
 }
 
-// After the original order, the other columns order the rows, so that equal keys keep one
+// By procurement, supplier and item, then the other columns, so that equal keys keep one
 // order.
 SqlQuery cotacaoQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "C", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
-    q.sql = "SELECT DISTINCT "
-            "  CADLIC.PROCLIC AS NUMLIC, "
-            "  DESDIS.EMPRESA, "
-            "  DESFOR.INSMF, "
-            "  COALESCE(case when TRIM(UPPER(CADLIC.DISCR7)) like '%GLOBAL%' then "
-            "      (select cf.itemp from CADPRO_FINAL cf "
-            "       where "
-            "         cf.numlic = cadpro.numlic "
-            "         and cf.ult_sessao = cadpro.ult_sessao "
-            "         and cf.codif = cadpro.codif "
-            "         and cf.itemp = cadpro.itemp "
-            "     ) else CADPRO.ITEM end ,0) as ITEM, "
-            "  COALESCE(CADPRO.SUBEM, 0) AS SUBEM, "
-            "  EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
-            "  EXTRACT(MONTH FROM CADLIC.DATAE) AS MES, "
-            "  COALESCE(case when TRIM(UPPER(CADLIC.DISCR7)) like '%GLOBAL%' then "
-            "           (select SUM(COALESCE(cf.vatof, 0)) from CADPRO_FINAL cf "
-            "            where "
-            "               cf.numlic = cadpro.numlic "
-            "               and cf.ult_sessao = cadpro.ult_sessao "
-            "               and cf.codif = cadpro.codif "
-            "               and cf.itemp = cadpro.itemp "
-            "           ) "
-            "         else COALESCE(CADPRO.VAUN1, 0) end "
-            "  ,0) AS VAUN1 "
-            "FROM CADPRO "
-            "  INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC "
-            "  INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO "
-            "  INNER JOIN DESFOR ON DESFOR.CODIF = CADPRO.CODIF "
-            "  LEFT JOIN DESDIS ON DESDIS.FICHA = CADPRO.FICHA "
-            "  INNER JOIN CENTROCUSTO C ON C.CODCCUSTO = CADPRO.CODCCUSTO "
-            "WHERE "
-            "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) " +
-            destination +
-            "  AND (CADLIC.DTADJ IS NOT NULL) "
-            "  AND (CADLIC.DTENC >= ? AND CADLIC.DTENC <= ?) "
-            "ORDER BY "
-            "  CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM, 4, 5, 8, 6, 7, 2";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          CADLIC.PROCLIC AS NUMLIC,
+          DESDIS.EMPRESA,
+          DESFOR.INSMF,
+          COALESCE(case when TRIM(UPPER(CADLIC.DISCR7)) like '%GLOBAL%' then
+              (select cf.itemp from CADPRO_FINAL cf
+               where
+                 cf.numlic = cadpro.numlic
+                 and cf.ult_sessao = cadpro.ult_sessao
+                 and cf.codif = cadpro.codif
+                 and cf.itemp = cadpro.itemp
+             ) else CADPRO.ITEM end ,0) as ITEM,
+          COALESCE(CADPRO.SUBEM, 0) AS SUBEM,
+          EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO,
+          EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,
+          COALESCE(case when TRIM(UPPER(CADLIC.DISCR7)) like '%GLOBAL%' then
+                   (select SUM(COALESCE(cf.vatof, 0)) from CADPRO_FINAL cf
+                    where
+                       cf.numlic = cadpro.numlic
+                       and cf.ult_sessao = cadpro.ult_sessao
+                       and cf.codif = cadpro.codif
+                       and cf.itemp = cadpro.itemp
+                   )
+                 else COALESCE(CADPRO.VAUN1, 0) end
+          ,0) AS VAUN1
+        FROM CADPRO
+          INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC
+          INNER JOIN CADEST ON CADPRO.CADPRO = CADEST.CADPRO
+          INNER JOIN DESFOR ON DESFOR.CODIF = CADPRO.CODIF
+          LEFT JOIN DESDIS ON DESDIS.FICHA = CADPRO.FICHA
+          INNER JOIN CENTROCUSTO C ON C.CODCCUSTO = CADPRO.CODCCUSTO
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+    )sql" + destination +
+            R"sql(
+          AND (CADLIC.DTADJ IS NOT NULL)
+          AND (CADLIC.DTENC >= ? AND CADLIC.DTENC <= ?)
+        ORDER BY
+          CADLIC.PROCLIC, DESFOR.CODIF, CADPRO.ITEM, 4, 5, 8, 6, 7, 2
+    )sql";
     return q;
 }
 
@@ -79,14 +82,14 @@ std::string quoteStatus(std::int64_t subem, const Decimal& price) {
     return price.isZero() ? "6" : "2";
 }
 
-bool cotacaoRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const Decimal price = rs.decimal("VAUN1").value_or(Decimal(0));
-    record.set("NUMLIC", rs.text("NUMLIC"))
+bool cotacaoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const Decimal price = row.decimal("VAUN1").value_or(Decimal(0));
+    record.set("NUMLIC", row.text("NUMLIC"))
         .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("INSMF", FieldValue(digitsOnly(rs.text("INSMF").value_or(""))))
-        .set("ITEM", rs.text("ITEM"))
-        .set("SITUACAO", FieldValue(quoteStatus(rs.integer("SUBEM").value_or(0), price)))
-        .set("MES", FieldValue(yearMonth(rs)))
+        .set("INSMF", FieldValue(digitsOnly(row.text("INSMF").value_or(""))))
+        .set("ITEM", row.text("ITEM"))
+        .set("SITUACAO", FieldValue(quoteStatus(row.integer("SUBEM").value_or(0), price)))
+        .set("MES", FieldValue(yearMonth(row)))
         .set("VAUN1", FieldValue(price));
     return true;
 }

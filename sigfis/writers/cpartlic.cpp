@@ -23,51 +23,54 @@ const FileLayout& cpartLicLayout() {
     return layout;
 }
 
-// After the original order, the other columns order the rows, so that equal keys keep one
-// order.
+// By procurement, supplier, certificate kind and issue date, then the other columns, so that
+// equal keys keep one order.
 SqlQuery cpartLicQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "F", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
-    q.sql = "SELECT DISTINCT "
-            "  B.PROCLIC AS NUMLIC, "
-            "  C.INSMF, "
-            "  D.tipocert_tce AS CODCERT, "
-            "  D.dataemicrc AS DATAEMI, "
-            "  D.DOCNUMCRC AS NUMCERT, "
-            "  D.datafim AS DATAVALID, "
-            "  D.DESCCERTIDAO AS DESCRICAO, "
-            "  EXTRACT(YEAR FROM B.DATAE) AS ANO, "
-            "  EXTRACT(MONTH FROM B.DATAE) AS MES "
-            "FROM "
-            "  PROLIC A "
-            "  INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
-            "  INNER JOIN DESFOR C ON C.CODIF = A.CODIF "
-            "  INNER JOIN DESFORCRC D ON D.CODIF = C.CODIF "
-            "  INNER JOIN CADPRO E ON E.NUMLIC = B.NUMLIC "
-            "  INNER JOIN CENTROCUSTO F ON F.CODCCUSTO = E.CODCCUSTO "
-            "WHERE "
-            "  (B.DTENC IS NOT NULL) "
-            "  AND F.EMPRESA = ? " +
-            destination +
-            "  AND (B.DTENC >= ?  AND B.DTENC <= ?) "
-            "ORDER BY"
-            "  B.PROCLIC, C.CODIF, D.tipocert_tce, D.dataemicrc, 2, 5, 6, 7, 8, 9";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          B.PROCLIC AS NUMLIC,
+          C.INSMF,
+          D.tipocert_tce AS CODCERT,
+          D.dataemicrc AS DATAEMI,
+          D.DOCNUMCRC AS NUMCERT,
+          D.datafim AS DATAVALID,
+          D.DESCCERTIDAO AS DESCRICAO,
+          EXTRACT(YEAR FROM B.DATAE) AS ANO,
+          EXTRACT(MONTH FROM B.DATAE) AS MES
+        FROM
+          PROLIC A
+          INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC
+          INNER JOIN DESFOR C ON C.CODIF = A.CODIF
+          INNER JOIN DESFORCRC D ON D.CODIF = C.CODIF
+          INNER JOIN CADPRO E ON E.NUMLIC = B.NUMLIC
+          INNER JOIN CENTROCUSTO F ON F.CODCCUSTO = E.CODCCUSTO
+        WHERE
+          (B.DTENC IS NOT NULL)
+          AND F.EMPRESA = ?
+    )sql" + destination +
+            R"sql(
+          AND (B.DTENC >= ?  AND B.DTENC <= ?)
+        ORDER BY
+          B.PROCLIC, C.CODIF, D.tipocert_tce, D.dataemicrc, 2, 5, 6, 7, 8, 9
+    )sql";
     return q;
 }
 
-bool cpartLicRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    record.set("NUMLIC", rs.text("NUMLIC"))
+bool cpartLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("NUMLIC", row.text("NUMLIC"))
         .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("INSMF", FieldValue(digitsOnly(rs.text("INSMF").value_or(""))))
-        .set("CODCERT", rs.text("CODCERT"))
-        .set("DATAEMI", rs.date("DATAEMI"))
-        .set("NUMCERT", rs.text("NUMCERT"))
-        .set("DATAVALID", rs.date("DATAVALID"))
-        .set("MES", FieldValue(yearMonth(rs)))
-        .set("DESCRICAO", rs.text("DESCRICAO"));
+        .set("INSMF", FieldValue(digitsOnly(row.text("INSMF").value_or(""))))
+        .set("CODCERT", row.text("CODCERT"))
+        .set("DATAEMI", row.date("DATAEMI"))
+        .set("NUMCERT", row.text("NUMCERT"))
+        .set("DATAVALID", row.date("DATAVALID"))
+        .set("MES", FieldValue(yearMonth(row)))
+        .set("DESCRICAO", row.text("DESCRICAO"));
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "common/text_filters.h"
 #include "db/connection.h"
 #include "sigfis/sigfis_file.h"
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
@@ -35,72 +35,76 @@ const FileLayout& diariaLayout() {
     return layout;
 }
 
-// Allowances registered with the liquidation ("S"), by payment date.
+// Allowances registered with the liquidation ("S"), by payment date. Both queries sort by
+// commitment and payment, then every other column: the same data, the same file.
 constexpr const char* kByLiquidation =
-    "SELECT "
-    "  C.EMPRESA, "
-    "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-    "  EXTRACT(YEAR FROM P.DTPAG) AS ANO, "
-    "  EXTRACT(MONTH FROM P.DTPAG) AS MES, "
-    "  B.NEMPG, "
-    "  P.DTPAG, "
-    "  D.MATRICULA, "
-    "  D.NOME AS NOMESERV, "
-    "  COALESCE(D.MOTIVO, 'NAO ESPECIFICADO') AS MOTIVO, "
-    "  D.DT_SAIDA AS DATASAI, "
-    "  D.DT_CHEGADA AS DATACHE, "
-    "  (C.PODER||C.ORGAO) AS ORGAO, "
-    "  B.TPEM, "
-    "  SUM(P.VAPAG) AS VAPAG "
-    "FROM "
-    "  TCMCE_DIARIA D "
-    "  INNER JOIN VIEWLIQ A ON A.PKEMP = D.PKEMP AND A.NUMSUB = D.NUMSUB "
-    "  INNER JOIN DESSUB P ON P.PKEMP = A.PKEMP AND P.NUMSUB = A.NUMSUB "
-    "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-    "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-    "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-    "WHERE "
-    "  (C.EMPRESA = ?) "
-    "  AND (P.DTPAG >= ? AND P.DTPAG <= ?) "
-    "GROUP BY "
-    "  1,2,3,4,5,6,7,8,9,10,11,12,13 "
-    // By commitment and payment, then every other column: the same data, the same file.
-    "ORDER BY 5, 6, 7, 8, 10, 11, 9, 1, 2, 3, 4, 12, 13";
+    R"sql(
+    SELECT
+      C.EMPRESA,
+      COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+      EXTRACT(YEAR FROM P.DTPAG) AS ANO,
+      EXTRACT(MONTH FROM P.DTPAG) AS MES,
+      B.NEMPG,
+      P.DTPAG,
+      D.MATRICULA,
+      D.NOME AS NOMESERV,
+      COALESCE(D.MOTIVO, 'NAO ESPECIFICADO') AS MOTIVO,
+      D.DT_SAIDA AS DATASAI,
+      D.DT_CHEGADA AS DATACHE,
+      (C.PODER||C.ORGAO) AS ORGAO,
+      B.TPEM,
+      SUM(P.VAPAG) AS VAPAG
+    FROM
+      TCMCE_DIARIA D
+      INNER JOIN VIEWLIQ A ON A.PKEMP = D.PKEMP AND A.NUMSUB = D.NUMSUB
+      INNER JOIN DESSUB P ON P.PKEMP = A.PKEMP AND P.NUMSUB = A.NUMSUB
+      INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
+      INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+      INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+    WHERE
+      (C.EMPRESA = ?)
+      AND (P.DTPAG >= ? AND P.DTPAG <= ?)
+    GROUP BY
+      1,2,3,4,5,6,7,8,9,10,11,12,13
+    ORDER BY 5, 6, 7, 8, 10, 11, 9, 1, 2, 3, 4, 12, 13
+)sql";
 
 // Allowances of the expense detail register (kind 'D'), by accounting date.
 constexpr const char* kByDetail =
-    "SELECT "
-    "  C.EMPRESA, "
-    "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-    "  EXTRACT(YEAR FROM A.DTPRESTACAO) AS ANO, "
-    "  EXTRACT(MONTH FROM A.DTPRESTACAO) AS MES, "
-    "  B.NEMPG, "
-    "  B.DTPAG, "
-    "  A.MATRICULA, "
-    "  A.NOMESERV, "
-    "  COALESCE(A.MOTIVO, 'NAO ESPECIFICADO') AS MOTIVO, "
-    "  A.DATASAI, "
-    "  A.DATACHE, "
-    "  (C.PODER||C.ORGAO) AS ORGAO, "
-    "  D.TPEM, "
-    "  SUM(B.VAPAG) AS VAPAG "
-    "FROM "
-    "  DESPESAD A "
-    "  INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP "
-    "  INNER JOIN DESPES D ON D.PKEMP = B.PKEMP "
-    "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-    "  INNER JOIN DESFOR F ON F.CODIF = B.CODIF "
-    "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-    "WHERE "
-    "  C.EMPRESA = ? "
-    "  AND (A.TIPO = 'D') "
-    "  AND (A.DTPRESTACAO >= ? AND A.DTPRESTACAO <= ?) "
-    "GROUP BY "
-    "  1,2,3,4,5,6,7,8,9,10,11,12,13 "
-    "ORDER BY 5, 6, 7, 8, 10, 11, 9, 1, 2, 3, 4, 12, 13";
+    R"sql(
+    SELECT
+      C.EMPRESA,
+      COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+      EXTRACT(YEAR FROM A.DTPRESTACAO) AS ANO,
+      EXTRACT(MONTH FROM A.DTPRESTACAO) AS MES,
+      B.NEMPG,
+      B.DTPAG,
+      A.MATRICULA,
+      A.NOMESERV,
+      COALESCE(A.MOTIVO, 'NAO ESPECIFICADO') AS MOTIVO,
+      A.DATASAI,
+      A.DATACHE,
+      (C.PODER||C.ORGAO) AS ORGAO,
+      D.TPEM,
+      SUM(B.VAPAG) AS VAPAG
+    FROM
+      DESPESAD A
+      INNER JOIN VIEWVAPAG B ON B.PKEMP = A.PKEMP
+      INNER JOIN DESPES D ON D.PKEMP = B.PKEMP
+      INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+      INNER JOIN DESFOR F ON F.CODIF = B.CODIF
+      INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+    WHERE
+      C.EMPRESA = ?
+      AND (A.TIPO = 'D')
+      AND (A.DTPRESTACAO >= ? AND A.DTPRESTACAO <= ?)
+    GROUP BY
+      1,2,3,4,5,6,7,8,9,10,11,12,13
+    ORDER BY 5, 6, 7, 8, 10, 11, 9, 1, 2, 3, 4, 12, 13
+)sql";
 
 bool allowancesWithLiquidation(WriterContext& frame) {
-    auto setting = frame.connection().query("SELECT OBRIG_DIARIA_LIQ FROM CADCLI");
+    auto setting = frame.connection().query(R"sql(SELECT OBRIG_DIARIA_LIQ FROM CADCLI)sql");
     return setting.next() && trim(setting.text(std::size_t{0}).value_or("")) == "S";
 }
 
@@ -109,8 +113,8 @@ SqlQuery diariaQuery(WriterContext& frame) {
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool diariaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool diariaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", row.text("NEMPG"))
         .set("DTPAG", row.date("DTPAG"))

@@ -4,7 +4,6 @@
 #include "common/text_filters.h"
 #include "sigfis/sigfis_file.h"
 #include "sigfis/writers/procurement_common.h"
-#include "sigfis/writers/waiver_legal_basis.h"
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
@@ -46,7 +45,7 @@ const FileLayout& dispensaLayout() {
 // first publication are the earliest ones, and the rows are ordered by every column, so
 // that the file is the same from run to run.
 SqlQuery dispensaQuery(WriterContext& frame) {
-    const std::int64_t entity = procurement::entity(frame);
+    const std::int64_t entity = frame.entity();
     SqlQuery q;
     for (int branch = 0; branch < 3; ++branch) {
         q.params.emplace_back(entity);
@@ -54,70 +53,72 @@ SqlQuery dispensaQuery(WriterContext& frame) {
         q.params.emplace_back(frame.periodEnd());
     }
     q.sql =
-        "SELECT DISTINCT 'CADLIC' AS TB, "
-        "  A.PROCLIC AS NUMDISP, B.CODIF, "
-        "  (SELECT FIRST 1 CAST(Z.dtpub AS DATE) FROM publiclic Z WHERE Z.numlic = A.numlic "
-        "    ORDER BY Z.DTPUB NULLS LAST, Z.CODIF, Z.TIPOPUBL) AS DT_PUBL, "
-        "  COALESCE((SELECT FIRST 1 Z.INCISO FROM DESPES Z WHERE Z.NUMLIC = A.NUMLIC "
-        "    ORDER BY Z.PKEMP), A.INCISO_TCE) AS BASE_LEGAL, "
-        "  D.INSMF, D.NOME, "
-        "  (SELECT FIRST 1 Z.TIPOPUBL FROM publiclic Z WHERE Z.numlic = A.numlic "
-        "    ORDER BY Z.DTPUB NULLS LAST, Z.CODIF, Z.TIPOPUBL) AS VEIC_PUBL, "
-        "  (SELECT Z.CPF_AUTORID FROM TABEMPRESA Z WHERE Z.EMPRESA = A.EMPRESA) AS CPF_RESP, "
-        "  CASE WHEN A.MODLIC = 'DIS1' THEN '5' ELSE '6' END AS MODALIDADE, "
-        "  A.DISCR AS OBJETO, A.VALOR, CAST(A.dtreal AS DATE) AS DT_RETIF, "
-        "  EXTRACT(YEAR FROM A.datae)||RIGHT('00'||EXTRACT(MONTH FROM A.datae),2) AS ANOMES, "
-        "  (SELECT FIRST 1 Z.INCISO FROM DESPES Z WHERE Z.NUMLIC = A.NUMLIC "
-        "    ORDER BY Z.PKEMP) AS INCISO_EMPENHO "
-        "FROM CADPRO B "
-        "INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC "
-        "INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
-        "WHERE "
-        "  A.MODLIC IN ('DIS1', 'INE9') "
-        "  AND A.DTADJ IS NOT NULL "
-        "  AND A.EMPRESA = ? "
-        "  AND A.DTENC >= ? AND A.DTENC <= ? "
-        " "
-        "UNION "
-        " "
-        "SELECT DISTINCT 'DISPINEX' AS TB, "
-        "  A.NUMDISP, P.CODIF, CAST(A.DT_PUBL AS DATE) AS DT_PUBL, A.BALSE_LEGAL AS BASE_LEGAL, "
-        "  D.INSMF, D.NOME, A.VEIC_PUBL, A.CPF_RESP, "
-        "  A.MODALIDADE, A.OBJETO, A.VALOR, A.DT_RETIF, "
-        "  EXTRACT(YEAR FROM A.DT_INICIO)||RIGHT('00'||EXTRACT(MONTH FROM A.DT_INICIO),2) AS "
-        "ANOMES, "
-        "  CAST(NULL AS VARCHAR(16)) AS INCISO_EMPENHO "
-        "FROM DISPINEX A "
-        "INNER JOIN PARTDISP P ON P.CODIGO = A.CODIGO "
-        "INNER JOIN DESFOR D ON D.CODIF = P.CODIF "
-        "WHERE "
-        "  (A.EMPRESA = ?) "
-        "  AND (A.DT_INICIO >= ? AND A.DT_INICIO <= ?) "
-        " "
-        "UNION "
-        " "
-        "SELECT DISTINCT 'DESPES' AS TB, A.proc||'/'||EXTRACT(YEAR FROM A.DATAE) AS NUMDISP, "
-        "A.CODIF, "
-        "  (CASE WHEN A.INCISO IN ('24I', '24II') THEN CAST(A.DATAE AS DATE) "
-        "ELSE CAST(NULL AS DATE) END) AS DT_PUBL, "
-        "  A.INCISO AS BASE_LEGAL, D.INSMF, D.NOME, '' AS VEIC_PUBL, "
-        "  (SELECT Z.CPF_AUTORID FROM TABEMPRESA Z WHERE Z.EMPRESA = B.EMPRESA) AS CPF_RESP, "
-        "  CASE WHEN A.LICIT LIKE '%INEXIG%' THEN '6' ELSE '5' END AS MODALIDADE, "
-        "  CAST(SUBSTRING(A.produ FROM 1 FOR 1080) AS VARCHAR(1080)) AS OBJETO, "
-        "  A.VADEM, CAST(A.DATAE AS DATE) AS DT_RETIF, "
-        "  EXTRACT(YEAR FROM A.DATAE)||RIGHT('00'||EXTRACT(MONTH FROM A.DATAE),2) AS ANOMES, "
-        "  A.INCISO AS INCISO_EMPENHO "
-        "FROM DESPES A "
-        "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-        "INNER JOIN DESFOR D ON D.CODIF = A.CODIF "
-        "WHERE "
-        " ((A.LICIT IN ('INEXIGIB')) OR (A.LICIT LIKE 'DISPENSA%')) "
-        " AND B.EXTRA = 'N' "
-        " AND A.NUMLIC IS NULL "
-        " AND A.VADEM > 0 "
-        " AND B.EMPRESA = ? "
-        " AND A.DATAE >= ? AND A.DATAE <= ? "
-        "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15";
+        R"sql(
+        SELECT DISTINCT 'CADLIC' AS TB,
+          A.PROCLIC AS NUMDISP, B.CODIF,
+          (SELECT FIRST 1 CAST(Z.dtpub AS DATE) FROM publiclic Z WHERE Z.numlic = A.numlic
+            ORDER BY Z.DTPUB NULLS LAST, Z.CODIF, Z.TIPOPUBL) AS DT_PUBL,
+          COALESCE((SELECT FIRST 1 Z.INCISO FROM DESPES Z WHERE Z.NUMLIC = A.NUMLIC
+            ORDER BY Z.PKEMP), A.INCISO_TCE) AS BASE_LEGAL,
+          D.INSMF, D.NOME,
+          (SELECT FIRST 1 Z.TIPOPUBL FROM publiclic Z WHERE Z.numlic = A.numlic
+            ORDER BY Z.DTPUB NULLS LAST, Z.CODIF, Z.TIPOPUBL) AS VEIC_PUBL,
+          (SELECT Z.CPF_AUTORID FROM TABEMPRESA Z WHERE Z.EMPRESA = A.EMPRESA) AS CPF_RESP,
+          CASE WHEN A.MODLIC = 'DIS1' THEN '5' ELSE '6' END AS MODALIDADE,
+          A.DISCR AS OBJETO, A.VALOR, CAST(A.dtreal AS DATE) AS DT_RETIF,
+          EXTRACT(YEAR FROM A.datae)||RIGHT('00'||EXTRACT(MONTH FROM A.datae),2) AS ANOMES,
+          (SELECT FIRST 1 Z.INCISO FROM DESPES Z WHERE Z.NUMLIC = A.NUMLIC
+            ORDER BY Z.PKEMP) AS INCISO_EMPENHO
+        FROM CADPRO B
+        INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC
+        INNER JOIN DESFOR D ON D.CODIF = B.CODIF
+        WHERE
+          A.MODLIC IN ('DIS1', 'INE9')
+          AND A.DTADJ IS NOT NULL
+          AND A.EMPRESA = ?
+          AND A.DTENC >= ? AND A.DTENC <= ?
+
+        UNION
+
+        SELECT DISTINCT 'DISPINEX' AS TB,
+          A.NUMDISP, P.CODIF, CAST(A.DT_PUBL AS DATE) AS DT_PUBL, A.BALSE_LEGAL AS BASE_LEGAL,
+          D.INSMF, D.NOME, A.VEIC_PUBL, A.CPF_RESP,
+          A.MODALIDADE, A.OBJETO, A.VALOR, A.DT_RETIF,
+          EXTRACT(YEAR FROM A.DT_INICIO)||RIGHT('00'||EXTRACT(MONTH FROM A.DT_INICIO),2) AS
+        ANOMES,
+          CAST(NULL AS VARCHAR(16)) AS INCISO_EMPENHO
+        FROM DISPINEX A
+        INNER JOIN PARTDISP P ON P.CODIGO = A.CODIGO
+        INNER JOIN DESFOR D ON D.CODIF = P.CODIF
+        WHERE
+          (A.EMPRESA = ?)
+          AND (A.DT_INICIO >= ? AND A.DT_INICIO <= ?)
+
+        UNION
+
+        SELECT DISTINCT 'DESPES' AS TB, A.proc||'/'||EXTRACT(YEAR FROM A.DATAE) AS NUMDISP,
+        A.CODIF,
+          (CASE WHEN A.INCISO IN ('24I', '24II') THEN CAST(A.DATAE AS DATE)
+        ELSE CAST(NULL AS DATE) END) AS DT_PUBL,
+          A.INCISO AS BASE_LEGAL, D.INSMF, D.NOME, '' AS VEIC_PUBL,
+          (SELECT Z.CPF_AUTORID FROM TABEMPRESA Z WHERE Z.EMPRESA = B.EMPRESA) AS CPF_RESP,
+          CASE WHEN A.LICIT LIKE '%INEXIG%' THEN '6' ELSE '5' END AS MODALIDADE,
+          CAST(SUBSTRING(A.produ FROM 1 FOR 1080) AS VARCHAR(1080)) AS OBJETO,
+          A.VADEM, CAST(A.DATAE AS DATE) AS DT_RETIF,
+          EXTRACT(YEAR FROM A.DATAE)||RIGHT('00'||EXTRACT(MONTH FROM A.DATAE),2) AS ANOMES,
+          A.INCISO AS INCISO_EMPENHO
+        FROM DESPES A
+        INNER JOIN DESDIS B ON B.FICHA = A.FICHA
+        INNER JOIN DESFOR D ON D.CODIF = A.CODIF
+        WHERE
+         ((A.LICIT IN ('INEXIGIB')) OR (A.LICIT LIKE 'DISPENSA%'))
+         AND B.EXTRA = 'N'
+         AND A.NUMLIC IS NULL
+         AND A.VADEM > 0
+         AND B.EMPRESA = ?
+         AND A.DATAE >= ? AND A.DATAE <= ?
+        ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15
+    )sql";
     return q;
 }
 
@@ -152,35 +153,36 @@ void checkDocuments(WriterContext& frame, const std::string& numdisp, const std:
 }
 
 // Free texts lose their line breaks and are cleaned like every other free text.
-FieldValue freeText(const db::ResultSet& rs, std::string_view column) {
-    return FieldValue(removeLineBreaks(rs.text(column).value_or("")));
+FieldValue freeText(const db::ResultSet& row, std::string_view column) {
+    return FieldValue(removeLineBreaks(row.text(column).value_or("")));
 }
 
-bool dispensaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string numdisp = rs.text("NUMDISP").value_or("");
-    const std::string insmf = rs.text("INSMF").value_or("");
-    const std::string cpfResp = rs.text("CPF_RESP").value_or("");
-    const std::string basis = waiverLegalBasis(
-        rs.text("TB").value_or(""), rs.text("INCISO_EMPENHO"), rs.text("BASE_LEGAL").value_or(""));
-    const auto retified = rs.date("DT_RETIF");
+bool dispensaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string numdisp = row.text("NUMDISP").value_or("");
+    const std::string insmf = row.text("INSMF").value_or("");
+    const std::string cpfResp = row.text("CPF_RESP").value_or("");
+    const std::string basis =
+        procurement::waiverLegalBasis(row.text("TB").value_or(""), row.text("INCISO_EMPENHO"),
+                                      row.text("BASE_LEGAL").value_or(""));
+    const auto retified = row.date("DT_RETIF");
     record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMDISP", FieldValue(numdisp))
-        .set("DT_PUBL", rs.date("DT_PUBL"))
+        .set("DT_PUBL", row.date("DT_PUBL"))
         .set("INSMF", FieldValue(digitsOnly(insmf)))
-        .set("VEIC_PUBL", freeText(rs, "VEIC_PUBL"))
+        .set("VEIC_PUBL", freeText(row, "VEIC_PUBL"))
         .set("CPF_RESP", FieldValue(digitsOnly(cpfResp)))
         .set("INICIO_MANDATO", FieldValue(digitsOnly(frame.termStart())))
-        .set("OBJETO", freeText(rs, "OBJETO"))
-        .set("VALOR", rs.decimal("VALOR"))
+        .set("OBJETO", freeText(row, "OBJETO"))
+        .set("VALOR", row.decimal("VALOR"))
         .set("BASE_LEGAL", FieldValue(basis))
-        .set("ANOMES", rs.text("ANOMES"))
-        .set("MODALIDADE", rs.text("MODALIDADE"))
-        .set("NOME", freeText(rs, "NOME"))
+        .set("ANOMES", row.text("ANOMES"))
+        .set("MODALIDADE", row.text("MODALIDADE"))
+        .set("NOME", freeText(row, "NOME"))
         .set("DT_RETIF", retified)
         .set("DT_RETIF_2", retified)
         .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)));
     // The record is written whatever its documents hold.
-    checkDocuments(frame, numdisp, rs.text("CODIF").value_or(""), insmf, cpfResp);
+    checkDocuments(frame, numdisp, row.text("CODIF").value_or(""), insmf, cpfResp);
     return true;
 }
 

@@ -20,11 +20,11 @@ const FileLayout& fiscalLayout() {
 
 // Sorted by code, so that the same register always gives the same file.
 SqlQuery fiscalQuery(WriterContext&) {
-    return {"SELECT * FROM CADFISCAL ORDER BY CODIGO", {}};
+    return {R"sql(SELECT * FROM CADFISCAL ORDER BY CODIGO)sql", {}};
 }
 
-bool fiscalRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool fiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("CODIGO", row.text("CODIGO"))
         .set("NOME", row.text("NOME"))
         .set("CREA", row.text("CREA"))

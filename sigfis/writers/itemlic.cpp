@@ -26,74 +26,80 @@ const FileLayout& itemLicLayout() {
 // are bound twice. The rows go out by procurement number and item, then every other column.
 SqlQuery itemLicQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "C", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
     const db::Params once = q.params;
     q.params.insert(q.params.end(), once.begin(), once.end());
-    const std::string restriction = "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) " + destination +
-                                    "  AND (L.DTENC IS NOT NULL) "
-                                    "  AND (L.DTENC >= ? AND L.DTENC <= ?) ";
-    q.sql = "SELECT DISTINCT "
-            "  D.EMPRESA, "
-            "  L.PROCLIC AS NUMLIC, "
-            "  CF.ITEMP AS ITEM, "
-            "  Coalesce(CL.descr, 'LOTE '||CF.ITEMP) as DISC1, "
-            "  L.DTENC, "
-            "  EXTRACT(YEAR FROM L.DTENC) AS ANO, "
-            "  EXTRACT(MONTH FROM L.DTENC) AS MES, "
-            "  '' as UNID1, "
-            "  Sum(A.QUAN1) as QUAN1 "
-            "FROM "
-            "  CADPRO A "
-            "  left join CADPRO_FINAL CF on CF.NUMLIC = A.NUMLIC AND CF.ULT_SESSAO = A.ULT_SESSAO "
-            "    AND CF.CODIF = A.CODIF AND CF.ITEMP = A.ITEMP "
-            "  left JOIN CADLOTELIC CL ON CL.NUMLIC = A.NUMLIC and CL.lotelic = LPAD(CF.itemp, 8, "
-            "'0') "
-            "  INNER JOIN CADEST E ON E.CADPRO = A.CADPRO "
-            "  INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC "
-            "  LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA "
-            "  INNER JOIN centrocusto C on C.codccusto = A.codccusto "
-            "WHERE " +
-            restriction +
-            "  and TRIM(UPPER(L.DISCR7)) like '%GLOBAL%' "
-            "group by 1,2,3,4,5,6, 7,8 "
-            " "
-            "Union all "
-            " "
-            "SELECT DISTINCT "
-            "  D.EMPRESA, "
-            "  L.PROCLIC AS NUMLIC, "
-            "  A.ITEM, "
-            "  E.DISC1, "
-            "  L.DTENC, "
-            "  EXTRACT(YEAR FROM L.DTENC) AS ANO, "
-            "  EXTRACT(MONTH FROM L.DTENC) AS MES, "
-            "  E.UNID1, "
-            "  A.QUAN1 "
-            "FROM "
-            "  CADPRO A "
-            "  INNER JOIN CADEST E ON E.CADPRO = A.CADPRO "
-            "  INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC "
-            "  LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA "
-            "  INNER JOIN centrocusto C on C.codccusto = A.codccusto "
-            "WHERE " +
-            restriction +
-            "  and TRIM(UPPER(L.DISCR7)) not like '%GLOBAL%' "
-            "ORDER BY 2, 3, 4, 5, 8, 9, 1";
+    const std::string restriction = R"sql(
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+    )sql" + destination + R"sql(
+          AND (L.DTENC IS NOT NULL)
+          AND (L.DTENC >= ? AND L.DTENC <= ?)
+    )sql";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          D.EMPRESA,
+          L.PROCLIC AS NUMLIC,
+          CF.ITEMP AS ITEM,
+          Coalesce(CL.descr, 'LOTE '||CF.ITEMP) as DISC1,
+          L.DTENC,
+          EXTRACT(YEAR FROM L.DTENC) AS ANO,
+          EXTRACT(MONTH FROM L.DTENC) AS MES,
+          '' as UNID1,
+          Sum(A.QUAN1) as QUAN1
+        FROM
+          CADPRO A
+          left join CADPRO_FINAL CF on CF.NUMLIC = A.NUMLIC AND CF.ULT_SESSAO = A.ULT_SESSAO
+            AND CF.CODIF = A.CODIF AND CF.ITEMP = A.ITEMP
+          left JOIN CADLOTELIC CL ON CL.NUMLIC = A.NUMLIC and CL.lotelic = LPAD(CF.itemp, 8, '0')
+          INNER JOIN CADEST E ON E.CADPRO = A.CADPRO
+          INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC
+          LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA
+          INNER JOIN centrocusto C on C.codccusto = A.codccusto
+        WHERE
+    )sql" + restriction +
+            R"sql(
+          and TRIM(UPPER(L.DISCR7)) like '%GLOBAL%'
+        group by 1,2,3,4,5,6, 7,8
+
+        Union all
+
+        SELECT DISTINCT
+          D.EMPRESA,
+          L.PROCLIC AS NUMLIC,
+          A.ITEM,
+          E.DISC1,
+          L.DTENC,
+          EXTRACT(YEAR FROM L.DTENC) AS ANO,
+          EXTRACT(MONTH FROM L.DTENC) AS MES,
+          E.UNID1,
+          A.QUAN1
+        FROM
+          CADPRO A
+          INNER JOIN CADEST E ON E.CADPRO = A.CADPRO
+          INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC
+          LEFT  JOIN DESDIS D ON D.FICHA  = A.FICHA
+          INNER JOIN centrocusto C on C.codccusto = A.codccusto
+        WHERE
+    )sql" + restriction +
+            R"sql(
+          and TRIM(UPPER(L.DISCR7)) not like '%GLOBAL%'
+        ORDER BY 2, 3, 4, 5, 8, 9, 1
+    )sql";
     return q;
 }
 
-bool itemLicRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
+bool itemLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMLIC", rs.text("NUMLIC"))
-        .set("ITEM", rs.text("ITEM"))
-        .set("DISC1", rs.text("DISC1"))
-        .set("DTENC", rs.date("DTENC"))
-        .set("QUAN1", rs.decimal("QUAN1"))
-        .set("MES", FieldValue(yearMonth(rs)))
-        .set("UNID1", rs.text("UNID1"));
+        .set("NUMLIC", row.text("NUMLIC"))
+        .set("ITEM", row.text("ITEM"))
+        .set("DISC1", row.text("DISC1"))
+        .set("DTENC", row.date("DTENC"))
+        .set("QUAN1", row.decimal("QUAN1"))
+        .set("MES", FieldValue(yearMonth(row)))
+        .set("UNID1", row.text("UNID1"));
     return true;
 }
 

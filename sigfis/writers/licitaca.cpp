@@ -43,47 +43,50 @@ const FileLayout& licitacaLayout() {
 // by procurement number.
 SqlQuery licitacaQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "c", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
-    q.sql = "SELECT DISTINCT "
-            "  A.PROCLIC AS NUMLIC, "
-            "  A.MODLIC, "
-            "  A.DISCR7, "
-            "  A.DTENC, "
-            "  (SELECT FIRST 1 Z.TIPOEXECUCAO FROM CADPROLIC Z "
-            "    WHERE Z.NUMLIC = A.NUMLIC AND Z.TIPOEXECUCAO IS NOT NULL "
-            "    ORDER BY Z.TIPOEXECUCAO) AS TIPOEXECUCAO, "
-            "  (SELECT FIRST 1 P.dtpub FROM PUBLICLIC P WHERE P.NUMLIC = A.NUMLIC "
-            "    ORDER BY P.DTPUB NULLS LAST, P.CODIF, P.TIPOPUBL) AS DTPUBL, "
-            "  (SELECT FIRST 1 SUBSTRING(X.NOMFOR_FANT FROM 1 FOR 50) FROM PUBLICLIC P "
-            "    INNER JOIN DESFOR X ON X.CODIF = P.CODIF WHERE P.NUMLIC = A.NUMLIC "
-            "    ORDER BY P.DTPUB NULLS LAST, P.CODIF, P.TIPOPUBL) AS IMPRENSA, "
-            "  A.NROPUBL, "
-            "  A.DISCR, "
-            "  A.NUMPRO, "
-            "  EXTRACT(YEAR FROM A.DTENC) AS ANO, "
-            "  EXTRACT(MONTH FROM A.DTENC) AS MES, "
-            "  A.VALOR, "
-            "  A.DTHOM, "
-            "  A.DATAE, "
-            "  A.DTREAL, "
-            "  CASE WHEN A.COMP = 4 THEN '2' "
-            "       WHEN A.COMP = 5 THEN '3' "
-            "       ELSE '1' "
-            "  END AS TIPO_HOMOLOGACAO "
-            "FROM "
-            "  CADPRO B "
-            "  INNER JOIN cadlic A on A.numlic = B.numlic "
-            "  INNER JOIN centrocusto C on C.codccusto = B.codccusto "
-            "WHERE "
-            "  A.modlic NOT IN ('DIS1','INE9') "
-            "  AND A.DTADJ IS NOT NULL "
-            "  AND C.EMPRESA = ? " +
-            destination +
-            "  AND A.DTHOM >= ? AND A.DTHOM <= ? "
-            "ORDER BY A.PROCLIC, A.DTHOM, A.NUMPRO, A.DTENC, A.DATAE";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          A.PROCLIC AS NUMLIC,
+          A.MODLIC,
+          A.DISCR7,
+          A.DTENC,
+          (SELECT FIRST 1 Z.TIPOEXECUCAO FROM CADPROLIC Z
+            WHERE Z.NUMLIC = A.NUMLIC AND Z.TIPOEXECUCAO IS NOT NULL
+            ORDER BY Z.TIPOEXECUCAO) AS TIPOEXECUCAO,
+          (SELECT FIRST 1 P.dtpub FROM PUBLICLIC P WHERE P.NUMLIC = A.NUMLIC
+            ORDER BY P.DTPUB NULLS LAST, P.CODIF, P.TIPOPUBL) AS DTPUBL,
+          (SELECT FIRST 1 SUBSTRING(X.NOMFOR_FANT FROM 1 FOR 50) FROM PUBLICLIC P
+            INNER JOIN DESFOR X ON X.CODIF = P.CODIF WHERE P.NUMLIC = A.NUMLIC
+            ORDER BY P.DTPUB NULLS LAST, P.CODIF, P.TIPOPUBL) AS IMPRENSA,
+          A.NROPUBL,
+          A.DISCR,
+          A.NUMPRO,
+          EXTRACT(YEAR FROM A.DTENC) AS ANO,
+          EXTRACT(MONTH FROM A.DTENC) AS MES,
+          A.VALOR,
+          A.DTHOM,
+          A.DATAE,
+          A.DTREAL,
+          CASE WHEN A.COMP = 4 THEN '2'
+               WHEN A.COMP = 5 THEN '3'
+               ELSE '1'
+          END AS TIPO_HOMOLOGACAO
+        FROM
+          CADPRO B
+          INNER JOIN cadlic A on A.numlic = B.numlic
+          INNER JOIN centrocusto C on C.codccusto = B.codccusto
+        WHERE
+          A.modlic NOT IN ('DIS1','INE9')
+          AND A.DTADJ IS NOT NULL
+          AND C.EMPRESA = ?
+    )sql" + destination +
+            R"sql(
+          AND A.DTHOM >= ? AND A.DTHOM <= ?
+        ORDER BY A.PROCLIC, A.DTHOM, A.NUMPRO, A.DTENC, A.DATAE
+    )sql";
     return q;
 }
 
@@ -124,37 +127,37 @@ std::optional<std::string> lookup(const std::array<std::pair<const char*, const 
 
 constexpr const char* kSolution = "INFORME NO MODULO COMPRAS OS DADOS DA LICITAÇÃO";
 
-bool licitacaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string numlic = rs.text("NUMLIC").value_or("");
+bool licitacaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string numlic = row.text("NUMLIC").value_or("");
     // A code outside its table is sent blank and logged, never borrowed from another row.
-    const auto modlic = rs.text("MODLIC");
+    const auto modlic = row.text("MODLIC");
     const auto modality = lookup(kModalities, modlic);
     if (!modality)
         frame.logError(57, numlic, kSolution,
                        "MODALIDADE DE LICITAÇÃO SEM CÓDIGO NO TCE (" + modlic.value_or("") + ")");
-    const auto discr7 = rs.text("DISCR7");
+    const auto discr7 = row.text("DISCR7");
     const auto criterion = lookup(kCriteria, discr7);
     if (!criterion)
         frame.logError(58, numlic, kSolution,
                        "CRITÉRIO DE JULGAMENTO SEM CÓDIGO NO TCE (" + discr7.value_or("") + ")");
     // The field holds one character: "10" (any other kind) goes out as "1".
-    const std::string execution = lookup(kExecutionKinds, rs.text("TIPOEXECUCAO")).value_or("10");
+    const std::string execution = lookup(kExecutionKinds, row.text("TIPOEXECUCAO")).value_or("10");
 
     record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMLIC", FieldValue(numlic))
-        .set("DTPUBL", rs.date("DTPUBL"))
-        .set("IMPRENSA", rs.text("IMPRENSA"))
-        .set("DISCR", FieldValue(removeLineBreaks(rs.text("DISCR").value_or(""))))
+        .set("DTPUBL", row.date("DTPUBL"))
+        .set("IMPRENSA", row.text("IMPRENSA"))
+        .set("DISCR", FieldValue(removeLineBreaks(row.text("DISCR").value_or(""))))
         .set("MODALIDADE", modality)
-        .set("PROCESSO", FieldValue(cleanText(rs.text("NUMPRO").value_or("")) + "/" +
-                                    rs.text("ANO").value_or("")))
-        .set("MES", FieldValue(yearMonth(rs)))
-        .set("VALOR", rs.decimal("VALOR"))
+        .set("PROCESSO", FieldValue(cleanText(row.text("NUMPRO").value_or("")) + "/" +
+                                    row.text("ANO").value_or("")))
+        .set("MES", FieldValue(yearMonth(row)))
+        .set("VALOR", row.decimal("VALOR"))
         .set("CRITERIO", criterion)
         .set("EXECUCAO", FieldValue(execution))
-        .set("DTHOM", rs.date("DTHOM"))
-        .set("DTREAL", rs.date("DTREAL"))
-        .set("TIPO_HOMOLOGACAO", rs.text("TIPO_HOMOLOGACAO"));
+        .set("DTHOM", row.date("DTHOM"))
+        .set("DTREAL", row.date("DTREAL"))
+        .set("TIPO_HOMOLOGACAO", row.text("TIPO_HOMOLOGACAO"));
     return true;
 }
 

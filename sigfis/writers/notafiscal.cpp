@@ -4,7 +4,7 @@
 #include "common/number_format.h"
 #include "common/text_filters.h"
 #include "sigfis/sigfis_file.h"
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
@@ -42,42 +42,44 @@ const FileLayout& notaFiscalLayout() {
 SqlQuery notaFiscalQuery(WriterContext& frame) {
     const std::string cnpjFilter =
         frame.checksCnpj() ? " AND (NOT D.INSMF IS NULL OR D.INSMF <> '') " : "";
-    return {std::string("SELECT "
-                        "  C.EMPRESA, ") +
-                payment::kBudgetUnit +
-                " AS cd_UnidadeOrcamentaria, "
-                "  P.NEMPG, "
-                "  P.DTPAG, "
-                "  A.NOTA, "
-                "  EXTRACT(YEAR FROM P.DTPAG) AS ANO, "
-                "  EXTRACT(MONTH FROM P.DTPAG) AS MES, "
-                "  A.SERIE, "
-                "  D.INSMF, "
-                "  D.NOME, "
-                "  A.DTLAN, "
-                "  A.VALOR, "
-                "  E.SUBEM, "
-                "  E.TPEM, "
-                "  (C.PODER||C.ORGAO) AS ORGAO "
-                "FROM "
-                "  NOTA A "
-                "  INNER JOIN VIEWVAPAG P ON P.PKEMP = A.PKEMP "
-                "  INNER JOIN DESPES E ON E.PKEMP = A.PKEMP "
-                "  INNER JOIN DESDIS C ON C.FICHA = P.FICHA "
-                "  INNER JOIN DESFOR D ON D.CODIF = P.CODIF "
-                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-                "WHERE "
-                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-                "  AND (P.DTPAG >= ? AND P.DTPAG <= ? AND P.DTPAG IS NOT NULL) "
-                "  AND (A.DTLAN <= ?) "
-                "  AND (C.EXTRA = 'N') " +
-                cnpjFilter +
-                "  AND A.NOTA <> '000000000000' "
-                "ORDER BY 3, 4, 11, 5, 8, 12, 1, 2, 9, 10, 13, 14, 15",
+    return {R"sql(
+        SELECT
+          C.EMPRESA,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          P.NEMPG,
+          P.DTPAG,
+          A.NOTA,
+          EXTRACT(YEAR FROM P.DTPAG) AS ANO,
+          EXTRACT(MONTH FROM P.DTPAG) AS MES,
+          A.SERIE,
+          D.INSMF,
+          D.NOME,
+          A.DTLAN,
+          A.VALOR,
+          E.SUBEM,
+          E.TPEM,
+          (C.PODER||C.ORGAO) AS ORGAO
+        FROM
+          NOTA A
+          INNER JOIN VIEWVAPAG P ON P.PKEMP = A.PKEMP
+          INNER JOIN DESPES E ON E.PKEMP = A.PKEMP
+          INNER JOIN DESDIS C ON C.FICHA = P.FICHA
+          INNER JOIN DESFOR D ON D.CODIF = P.CODIF
+          INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+          AND (P.DTPAG >= ? AND P.DTPAG <= ? AND P.DTPAG IS NOT NULL)
+          AND (A.DTLAN <= ?)
+          AND (C.EXTRA = 'N')
+    )sql" + cnpjFilter +
+                R"sql(
+          AND A.NOTA <> '000000000000'
+        ORDER BY 3, 4, 11, 5, 8, 12, 1, 2, 9, 10, 13, 14, 15
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd(), frame.periodEnd()}};
 }
 
-bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string nempg = row.text("NEMPG").value_or("");
     const auto value = row.decimal("VALOR");
     const std::string valueText = value ? amountText(value, 16) : std::string(1, '0');
@@ -89,7 +91,7 @@ bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& r) {
                        std::move(error));
     }
     const std::string document = row.text("INSMF").value_or("");
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", FieldValue(nempg))
         .set("DTPAG", row.date("DTPAG"))

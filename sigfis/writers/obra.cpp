@@ -43,12 +43,14 @@ const FileLayout& obraLayout() {
 
 // Sorted by works number, so that the same data always gives the same file.
 SqlQuery obraQuery(WriterContext& frame) {
-    return {"SELECT * FROM "
-            "  CADOBRA A "
-            "WHERE "
-            "  A.EMPRESA = ? "
-            "  AND A.DATA >= ? AND A.DATA <= ? "
-            "ORDER BY A.NUMERO",
+    return {R"sql(
+        SELECT * FROM
+          CADOBRA A
+        WHERE
+          A.EMPRESA = ?
+          AND A.DATA >= ? AND A.DATA <= ?
+        ORDER BY A.NUMERO
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
@@ -78,9 +80,9 @@ std::string quantity(const std::optional<Decimal>& value) {
     return signedZeroFill(formatFixed(3, value.value_or(Decimal())), 16);
 }
 
-bool obraRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+bool obraRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string situation = trim(row.text("SITUACAO").value_or(""));
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("DATA", row.date("DATA"))
         .set("DESCRICAO", FieldValue(removeLineBreaks(row.text("DESCRICAO").value_or(""))))

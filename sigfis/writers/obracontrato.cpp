@@ -20,21 +20,23 @@ const FileLayout& obraContratoLayout() {
 
 // Sorted by works and contract, so that the same data always gives the same file.
 SqlQuery obraContratoQuery(WriterContext& frame) {
-    return {"SELECT "
-            "  A.EMPRESA, A.NUMERO, B.CODIGO, "
-            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
-            "FROM "
-            "  CADOBRA A "
-            "  INNER JOIN CONTRATOS B ON B.NUMOBRA = A.NUMERO "
-            "WHERE "
-            "  A.EMPRESA = ? "
-            "  AND A.DATA >= ? AND A.DATA <= ? "
-            "ORDER BY A.NUMERO, B.CODIGO",
+    return {R"sql(
+        SELECT
+          A.EMPRESA, A.NUMERO, B.CODIGO,
+          EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES
+        FROM
+          CADOBRA A
+          INNER JOIN CONTRATOS B ON B.NUMOBRA = A.NUMERO
+        WHERE
+          A.EMPRESA = ?
+          AND A.DATA >= ? AND A.DATA <= ?
+        ORDER BY A.NUMERO, B.CODIGO
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool obraContratoRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool obraContratoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("CODIGO", row.text("CODIGO"))
         .set("MES", yearMonthWhenDated(row));

@@ -23,21 +23,23 @@ const FileLayout& obraFisLayout() {
 
 // Sorted by works and inspector, so that the same data always gives the same file.
 SqlQuery obraFisQuery(WriterContext& frame) {
-    return {"SELECT "
-            "  A.EMPRESA, A.NUMERO, B.NUMFISCAL, B.DTINI, B.DTFIM, "
-            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES "
-            "FROM "
-            "  CADOBRA A "
-            "  INNER JOIN CADOBRAFISCAL B ON B.NUMOBRA = A.NUMERO "
-            "WHERE "
-            "  A.EMPRESA = ? "
-            "  AND A.DATA >= ? AND A.DATA <= ? "
-            "ORDER BY A.NUMERO, B.NUMFISCAL",
+    return {R"sql(
+        SELECT
+          A.EMPRESA, A.NUMERO, B.NUMFISCAL, B.DTINI, B.DTFIM,
+          EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES
+        FROM
+          CADOBRA A
+          INNER JOIN CADOBRAFISCAL B ON B.NUMOBRA = A.NUMERO
+        WHERE
+          A.EMPRESA = ?
+          AND A.DATA >= ? AND A.DATA <= ?
+        ORDER BY A.NUMERO, B.NUMFISCAL
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool obraFisRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool obraFisRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("NUMFISCAL", row.text("NUMFISCAL"))
         .set("MES", yearMonthWhenDated(row))

@@ -31,24 +31,26 @@ const FileLayout& obraMedLayout() {
 
 // Sorted by works and measurement, so that the same data always gives the same file.
 SqlQuery obraMedQuery(WriterContext& frame) {
-    return {"SELECT "
-            "  A.EMPRESA, A.NUMERO, B.NUMMED, "
-            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES, "
-            "  B.DTINI, B.DTFIM, B.DTMED, B.VALOR, B.NOTA, B.DTNOTA, B.NUMFISCAL1, "
-            "  B.NUMFISCAL2, B.CPF, B.NOME "
-            "FROM "
-            "  CADOBRA A "
-            "  INNER JOIN CADOBRAMEDICAO B ON B.NUMOBRA = A.NUMERO "
-            "WHERE "
-            "  A.EMPRESA = ? "
-            "  AND A.DATA >= ? AND A.DATA <= ? "
-            "ORDER BY A.NUMERO, B.NUMMED",
+    return {R"sql(
+        SELECT
+          A.EMPRESA, A.NUMERO, B.NUMMED,
+          EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,
+          B.DTINI, B.DTFIM, B.DTMED, B.VALOR, B.NOTA, B.DTNOTA, B.NUMFISCAL1,
+          B.NUMFISCAL2, B.CPF, B.NOME
+        FROM
+          CADOBRA A
+          INNER JOIN CADOBRAMEDICAO B ON B.NUMOBRA = A.NUMERO
+        WHERE
+          A.EMPRESA = ?
+          AND A.DATA >= ? AND A.DATA <= ?
+        ORDER BY A.NUMERO, B.NUMMED
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The CPF goes by its digits: one typed with dots must not be cut mid-way.
-bool obraMedRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+bool obraMedRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("NUMERO", row.text("NUMERO"))
         .set("NUMMED", row.text("NUMMED"))
         .set("MES", yearMonthWhenDated(row))

@@ -3,7 +3,7 @@
 #include "common/text_filters.h"
 #include "sigfis/prepared_lookup.h"
 #include "sigfis/sigfis_file.h"
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 #include "sigfis/writers/writers.h"
 
 #include <array>
@@ -41,61 +41,58 @@ const FileLayout& pagEmpLayout() {
 // every other column, so the same data always gives the same file.
 SqlQuery pagEmpQuery(WriterContext& frame) {
     const long long entity = frame.entity();
-    const std::string unit = payment::kBudgetUnit;
-    return {"SELECT "
-            "  C.EMPRESA, " +
-                unit +
-                " AS cd_UnidadeOrcamentaria, "
-                "  (C.PODER||C.ORGAO) AS ORGAO, "
-                "  A.NEMPG, "
-                "  CAST(A.DTLAN AS DATE) AS DTPAG, "
-                "  SUM(A.VALOR) AS VALOR, "
-                "  EXTRACT(YEAR FROM B.DATAE) AS ANO, "
-                "  EXTRACT(YEAR FROM A.DTLAN) AS COMP, "
-                "  EXTRACT(MONTH FROM A.DTLAN) AS MES "
-                "FROM "
-                "  RATEIO_PAGAMENTO A "
-                "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-                "  INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
-                "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-                "WHERE "
-                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-                "  AND (A.DTLAN >= ? AND A.DTLAN <= ?) "
-                "  AND (C.EXTRA = 'N') "
-                "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) "
-                "  AND (NOT COALESCE(A.CHEQN,'') LIKE 'DESCON%') "
-                "GROUP BY "
-                "  C.EMPRESA, " +
-                unit +
-                ", (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE "
-                "UNION ALL "
-                "SELECT DISTINCT C.EMPRESA, " +
-                unit +
-                " AS CD_UNIDADEORCAMENTARIA, "
-                "  (C.PODER || C.ORGAO) AS ORGAO, B.NEMPG, CAST(O.DTPAG AS DATE) AS DTPAG, "
-                "  0 AS VALOR, EXTRACT(YEAR FROM B.DATAE) AS ANO, "
-                "  EXTRACT(YEAR FROM O.DTPAG) AS COMP, EXTRACT(MONTH FROM O.DTPAG) AS MES "
-                "FROM DESSUB A "
-                "  INNER JOIN VIEWLIQ V ON V.PKEMP = A.PKEMP AND V.NUMSUB = A.NUMLIQ "
-                "  INNER JOIN DESPES B ON B.PKEMP = V.PKEMP "
-                "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-                "  INNER JOIN SUBORD S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB "
-                "  INNER JOIN ORDPAG O ON O.ORDPG = S.ORDPG "
-                "  INNER JOIN CHEQORD H ON H.ORDPG = O.ORDPG "
-                "WHERE "
-                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-                "  AND (O.DTPAG >= ? AND O.DTPAG <= ?) "
-                "  AND (C.EXTRA = 'N') "
-                "  AND O.COMP = 'S' "
-                "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) "
-                "  AND ((H.VALOR = 0) AND (A.VADEM <> 0 AND A.VADEM = A.DESCO)) "
-                "  AND (COALESCE(H.CHEQN,'') NOT LIKE '%DESCON%') "
-                "GROUP BY C.EMPRESA, " +
-                unit +
-                ", (C.PODER || C.ORGAO), B.NEMPG, O.DTPAG, B.DATAE "
-                "ORDER BY 4, 5, 7, 2, 3, 1, 6",
+    return {R"sql(
+        SELECT
+          C.EMPRESA,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          (C.PODER||C.ORGAO) AS ORGAO,
+          A.NEMPG,
+          CAST(A.DTLAN AS DATE) AS DTPAG,
+          SUM(A.VALOR) AS VALOR,
+          EXTRACT(YEAR FROM B.DATAE) AS ANO,
+          EXTRACT(YEAR FROM A.DTLAN) AS COMP,
+          EXTRACT(MONTH FROM A.DTLAN) AS MES
+        FROM
+          RATEIO_PAGAMENTO A
+          INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
+          INNER JOIN DESFOR D ON D.CODIF = B.CODIF
+          INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+          INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+          AND (A.DTLAN >= ? AND A.DTLAN <= ?)
+          AND (C.EXTRA = 'N')
+          AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0))
+          AND (NOT COALESCE(A.CHEQN,'') LIKE 'DESCON%')
+        GROUP BY
+          C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),
+          (C.PODER||C.ORGAO), A.NEMPG, A.DTLAN, B.DATAE
+        UNION ALL
+        SELECT DISTINCT C.EMPRESA,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS CD_UNIDADEORCAMENTARIA,
+          (C.PODER || C.ORGAO) AS ORGAO, B.NEMPG, CAST(O.DTPAG AS DATE) AS DTPAG,
+          0 AS VALOR, EXTRACT(YEAR FROM B.DATAE) AS ANO,
+          EXTRACT(YEAR FROM O.DTPAG) AS COMP, EXTRACT(MONTH FROM O.DTPAG) AS MES
+        FROM DESSUB A
+          INNER JOIN VIEWLIQ V ON V.PKEMP = A.PKEMP AND V.NUMSUB = A.NUMLIQ
+          INNER JOIN DESPES B ON B.PKEMP = V.PKEMP
+          INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+          INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+          INNER JOIN SUBORD S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB
+          INNER JOIN ORDPAG O ON O.ORDPG = S.ORDPG
+          INNER JOIN CHEQORD H ON H.ORDPG = O.ORDPG
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+          AND (O.DTPAG >= ? AND O.DTPAG <= ?)
+          AND (C.EXTRA = 'N')
+          AND O.COMP = 'S'
+          AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0))
+          AND ((H.VALOR = 0) AND (A.VADEM <> 0 AND A.VADEM = A.DESCO))
+          AND (COALESCE(H.CHEQN,'') NOT LIKE '%DESCON%')
+        GROUP BY C.EMPRESA, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),
+          (C.PODER || C.ORGAO), B.NEMPG, O.DTPAG, B.DATAE
+        ORDER BY 4, 5, 7, 2, 3, 1, 6
+    )sql",
             {entity, frame.periodStart(), frame.periodEnd(), entity, frame.periodStart(),
              frame.periodEnd()}};
 }
@@ -104,28 +101,32 @@ SqlQuery pagEmpQuery(WriterContext& frame) {
 // commitment in the month; the bank account is its parts joined, a missing part counting as
 // empty. In the order of the movements (day, account, source).
 std::string accountsSql(const std::string& relatedOnlyFilter) {
-    return "SELECT "
-           "  P.BALCO AS cd_ContaContabil, "
-           "  P.CODIGO_TCE AS nu_SequencialTC, "
-           "  C.FONCODIGO, "
-           "  COALESCE(E.BANCO, '')||COALESCE(E.AGENCIA, '')||COALESCE(E.CONTA, '') "
-           "AS contaCorrente, "
-           "  E.RECUR AS descrCorrente "
-           "FROM "
-           "  RATEIO_PAGAMENTO A "
-           "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-           "  INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
-           "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-           "  INNER JOIN DESCON E ON E.CONTA = A.CONTA "
-           "  INNER JOIN CONPLA_TCE P ON P.BALCO = E.BALCO_TCE "
-           "WHERE "
-           "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-           "  AND (A.NEMPG = ?) "
-           "  AND (A.DTLAN >= ? AND A.DTLAN <= ?) "
-           "  AND (C.EXTRA = 'N') "
-           "  AND (NOT D.INSMF IS NULL OR D.INSMF <> '') "
-           "  AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0)) " +
-           relatedOnlyFilter + "ORDER BY A.DTLAN, A.CONTA, C.FONCODIGO";
+    return R"sql(
+        SELECT
+          P.BALCO AS cd_ContaContabil,
+          P.CODIGO_TCE AS nu_SequencialTC,
+          C.FONCODIGO,
+          COALESCE(E.BANCO, '')||COALESCE(E.AGENCIA, '')||COALESCE(E.CONTA, '')
+            AS contaCorrente,
+          E.RECUR AS descrCorrente
+        FROM
+          RATEIO_PAGAMENTO A
+          INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
+          INNER JOIN DESFOR D ON D.CODIF = B.CODIF
+          INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+          INNER JOIN DESCON E ON E.CONTA = A.CONTA
+          INNER JOIN CONPLA_TCE P ON P.BALCO = E.BALCO_TCE
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+          AND (A.NEMPG = ?)
+          AND (A.DTLAN >= ? AND A.DTLAN <= ?)
+          AND (C.EXTRA = 'N')
+          AND (NOT D.INSMF IS NULL OR D.INSMF <> '')
+          AND ((B.VADEM > 0) OR (B.TPEM = 'DA' AND B.VADEM < 0))
+    )sql" + relatedOnlyFilter +
+           R"sql(
+        ORDER BY A.DTLAN, A.CONTA, C.FONCODIGO
+    )sql";
 }
 
 // The accounts query, prepared once for the file and run per payment with bound values.
@@ -133,7 +134,8 @@ using PaymentAccounts = PreparedLookup;
 
 constexpr std::size_t kAccountSlots = 3;
 
-void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet& row, Record& r) {
+void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet& row,
+                  Record& record) {
     std::array<std::string, kAccountSlots> account, bank;
     auto rows = accounts.rows(
         {frame.entity(), row.integer("NEMPG"), frame.periodStart(), frame.periodEnd()});
@@ -149,7 +151,7 @@ void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet
             bank[k] = check.BankAccountNumber;
         }
     }
-    r.set("CONTA1", FieldValue(account[0]))
+    record.set("CONTA1", FieldValue(account[0]))
         .set("CONTA2", FieldValue(account[1]))
         .set("CONTA3", FieldValue(account[2]))
         .set("BANCO1", FieldValue(bank[0]))

@@ -29,23 +29,25 @@ const FileLayout& partConvLayout() {
 
 // Sorted by agreement and revenue line, so that the same data always gives the same file.
 SqlQuery partConvQuery(WriterContext& frame) {
-    return {"SELECT "
-            "  A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA, "
-            "  EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES, "
-            "  A.DTVENC, A.NOME AS FUNCAO "
-            "FROM CADCONV A "
-            "  INNER JOIN DESFOR B ON A.CODIF = B.CODIF "
-            "  INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO "
-            "WHERE (C.EMPRESA = ?) "
-            " AND (A.DATA >= ? And A.DATA <= ?) "
-            "ORDER BY A.NUMCONV, A.CONVENIO, C.FICHA",
+    return {R"sql(
+        SELECT
+          A.NUMCONV, C.EMPRESA, B.INSMF, B.NOME, A.VALOR, A.DATA,
+          EXTRACT(YEAR FROM A.DATA) AS ANO, EXTRACT(MONTH FROM A.DATA) AS MES,
+          A.DTVENC, A.NOME AS FUNCAO
+        FROM CADCONV A
+          INNER JOIN DESFOR B ON A.CODIF = B.CODIF
+          INNER JOIN RECDIS C ON C.VINGRUPO = A.VINGRUPO AND C.VINCODIGO = A.VINCODIGO
+        WHERE (C.EMPRESA = ?)
+         AND (A.DATA >= ? And A.DATA <= ?)
+        ORDER BY A.NUMCONV, A.CONVENIO, C.FICHA
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The document goes by its digits: a number typed with dots must not be cut mid-way.
-bool partConvRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+bool partConvRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string document = row.text("INSMF").value_or("");
-    r.set("NUMCONV", row.text("NUMCONV"))
+    record.set("NUMCONV", row.text("NUMCONV"))
         .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPO_PESSOA", FieldValue(personKind(document, "1", "2")))
         .set("INSMF", FieldValue(digitsOnly(document)))

@@ -28,51 +28,54 @@ const FileLayout& partLicLayout() {
 // equal keys keep one order.
 SqlQuery partLicQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "c", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
-    q.sql = "SELECT DISTINCT "
-            "  CADLIC.PROCLIC AS NUMLIC, "
-            "  DESFOR.INSMF, "
-            "  CAST('3' AS VARCHAR(1)) AS PARTC, "
-            "  PROLIC.NOME, "
-            "  EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO, "
-            "  EXTRACT(MONTH FROM CADLIC.DATAE) AS MES, "
-            "  PROLIC.STATUS, "
-            "  DESFOR.CODIF "
-            "FROM "
-            "   PROLIC "
-            "  INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC "
-            "  INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF "
-            "  INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC "
-            "  INNER JOIN centrocusto C on C.codccusto = D.codccusto "
-            "WHERE "
-            "  (CADLIC.DTENC IS NOT NULL) "
-            "  AND c.empresa = ? " +
-            destination +
-            "  AND (CADLIC.DTENC >= ?  AND CADLIC.DTENC <= ?) "
-            "ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, 5, 6, 4, 7";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          CADLIC.PROCLIC AS NUMLIC,
+          DESFOR.INSMF,
+          CAST('3' AS VARCHAR(1)) AS PARTC,
+          PROLIC.NOME,
+          EXTRACT(YEAR FROM CADLIC.DATAE) AS ANO,
+          EXTRACT(MONTH FROM CADLIC.DATAE) AS MES,
+          PROLIC.STATUS,
+          DESFOR.CODIF
+        FROM
+           PROLIC
+          INNER JOIN CADLIC ON CADLIC.NUMLIC = PROLIC.NUMLIC
+          INNER JOIN DESFOR ON DESFOR.CODIF= PROLIC.CODIF
+          INNER JOIN CADPRO D on D.NUMLIC = CADLIC.NUMLIC
+          INNER JOIN centrocusto C on C.codccusto = D.codccusto
+        WHERE
+          (CADLIC.DTENC IS NOT NULL)
+          AND c.empresa = ?
+    )sql" + destination +
+            R"sql(
+          AND (CADLIC.DTENC >= ?  AND CADLIC.DTENC <= ?)
+        ORDER BY CADLIC.PROCLIC, DESFOR.CODIF, 5, 6, 4, 7
+    )sql";
     return q;
 }
 
 // This check, like every other, marks the file as written with errors.
-bool partLicRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string insmf = rs.text("INSMF").value_or("");
+bool partLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string insmf = row.text("INSMF").value_or("");
     if (!isValidCpfCnpj(insmf)) {
-        const std::string codif = rs.text("CODIF").value_or("");
+        const std::string codif = row.text("CODIF").value_or("");
         frame.logError(45, codif,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
                        procurement::invalidDocumentError(codif));
     }
-    const bool winner = rs.textTrimmed("STATUS").value_or("") == "A";
-    record.set("NUMLIC", rs.text("NUMLIC"))
+    const bool winner = row.textTrimmed("STATUS").value_or("") == "A";
+    record.set("NUMLIC", row.text("NUMLIC"))
         .set("UNIDADE", FieldValue(frame.unitCode()))
         .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
         .set("INSMF", FieldValue(digitsOnly(insmf)))
-        .set("PARTC", rs.text("PARTC"))
-        .set("NOME", rs.text("NOME"))
-        .set("MES", FieldValue(yearMonth(rs)))
+        .set("PARTC", row.text("PARTC"))
+        .set("NOME", row.text("NOME"))
+        .set("MES", FieldValue(yearMonth(row)))
         .set("VENCEDOR", FieldValue(std::string(winner ? "S" : "N")));
     return true;
 }

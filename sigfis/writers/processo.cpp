@@ -3,7 +3,7 @@
 #include "common/documents.h"
 #include "common/text_filters.h"
 #include "sigfis/sigfis_file.h"
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 #include "sigfis/writers/writers.h"
 
 namespace tcerj::sigfis {
@@ -31,50 +31,48 @@ const FileLayout& processoLayout() {
     return layout;
 }
 
-// By commitment as the court's file always was; then by day, order and sub-commitment
-// and the remaining columns, so the same data gives the same file.
+// By commitment; then by day, order and sub-commitment and the remaining columns, so the same
+// data gives the same file.
 SqlQuery processoQuery(WriterContext& frame) {
-    return {std::string("SELECT "
-                        "  C.EMPRESA, "
-                        "  A.NEMPG, ") +
-                payment::kBudgetUnit +
-                " AS cd_UnidadeOrcamentaria, "
-                "  B.DATAE, "
-                "  A.ORDPG, "
-                "  D.INSMF, "
-                "  D.NOME, "
-                "  EXTRACT(YEAR FROM A.DTLAN) AS ANO, "
-                "  EXTRACT(MONTH FROM A.DTLAN) AS MES, "
-                "  A.NUMSUB, "
-                "  A.DTLAN, "
-                "  B.TPEM, "
-                "  (C.PODER||C.ORGAO) AS ORGAO, "
-                "  SUM(A.VALOR) AS VALOR "
-                "FROM "
-                "  RATEIO_PAGAMENTO A "
-                "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-                "  INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
-                "  INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
-                "  INNER JOIN DESCON E ON E.CONTA = A.CONTA "
-                "  INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO "
-                "WHERE "
-                "  (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
-                "  AND (A.DTLAN >= ? AND A.DTLAN <= ?) "
-                "  AND (C.EXTRA = 'N') "
-                "  AND (B.VADEM > 0) "
-                "GROUP BY "
-                "  C.EMPRESA, A.NEMPG, " +
-                payment::kBudgetUnit +
-                ", "
-                "  B.DATAE, A.ORDPG, D.INSMF, D.NOME, A.NUMSUB, A.DTLAN, B.TPEM, "
-                "(C.PODER||C.ORGAO) "
-                "ORDER BY A.NEMPG, A.DTLAN, A.ORDPG, A.NUMSUB, 1, 3, 4, 6, 7, 12, 13, 14",
+    return {R"sql(
+        SELECT
+          C.EMPRESA,
+          A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          B.DATAE,
+          A.ORDPG,
+          D.INSMF,
+          D.NOME,
+          EXTRACT(YEAR FROM A.DTLAN) AS ANO,
+          EXTRACT(MONTH FROM A.DTLAN) AS MES,
+          A.NUMSUB,
+          A.DTLAN,
+          B.TPEM,
+          (C.PODER||C.ORGAO) AS ORGAO,
+          SUM(A.VALOR) AS VALOR
+        FROM
+          RATEIO_PAGAMENTO A
+          INNER JOIN DESPES B ON B.PKEMP = A.PKEMP
+          INNER JOIN DESFOR D ON D.CODIF = B.CODIF
+          INNER JOIN DESDIS C ON C.FICHA = B.FICHA
+          INNER JOIN DESCON E ON E.CONTA = A.CONTA
+          INNER JOIN TABUNIDADE U ON U.CODLO = C.CODLO
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+          AND (A.DTLAN >= ? AND A.DTLAN <= ?)
+          AND (C.EXTRA = 'N')
+          AND (B.VADEM > 0)
+        GROUP BY
+          C.EMPRESA, A.NEMPG, COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) ,
+          B.DATAE, A.ORDPG, D.INSMF, D.NOME, A.NUMSUB, A.DTLAN, B.TPEM,
+        (C.PODER||C.ORGAO)
+        ORDER BY A.NEMPG, A.DTLAN, A.ORDPG, A.NUMSUB, 1, 3, 4, 6, 7, 12, 13, 14
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool processoRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+bool processoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string document = row.text("INSMF").value_or("");
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", FieldValue(frame.unitCode()))
         .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
         .set("NEMPG", row.text("NEMPG"))
         .set("DTLAN", row.date("DTLAN"))

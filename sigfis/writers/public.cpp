@@ -23,24 +23,27 @@ const FileLayout& pubLicLayout() {
 // then publication date, then vehicle (every column the record takes from the row).
 SqlQuery pubLicQuery(WriterContext& frame) {
     SqlQuery q;
-    q.params.emplace_back(procurement::entity(frame));
+    q.params.emplace_back(frame.entity());
     const std::string destination = procurement::destinationFilter(frame, "C", q.params);
     q.params.emplace_back(frame.periodStart());
     q.params.emplace_back(frame.periodEnd());
-    q.sql = "SELECT DISTINCT "
-            "  A.PROCLIC AS NUMLIC, P.DTPUB, P.TIPOPUBL, "
-            "  EXTRACT(YEAR FROM P.DTPUB) AS ANO, EXTRACT(MONTH FROM P.DTPUB) AS MES "
-            "FROM "
-            "  PUBLICLIC P "
-            "  INNER JOIN CADLIC A ON A.numlic = P.numlic "
-            "  INNER JOIN CADPRO B on B.numlic = A.numlic "
-            "  INNER JOIN centrocusto C on C.codccusto = B.codccusto "
-            "WHERE "
-            "  (P.DTPUB IS NOT NULL) "
-            "  AND C.empresa = ? " +
-            destination +
-            "  AND (P.DTPUB >= ? AND P.DTPUB <= ?) "
-            "ORDER BY A.PROCLIC, P.DTPUB, P.TIPOPUBL";
+    q.sql = R"sql(
+        SELECT DISTINCT
+          A.PROCLIC AS NUMLIC, P.DTPUB, P.TIPOPUBL,
+          EXTRACT(YEAR FROM P.DTPUB) AS ANO, EXTRACT(MONTH FROM P.DTPUB) AS MES
+        FROM
+          PUBLICLIC P
+          INNER JOIN CADLIC A ON A.numlic = P.numlic
+          INNER JOIN CADPRO B on B.numlic = A.numlic
+          INNER JOIN centrocusto C on C.codccusto = B.codccusto
+        WHERE
+          (P.DTPUB IS NOT NULL)
+          AND C.empresa = ?
+    )sql" + destination +
+            R"sql(
+          AND (P.DTPUB >= ? AND P.DTPUB <= ?)
+        ORDER BY A.PROCLIC, P.DTPUB, P.TIPOPUBL
+    )sql";
     return q;
 }
 

@@ -1,7 +1,7 @@
 // Golden test of the waivers file: its three sources, the legal basis of each, and the
 // document checks; and the legal-basis mapping as a table.
 #include "procurement_test_support.h"
-#include "sigfis/writers/waiver_legal_basis.h"
+#include "sigfis/writers/procurement_common.h"
 
 namespace tcerj::test {
 namespace {
@@ -26,7 +26,7 @@ TEST(DispensaLegalBasis, MapsTheRegistersCodes) {
         {"2", ""},         {"2 ", ""},       {"O1", ""},        {"24II", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sigfis::legalBasisOfCode(c.code), c.basis) << "[" << c.code << "]";
+        EXPECT_EQ(sigfis::procurement::legalBasisOfCode(c.code), c.basis) << "[" << c.code << "]";
 }
 
 struct RowCase {
@@ -51,7 +51,8 @@ TEST(DispensaLegalBasis, KeepsACommitmentsBasisAsStored) {
         {"DESPES", std::nullopt, "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sigfis::waiverLegalBasis(c.source, c.commitmentBasis, c.stored), c.written)
+        EXPECT_EQ(sigfis::procurement::waiverLegalBasis(c.source, c.commitmentBasis, c.stored),
+                  c.written)
             << c.source << " [" << c.stored << "]";
 }
 

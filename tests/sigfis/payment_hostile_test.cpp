@@ -2,7 +2,7 @@
 // be one line of its layout's length.
 #include "app/session.h"
 #include "payment_test_support.h"
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 
 using namespace tcerj::test::payment; // NOLINT: the fixture helpers of these tests
 

@@ -1,5 +1,5 @@
-// Pieces the payment files share: the budget unit of a budget line, the trailing constant
-// of their records, the "yyyymm" month and the cut-down free texts.
+// What the payment files share: the trailing constant of their records, the "yyyymm" month
+// and the cut-down free texts.
 #pragma once
 
 #include "db/result_set.h"
@@ -9,9 +9,6 @@
 #include <string_view>
 
 namespace tcerj::sigfis::payment {
-
-// The court's code of the budget unit, or the first four characters of the local code.
-inline constexpr const char* kBudgetUnit = "COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))";
 
 // Nine spaces and "0": the last field of every payment record.
 inline constexpr const char* kTrailingZero = "         0";

@@ -1,4 +1,4 @@
-#include "sigfis/writers/payment_fields.h"
+#include "sigfis/writers/payment_common.h"
 
 #include "common/text_filters.h"
 #include "common/utf8.h"
