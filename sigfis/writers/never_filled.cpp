@@ -6,6 +6,7 @@
 namespace tcerj::sigfis {
 namespace {
 
+// Begins the entry's file, when chosen, and drops it.
 template <const CatalogEntry& (*entryOf)()> void writeNeverFilled(WriterContext& frame) {
     writeEmptyFile(frame, entryOf().fileName);
 }

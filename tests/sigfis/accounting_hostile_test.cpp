@@ -1,6 +1,7 @@
 // Hostile texts in every column the accounting and treasury files copy: every record keeps
 // its layout's length and no line break gets into the files.
 #include "acct_test_support.h"
+#include "catalog_test_support.h"
 #include "common/utf8.h"
 
 using namespace tcerj::test::accounting; // NOLINT: the fixture helpers of these tests
@@ -21,12 +22,10 @@ std::string hostile(std::size_t characters) {
 
 TEST(AccountingFiles, HostileTextsKeepEveryRecordItsLength) {
     SigfisFixture fx;
-    const std::vector<std::pair<std::string, std::size_t>> files = {
-        {"ContaCont.txt", 314}, {"MovConta.txt", 111}, {"RecLanc.txt", 35},
-        {"APrevRec.txt", 39},   {"Concilia.txt", 212}, {"Regulariza.txt", 226},
-        {"Retencao.txt", 134},
-    };
-    for (const auto& [file, length] : files)
+    const std::vector<std::string> files = {"ContaCont.txt", "MovConta.txt", "RecLanc.txt",
+                                            "APrevRec.txt",  "Concilia.txt", "Regulariza.txt",
+                                            "Retencao.txt"};
+    for (const auto& file : files)
         fx.select({file.c_str()});
 
     addUnitsAndActions(fx);
@@ -63,7 +62,8 @@ TEST(AccountingFiles, HostileTextsKeepEveryRecordItsLength) {
                     "VALUES (?, 100, ?, 1, 3)",
                     {day(5, 3), "1'\r\nΩ"});
 
-    for (const auto& [file, length] : files) {
+    for (const auto& file : files) {
+        const std::size_t length = layoutLength(file);
         const auto bytes = fx.run(file);
         ASSERT_TRUE(bytes.has_value()) << file;
         ASSERT_TRUE(bytes->ends_with("\r\n")) << file;

@@ -1,6 +1,7 @@
 // Texts and codes that try to break the records: line breaks, quotes, characters the code
 // page lacks, values longer than their fields. Every record keeps its layout's length.
 #include "budget_test_support.h"
+#include "catalog_test_support.h"
 #include "common/utf8.h"
 
 namespace tcerj::test {
@@ -66,11 +67,9 @@ TEST(BudgetFilesHostile, EveryRecordKeepsItsLayoutsLength) {
                    {ficha, ficha, decree, Date{2018, 3, ficha}, money("-0.01")});
     }
 
-    const std::vector<std::pair<std::string, std::size_t>> files = {
-        {"EspRec.txt", 75},  {"EspDesp.txt", 125}, {"Fonte.txt", 96},
-        {"PrevRec.txt", 32}, {"Dotacao.txt", 72},  {"AltOrc.txt", 226},
-    };
-    for (const auto& [name, length] : files) {
+    for (const std::string name :
+         {"EspRec.txt", "EspDesp.txt", "Fonte.txt", "PrevRec.txt", "Dotacao.txt", "AltOrc.txt"}) {
+        const std::size_t length = layoutLength(name);
         const auto bytes = fx.run(name);
         ASSERT_TRUE(bytes.has_value()) << name;
         ASSERT_EQ(bytes->substr(bytes->size() - 2), "\r\n") << name;

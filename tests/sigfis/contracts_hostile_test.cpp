@@ -1,6 +1,7 @@
 // Texts and codes that try to break the records of the contract, agreement and works files:
 // line breaks, quotes, characters the code page lacks, values longer than their fields.
 // Every record keeps its layout's length.
+#include "catalog_test_support.h"
 #include "common/utf8.h"
 #include "contracts_test_support.h"
 
@@ -97,12 +98,10 @@ TEST(ContractFilesHostile, EveryRecordKeepsItsLayoutsLength) {
                     longNasty(100)});
     }
 
-    const std::vector<std::pair<std::string, std::size_t>> files = {
-        {"Contrato.txt", 719},   {"AdCont.txt", 460}, {"Convenio.txt", 354},
-        {"PartConv.txt", 275},   {"AdConv.txt", 805}, {"Fiscal.txt", 100},
-        {"Obra.txt", 763},       {"ObraFis.txt", 62}, {"ObraMed.txt", 229},
-        {"ObraContrato.txt", 36}};
-    for (const auto& [name, length] : files) {
+    for (const std::string name :
+         {"Contrato.txt", "AdCont.txt", "Convenio.txt", "PartConv.txt", "AdConv.txt", "Fiscal.txt",
+          "Obra.txt", "ObraFis.txt", "ObraMed.txt", "ObraContrato.txt"}) {
+        const std::size_t length = layoutLength(name);
         const auto bytes = fx.run(name);
         ASSERT_TRUE(bytes.has_value()) << name;
         ASSERT_EQ(bytes->substr(bytes->size() - 2), "\r\n") << name;

@@ -1,6 +1,7 @@
 // Texts and codes that try to break the commitment files: line breaks, quotes, characters
 // the code page lacks, values longer than their fields. Every record keeps its layout's
 // length, and a quote in a code looked up per row changes nothing.
+#include "catalog_test_support.h"
 #include "common/utf8.h"
 #include "execution_test_support.h"
 
@@ -79,10 +80,11 @@ TEST(ExecutionFilesHostile, EveryRecordKeepsItsLayoutsLength) {
                            .codloAnt = code});
     }
 
-    expectLength(fx.run("Empenho.txt"), 1054, codes.size());
-    expectLength(fx.run("EstorEmp.txt"), 193, 2 * codes.size()); // also the cancellations
-    expectLength(fx.run("LiqEmp.txt"), 66, codes.size());
-    expectLength(fx.run("Restosap.txt"), 73, 2 * codes.size());
+    expectLength(fx.run("Empenho.txt"), layoutLength("Empenho.txt"), codes.size());
+    // also the cancellations
+    expectLength(fx.run("EstorEmp.txt"), layoutLength("EstorEmp.txt"), 2 * codes.size());
+    expectLength(fx.run("LiqEmp.txt"), layoutLength("LiqEmp.txt"), codes.size());
+    expectLength(fx.run("Restosap.txt"), layoutLength("Restosap.txt"), 2 * codes.size());
     // The contract "'OR''='" is found as itself and nothing else; the others are not.
     int contractErrors = 0;
     for (const auto& row : fx.frame().log.rows())

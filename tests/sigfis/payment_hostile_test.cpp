@@ -1,6 +1,7 @@
 // A database built to break lines and widths: every record of the payment files must still
 // be one line of its layout's length.
 #include "app/session.h"
+#include "catalog_test_support.h"
 #include "payment_test_support.h"
 #include "sigfis/writers/payment_common.h"
 
@@ -80,33 +81,26 @@ void insertHostileRows(SigfisFixture& fx) {
     }
 }
 
-struct PaymentFile {
-    const char* name;
-    std::size_t recordLength;
-};
-
-const PaymentFile kFiles[] = {
-    {"PagEmp.txt", 309}, {"NotaFiscal.txt", 291}, {"FolhaPgt.txt", 192},
-    {"Diaria.txt", 464}, {"Bilhete.txt", 589},    {"Processo.txt", 215},
-};
+const char* const kFiles[] = {"PagEmp.txt", "NotaFiscal.txt", "FolhaPgt.txt",
+                              "Diaria.txt", "Bilhete.txt",    "Processo.txt"};
 
 TEST(PaymentFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds) {
     SigfisFixture fx;
-    for (const auto& f : kFiles)
-        fx.select({f.name});
+    for (const char* f : kFiles)
+        fx.select({f});
     fx.frame().UnitCode = "\"00\r\n01\" 99";
     insertHostileRows(fx);
 
-    for (const auto& f : kFiles) {
-        SCOPED_TRACE(f.name);
-        const auto bytes = fx.run(f.name);
+    for (const char* f : kFiles) {
+        SCOPED_TRACE(f);
+        const auto bytes = fx.run(f);
         ASSERT_TRUE(bytes.has_value());
         ASSERT_GE(bytes->size(), 2u);
         EXPECT_EQ(bytes->substr(bytes->size() - 2), "\r\n");
         const auto lines = splitLines(*bytes);
         EXPECT_FALSE(lines.empty());
         for (const auto& line : lines) {
-            EXPECT_EQ(line.size(), f.recordLength);
+            EXPECT_EQ(line.size(), layoutLength(f));
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
         }
     }
@@ -115,7 +109,7 @@ TEST(PaymentFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds) 
     const auto byLiquidation = fx.run("Diaria.txt");
     ASSERT_TRUE(byLiquidation.has_value());
     for (const auto& line : splitLines(*byLiquidation))
-        EXPECT_EQ(line.size(), 464u);
+        EXPECT_EQ(line.size(), layoutLength("Diaria.txt"));
 }
 
 } // namespace

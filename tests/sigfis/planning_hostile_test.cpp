@@ -1,5 +1,6 @@
 // A database and form values built to break lines and widths: every record of the plan
 // and budget files must still be one line of its layout's length.
+#include "catalog_test_support.h"
 #include "sigfis_fixture_support.h"
 
 #include <gtest/gtest.h>
@@ -57,28 +58,21 @@ void insertHostileRows(db::Connection& db) {
                "VALUES (1, NULL, '\r\n', '9999', 0, 'N')");
 }
 
-struct PlanningFile {
-    const char* name;
-    std::size_t recordLength;
-};
-
-const PlanningFile kFiles[] = {
-    {"Programappa.txt", 208}, {"IndProg.txt", 174},  {"Orgao.txt", 89},
-    {"UnidOrca.txt", 72},     {"Programa.txt", 200}, {"ProjAtv.txt", 644},
-};
+const char* const kFiles[] = {"Programappa.txt", "IndProg.txt",  "Orgao.txt",
+                              "UnidOrca.txt",    "Programa.txt", "ProjAtv.txt"};
 
 TEST(PlanningFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds) {
     SigfisFixture fx;
-    for (const auto& f : kFiles)
-        fx.select({f.name});
+    for (const char* f : kFiles)
+        fx.select({f});
     fx.frame().UnitCode = "\"00\r\n01\" 99";
     fx.frame().filtros.EdCPF = "cpf\r\n111.444.777-35-999999";
     fx.frame().filtros.EvDtInicio = "31/12/2016\r\n 12345";
     insertHostileRows(fx.db());
 
-    for (const auto& f : kFiles) {
-        SCOPED_TRACE(f.name);
-        const auto bytes = fx.run(f.name);
+    for (const char* f : kFiles) {
+        SCOPED_TRACE(f);
+        const auto bytes = fx.run(f);
         ASSERT_TRUE(bytes);
         ASSERT_GE(bytes->size(), 2u);
         EXPECT_EQ(bytes->substr(bytes->size() - 2), "\r\n");
@@ -87,7 +81,7 @@ TEST(PlanningFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds)
             const std::size_t end = bytes->find("\r\n", start);
             ASSERT_NE(end, std::string::npos);
             const std::string line = bytes->substr(start, end - start);
-            EXPECT_EQ(line.size(), f.recordLength) << line;
+            EXPECT_EQ(line.size(), layoutLength(f)) << line;
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
             start = end + 2;
         }

@@ -1,5 +1,6 @@
 // Texts that try to break the procurement records: line breaks, quotes, characters the code
 // page lacks, values longer than their fields. Every record keeps its layout's length.
+#include "catalog_test_support.h"
 #include "common/utf8.h"
 #include "procurement_test_support.h"
 
@@ -75,11 +76,8 @@ TEST(ProcurementFilesHostile, EveryRecordKeepsItsLayoutsLength) {
                {"\r\n'😀\"", "\r\n", march(4), nasty(255), "\r\n", -1e13, nasty(120), "\r\n'"});
     db.execute("INSERT INTO PARTDISP (CODIGO, ITEM, CODIF, CADPRO) VALUES (1, 1, 1, '001')");
 
-    const std::vector<std::pair<std::string, std::size_t>> files = {
-        {"Licitaca.txt", 606}, {"ConvLict.txt", 119}, {"PubLic.txt", 110},  {"ItemLic.txt", 139},
-        {"PartLic.txt", 127},  {"CpartLic.txt", 150}, {"Cotacao.txt", 115}, {"Dispensa.TXT", 450},
-    };
-    for (const auto& [name, length] : files) {
+    for (const auto& name : procurementFiles()) {
+        const std::size_t length = layoutLength(name);
         const auto bytes = fx.run(name);
         ASSERT_TRUE(bytes.has_value()) << name;
         ASSERT_EQ(bytes->substr(bytes->size() - 2), "\r\n") << name;
