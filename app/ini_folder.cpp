@@ -1,10 +1,12 @@
 #include "app/ini_folder.h"
 
 #include "app/zeph_ini.h"
+#include "common/atomic_file.h"
+#include "common/error.h"
+#include "common/file_io.h"
 #include "common/ini_file.h"
 #include "common/utf8_path.h"
 
-#include <random>
 #include <system_error>
 
 namespace tcerj {
@@ -17,23 +19,18 @@ bool blank(std::string_view s) {
 }
 
 // Copies through a temporary file so that a crash never leaves a half copy behind, which
-// would be used from then on since the copy is never refreshed.
-bool copyRefusingOverwrite(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::path tmp = to;
-    tmp += ".tmp" + std::to_string(std::random_device{}() % 1000000u);
-    if (!fs::copy_file(from, tmp, fs::copy_options::none, ec) || ec) {
-        fs::remove(tmp, ec);
-        return false;
+// would be used from then on since the copy is never refreshed. A copy another session made
+// meanwhile wins. A missing or unreadable source copies nothing.
+void copyRefusingOverwrite(const fs::path& from, const fs::path& to) {
+    std::string bytes;
+    try {
+        bytes = readFileBytes(from);
+    } catch (const UserError&) {
+        return;
     }
-    fs::create_hard_link(tmp, to, ec);
-    if (ec && !fs::exists(to)) {
-        ec.clear(); // a file system without hard links
-        fs::rename(tmp, to, ec);
-    }
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    return fs::exists(to, ignored);
+    AtomicFile copy(to);
+    copy.write(bytes);
+    copy.commit(AtomicFile::Existing::keep);
 }
 
 } // namespace
@@ -53,7 +50,7 @@ std::string folderText(const std::filesystem::path& folder) {
     return text;
 }
 
-std::string IniFolder(const std::filesystem::path& programFolder, std::string_view fileName,
+std::string iniFolder(const std::filesystem::path& programFolder, std::string_view fileName,
                       const EnvironmentLookup& environment) {
     const std::string programText = folderText(programFolder);
     const std::string perUser = perUserConfigFolder(environment);

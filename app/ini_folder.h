@@ -21,7 +21,7 @@ std::string folderText(const std::filesystem::path& folder);
 // The folder, ending in a separator, from which fileName is to be read; callers append
 // fileName. Makes the per-user copy when it is due; any failure there falls back to the
 // program folder silently. A malformed ZEPH.INI in the program folder raises UserError.
-std::string IniFolder(const std::filesystem::path& programFolder, std::string_view fileName,
+std::string iniFolder(const std::filesystem::path& programFolder, std::string_view fileName,
                       const EnvironmentLookup& environment = processEnvironment);
 
 } // namespace tcerj

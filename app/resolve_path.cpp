@@ -1,6 +1,7 @@
 #include "app/resolve_path.h"
 
 #include "common/error.h"
+#include "common/text_filters.h"
 #include "common/utf8_path.h"
 
 #include <stdexcept>
@@ -10,14 +11,6 @@ namespace tcerj {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 char serverSeparator(const ZephSettings& s) {
     return s.soServidor == "LINUX" ? '/' : '\\';
@@ -66,7 +59,7 @@ std::string zephRoot(std::string_view text, PathStyle style) {
     static constexpr std::string_view kSuite = "ZEPH_8";
     const char separator = localSeparator(text, style);
     std::string root(text);
-    const std::string folded = upper(text);
+    const std::string folded = upperAscii(text);
     if (const auto at = folded.find(kSuite); at != std::string::npos)
         root = std::string(text.substr(0, at)) + std::string(kSuite);
     if (root.empty() || root.back() != separator)
@@ -75,7 +68,7 @@ std::string zephRoot(std::string_view text, PathStyle style) {
 }
 
 std::string folderForCode(const ZephSettings& s, std::string_view code, PathStyle style) {
-    const std::string c = upper(code);
+    const std::string c = upperAscii(code);
     const std::string& localRoot = s.serverMode() ? s.diretorioServidor : s.caminhoBaseDados;
     if (c == "D")
         return yearFolder(localRoot, s.ano, localSeparator(localRoot, style));
@@ -94,7 +87,7 @@ std::string folderForCode(const ZephSettings& s, std::string_view code, PathStyl
 std::string resolvePath(const ZephIni& ini, std::string_view code) {
     const ZephSettings settings = ini.settings();
     std::string folder = folderForCode(settings, code);
-    if (settings.serverMode() && upper(code) == "TD")
+    if (settings.serverMode() && upperAscii(code) == "TD")
         ensureFolder(folder);
     return folder;
 }

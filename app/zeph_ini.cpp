@@ -52,7 +52,7 @@ ZephIni::ZephIni(std::filesystem::path programFolder, EnvironmentLookup environm
     : programFolder_(std::move(programFolder)), environment_(std::move(environment)) {}
 
 std::filesystem::path ZephIni::file() const {
-    return pathFromUtf8(IniFolder(programFolder_, kZephIniName, environment_) + kZephIniName);
+    return pathFromUtf8(iniFolder(programFolder_, kZephIniName, environment_) + kZephIniName);
 }
 
 IniFile ZephIni::load() const {

@@ -50,9 +50,9 @@ ZephIni iniOf(const std::filesystem::path& programFolder) {
 
 int capture(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile,
             const std::filesystem::path& outFolder) {
-    Session tdm = Session::open(iniOf(programFolder));
+    Session session = Session::open(iniOf(programFolder));
     sigfis::GenerationEvents quiet;
-    sigfis::WriterContext frame(tdm, quiet);
+    sigfis::WriterContext frame(session, quiet);
     // The choices the benchmark gives `tcerj gerar`.
     auto& f = frame.filtros;
     f.Empresa = "1";
@@ -116,19 +116,19 @@ std::size_t readValue(db::ResultSet& rows, std::size_t c, const db::Column& colu
 
 int execute(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile) {
     const auto queries = bench::loadQueries(queriesFile);
-    Session tdm = Session::open(iniOf(programFolder));
+    Session session = Session::open(iniOf(programFolder));
     const auto start = Clock::now();
     std::size_t rows = 0;
     std::size_t bytes = 0;
     std::map<std::string, double> perFile;
     // As the writers do: a per-row lookup is prepared once and run with each row's values.
     std::map<std::string, db::Statement> prepared;
-    auto tx = tdm.connection().begin(db::TransactionMode::ReadOnly);
+    auto tx = session.connection().begin(db::TransactionMode::ReadOnly);
     for (const auto& q : queries) {
         const auto queryStart = Clock::now();
         auto statement = prepared.find(q.sql);
         if (statement == prepared.end())
-            statement = prepared.emplace(q.sql, tdm.connection().prepare(q.sql)).first;
+            statement = prepared.emplace(q.sql, session.connection().prepare(q.sql)).first;
         auto result = statement->second.query(tx, q.params);
         const auto& columns = result.columns();
         while (result.next()) {
@@ -150,13 +150,13 @@ int execute(const std::filesystem::path& programFolder, const std::filesystem::p
 int explain(const std::filesystem::path& programFolder, const std::filesystem::path& queriesFile,
             const std::string& onlyFile) {
     const auto queries = bench::loadQueries(queriesFile);
-    Session tdm = Session::open(iniOf(programFolder));
+    Session session = Session::open(iniOf(programFolder));
     std::set<std::string> seen;
     for (const auto& q : queries) {
         if ((!onlyFile.empty() && q.file != onlyFile) || !seen.insert(q.sql).second)
             continue;
-        auto statement = tdm.connection().prepare(q.sql);
-        auto tx = tdm.connection().begin(db::TransactionMode::ReadOnly);
+        auto statement = session.connection().prepare(q.sql);
+        auto tx = session.connection().begin(db::TransactionMode::ReadOnly);
         const auto start = Clock::now();
         auto rows = statement.query(tx, q.params);
         std::size_t count = 0;

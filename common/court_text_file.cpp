@@ -1,5 +1,6 @@
 #include "common/court_text_file.h"
 
+#include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "common/file_routines.h"
@@ -16,31 +17,46 @@
 namespace tcerj {
 namespace {
 
-std::FILE* createFile(const std::filesystem::path& path) {
+std::FILE* streamOf(int fd) {
 #ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
+    return _fdopen(fd, "wb");
 #else
-    return std::fopen(path.c_str(), "wb");
+    return fdopen(fd, "wb");
 #endif
 }
 
-bool syncToDisk(std::FILE* file) {
+int descriptorOf(std::FILE* file) {
 #ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
+    return _fileno(file);
 #else
-    return fsync(fileno(file)) == 0;
+    return fileno(file);
+#endif
+}
+
+void closeDescriptor(int fd) {
+#ifdef _WIN32
+    _close(fd);
+#else
+    close(fd);
 #endif
 }
 
 } // namespace
 
-CourtTextFile::CourtTextFile(std::filesystem::path target)
-    : target_(std::move(target)), temporary_(target_) {
-    temporary_ += ".tmp";
+CourtTextFile::CourtTextFile(std::filesystem::path target) : target_(std::move(target)) {
+    std::error_code error;
+    const int fd = createReplacementFile(target_, temporary_, error);
+    if (fd < 0)
+        fail("criar", error.value());
     errno = 0;
-    file_ = createFile(temporary_);
-    if (file_ == nullptr)
-        fail("criar", errno);
+    file_ = streamOf(fd);
+    if (file_ == nullptr) {
+        const int streamError = errno;
+        closeDescriptor(fd);
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+        fail("criar", streamError);
+    }
 }
 
 CourtTextFile::~CourtTextFile() {
@@ -69,19 +85,16 @@ void CourtTextFile::commit() {
     if (file_ == nullptr)
         fail("gravar", EBADF);
     errno = 0;
-    if (std::fflush(file_) != 0 || !syncToDisk(file_))
+    if (std::fflush(file_) != 0)
         fail("gravar", errno);
+    if (const auto ec = syncReplacementFile(descriptorOf(file_), target_))
+        fail("gravar", ec.value());
     std::FILE* file = file_;
     file_ = nullptr;
     errno = 0;
-    if (std::fclose(file) != 0) {
-        const int error = errno;
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-        fail("gravar", error);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
+    const bool closed = std::fclose(file) == 0;
+    const std::error_code ec = closed ? moveOverTarget(temporary_, target_)
+                                      : std::error_code(errno, std::generic_category());
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary_, ignored);

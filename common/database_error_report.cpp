@@ -1,6 +1,8 @@
 #include "common/database_error_report.h"
 
+#include "common/ascii.h"
 #include "common/error_translation_text.h"
+#include "common/text_filters.h"
 
 #include <initializer_list>
 
@@ -8,7 +10,6 @@ namespace tcerj {
 namespace {
 
 using errtext::contains;
-using errtext::upperAscii;
 
 std::string concat(std::initializer_list<std::string_view> parts) {
     std::string out;
@@ -26,7 +27,7 @@ UserMessage warningBox(std::string text) {
 }
 
 bool isNo(const std::optional<std::string>& value) {
-    return value && errtext::trim(*value) == "N";
+    return value && trimmed(*value, errtext::kMessageBlanks) == "N";
 }
 
 // The unique-key violation on payment-discount details only needs explaining when the
@@ -130,7 +131,7 @@ DatabaseErrorReportResult databaseErrorReport(std::string_view message, SideQuer
     if (contains(upper, "OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!") ||
         contains(upper, "FALHA CATASTRóFICA")) {
         if (const auto lock = readLock(side)) {
-            if (errtext::trim(lock->locked) == "S")
+            if (trimmed(lock->locked, errtext::kMessageBlanks) == "S")
                 result.messages.push_back(errorBox(
                     concat({"Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
                             "manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo "

@@ -1,6 +1,8 @@
 #include "common/error_translation.h"
 
+#include "common/ascii.h"
 #include "common/error_translation_text.h"
+#include "common/text_filters.h"
 
 #include <initializer_list>
 
@@ -8,8 +10,6 @@ namespace tcerj {
 namespace {
 
 using errtext::contains;
-using errtext::trim;
-using errtext::upperAscii;
 
 constexpr std::string_view kAttention = "Atenção";
 constexpr std::string_view kStructureTitle = "ERRO DE ESTRUTURA";
@@ -116,14 +116,14 @@ std::optional<std::string> rangeMessage(std::string_view message) {
     if (to == std::string_view::npos)
         return std::nullopt;
 
-    const auto value = trim(message.substr(0, phrase));
-    auto fieldName = trim(*field);
+    const auto value = trimmed(message.substr(0, phrase), errtext::kMessageBlanks);
+    auto fieldName = trimmed(*field, errtext::kMessageBlanks);
     if (fieldName == "PercConsumo")
         fieldName = "Percentual de Consumo";
     else if (fieldName == "PercPerda")
         fieldName = "Percentual da Perda";
-    const auto minimum = trim(message.substr(minStart, to - minStart));
-    const auto maximum = trim(message.substr(to + kRangeTo.size()));
+    const auto minimum = trimmed(message.substr(minStart, to - minStart), errtext::kMessageBlanks);
+    const auto maximum = trimmed(message.substr(to + kRangeTo.size()), errtext::kMessageBlanks);
     return concat({"O Valor Informado de: <", value, "%> é Inválido!!  O Valor do Campo  <",
                    fieldName, ">  deve estar entre  <", minimum, ">  e  <", maximum, "%>"});
 }

@@ -1,5 +1,7 @@
 #include "common/error_translation_text.h"
 
+#include "common/ascii.h"
+
 namespace tcerj::errtext {
 namespace {
 
@@ -16,23 +18,6 @@ bool isBlank(char c) {
 }
 
 } // namespace
-
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (isBlank(text.front()) || isLineBreak(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && (isBlank(text.back()) || isLineBreak(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -96,7 +81,7 @@ std::string_view nameAfterKeyword(std::string_view text, std::size_t keywordEnd)
     std::size_t end = start;
     while (end < text.size() && !isLineBreak(text[end]))
         ++end;
-    return trim(text.substr(start, end - start));
+    return trimmed(text.substr(start, end - start), kMessageBlanks);
 }
 
 } // namespace tcerj::errtext

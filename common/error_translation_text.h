@@ -11,10 +11,8 @@
 
 namespace tcerj::errtext {
 
-// Upper-cases a-z only; every other byte (accented letters included) stays as written.
-std::string upperAscii(std::string_view text);
-
-std::string_view trim(std::string_view text);
+// Blanks around the parts of a message: spaces, tabs, form and line feeds, carriage returns.
+inline constexpr std::string_view kMessageBlanks = " \t\f\v\r\n";
 
 bool contains(std::string_view text, std::string_view part);
 

@@ -1,6 +1,5 @@
-// Whole-file reads and crash-safe writes. A save goes to a temporary file in the same
-// folder and is renamed over the target only when complete, so a failed save leaves the
-// old file as it was.
+// Whole-file reads and crash-safe writes (see AtomicFile): a failed save leaves the old
+// file as it was.
 #pragma once
 
 #include <filesystem>

@@ -1,30 +1,16 @@
 #include "common/ini_file.h"
 
+#include "common/ascii.h"
+#include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/utf8.h"
+#include "common/utf8_path.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 #include <system_error>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace tcerj {
 namespace fs = std::filesystem;
@@ -34,41 +20,8 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t\r\v\f";
 
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-char foldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
-}
-
-std::string folded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = foldAscii(c);
-    return out;
-}
-
-std::string displayName(const fs::path& path) {
-    const auto u8 = path.u8string();
-    return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
-}
-
 std::string quoted(const fs::path& path) {
-    return "\"" + displayName(path) + "\"";
+    return "\"" + pathToUtf8(path) + "\"";
 }
 
 bool hasLineBreak(std::string_view s) {
@@ -96,97 +49,15 @@ std::optional<std::string> readFile(const fs::path& path) {
     return bytes;
 }
 
-std::string tempSuffix() {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    return ".tmp" + std::to_string(seed % 1000000u) + "_" + std::to_string(counter++);
-}
-
 UserError saveError(const fs::path& path) {
     return UserError("Não foi possível gravar o arquivo de configuração " + quoted(path) +
                      "; o arquivo anterior foi mantido.");
 }
 
-#ifdef _WIN32
-
 void replaceFile(const fs::path& target, std::string_view bytes) {
-    fs::path tmp;
-    std::ofstream out;
-    for (int attempt = 0; attempt < 100 && !out.is_open(); ++attempt) {
-        tmp = target;
-        tmp += fs::path(tempSuffix());
-        std::error_code ec;
-        if (!fs::exists(tmp, ec))
-            out.open(tmp, std::ios::binary);
-    }
-    if (!out.is_open())
+    if (replaceFileContents(target, bytes))
         throw saveError(target);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    const bool written = static_cast<bool>(out);
-    out.close();
-    if (!written || !out ||
-        !MoveFileExW(tmp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        throw saveError(target);
-    }
 }
-
-#else
-
-void replaceFile(const fs::path& target, std::string_view bytes) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    fs::path tmp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = target;
-        tmp += tempSuffix();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        throw saveError(target);
-
-    // The new file takes the place of the old one, so it takes its mode and owner too.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        if (::fchmod(fd, old.st_mode & 07777) != 0) {
-            // The default mode is an acceptable fallback.
-        }
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Only the owner or root may hand a file over; keep ours.
-        }
-    }
-
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const auto n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        throw saveError(target);
-    }
-    // Makes the rename itself durable; a failure here loses nothing already written.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
-
-#endif
 
 } // namespace
 
@@ -218,7 +89,7 @@ IniFile IniFile::parse(std::string_view bytes, const std::filesystem::path& sour
         bytes.remove_prefix(kBom.size());
     }
     const auto fail = [&](std::size_t lineNo, const char* problem) {
-        throw IniSyntaxError(displayName(sourceName), lineNo, problem);
+        throw IniSyntaxError(pathToUtf8(sourceName), lineNo, problem);
     };
 
     bool inSection = false;
@@ -241,7 +112,7 @@ IniFile IniFile::parse(std::string_view bytes, const std::filesystem::path& sour
             pos = nl + 1;
         }
         const std::size_t lineNo = file.lines_.size() + 1;
-        const std::string_view t = trim(line.text);
+        const std::string_view t = trimmed(line.text, kBlanks);
         if (t.empty()) {
             line.kind = Kind::Blank;
         } else if (t.front() == ';' || t.front() == '#') {
@@ -250,10 +121,10 @@ IniFile IniFile::parse(std::string_view bytes, const std::filesystem::path& sour
             const auto close = t.find(']');
             if (close == std::string_view::npos)
                 fail(lineNo, "falta o \"]\" que fecha o nome da seção");
-            const auto name = trim(t.substr(1, close - 1));
+            const auto name = trimmed(t.substr(1, close - 1), kBlanks);
             if (name.empty())
                 fail(lineNo, "nome de seção vazio");
-            const auto rest = trim(t.substr(close + 1));
+            const auto rest = trimmed(t.substr(close + 1), kBlanks);
             if (!rest.empty() && rest.front() != ';' && rest.front() != '#')
                 fail(lineNo, "texto depois do \"]\" que fecha o nome da seção");
             line.kind = Kind::Section;
@@ -263,7 +134,7 @@ IniFile IniFile::parse(std::string_view bytes, const std::filesystem::path& sour
             const auto eq = line.text.find('=');
             if (eq == std::string::npos)
                 fail(lineNo, "a linha não é comentário, nome de seção nem chave=valor");
-            const auto name = trim(std::string_view(line.text).substr(0, eq));
+            const auto name = trimmed(std::string_view(line.text).substr(0, eq), kBlanks);
             if (name.empty())
                 fail(lineNo, "falta o nome da chave antes do \"=\"");
             if (!inSection)
@@ -289,9 +160,9 @@ std::string IniFile::encode(std::string_view text) const {
 }
 
 std::optional<std::size_t> IniFile::findSection(std::string_view section) const {
-    const auto wanted = trim(section);
+    const auto wanted = trimmed(section, kBlanks);
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Kind::Section && sameName(lines_[i].name, wanted))
+        if (lines_[i].kind == Kind::Section && equalsIgnoringCase(lines_[i].name, wanted))
             return i;
     return std::nullopt;
 }
@@ -304,10 +175,10 @@ std::size_t IniFile::sectionEnd(std::size_t header) const {
 }
 
 std::optional<std::size_t> IniFile::findKey(std::size_t header, std::string_view key) const {
-    const auto wanted = trim(key);
+    const auto wanted = trimmed(key, kBlanks);
     const auto end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (lines_[i].kind == Kind::Key && sameName(lines_[i].name, wanted))
+        if (lines_[i].kind == Kind::Key && equalsIgnoringCase(lines_[i].name, wanted))
             return i;
     return std::nullopt;
 }
@@ -320,7 +191,7 @@ std::optional<std::string> IniFile::find(std::string_view section, std::string_v
     if (!at)
         return std::nullopt;
     const Line& line = lines_[*at];
-    auto v = trim(std::string_view(line.text).substr(line.valueStart));
+    auto v = trimmed(std::string_view(line.text).substr(line.valueStart), kBlanks);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return decode(v);
@@ -342,7 +213,7 @@ std::vector<std::string> IniFile::sections() const {
     for (const Line& line : lines_) {
         if (line.kind != Kind::Section)
             continue;
-        auto key = folded(line.name);
+        auto key = lowerAscii(line.name);
         if (std::find(seen.begin(), seen.end(), key) != seen.end())
             continue;
         seen.push_back(std::move(key));
@@ -361,7 +232,7 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
     for (std::size_t i = *header + 1; i < end; ++i) {
         if (lines_[i].kind != Kind::Key)
             continue;
-        auto key = folded(lines_[i].name);
+        auto key = lowerAscii(lines_[i].name);
         if (std::find(seen.begin(), seen.end(), key) != seen.end())
             continue;
         seen.push_back(std::move(key));
@@ -389,8 +260,8 @@ void IniFile::insertLine(std::size_t at, Line line) {
 }
 
 void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
-    const auto s = trim(section);
-    const auto k = trim(key);
+    const auto s = trimmed(section, kBlanks);
+    const auto k = trimmed(key, kBlanks);
     if (s.empty() || s.find(']') != std::string_view::npos || hasLineBreak(s))
         throw std::invalid_argument("nome de seção inválido: " + std::string(section));
     if (k.empty() || k.find('=') != std::string_view::npos || hasLineBreak(k) || k.front() == '[' ||

@@ -17,7 +17,7 @@ bool isColumnName(std::string_view field) {
 
 } // namespace
 
-LikeCondition LikeFilter(std::string_view field, std::string_view value) {
+LikeCondition likeFilter(std::string_view field, std::string_view value) {
     if (!isColumnName(field))
         throw std::invalid_argument("nome de coluna inválido para pesquisa: " + std::string(field));
 

@@ -20,6 +20,6 @@ struct LikeCondition {
 
 // `field` is the caller's column name (letters, digits, '_' and '.'); anything else throws
 // std::invalid_argument. `value` is the typed text.
-LikeCondition LikeFilter(std::string_view field, std::string_view value);
+LikeCondition likeFilter(std::string_view field, std::string_view value);
 
 } // namespace tcerj

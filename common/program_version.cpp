@@ -16,7 +16,7 @@ constexpr unsigned kVersion[] = {(TCERJ_VERSION_MAJOR + 0), (TCERJ_VERSION_MINOR
 
 } // namespace
 
-std::string ProgramVersion() {
+std::string programVersion() {
     std::string version;
     for (unsigned part : kVersion) {
         if (!version.empty())
@@ -29,8 +29,8 @@ std::string ProgramVersion() {
 std::string programVersionLabel(std::string_view text) {
     const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
     if (blank)
-        return ProgramVersion();
-    return std::string(text) + " (" + ProgramVersion() + ")";
+        return programVersion();
+    return std::string(text) + " (" + programVersion() + ")";
 }
 
 } // namespace tcerj

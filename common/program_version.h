@@ -8,9 +8,9 @@
 namespace tcerj {
 
 // "major.minor.release.build", from the project version the build was made with.
-std::string ProgramVersion();
+std::string programVersion();
 
-// text + " (" + ProgramVersion() + ")", or just ProgramVersion() when the text is empty or
+// text + " (" + programVersion() + ")", or just programVersion() when the text is empty or
 // only spaces.
 std::string programVersionLabel(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "common/text_filters.h"
 
+#include "common/ascii.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -49,10 +50,6 @@ char32_t plainLetter(char32_t c) {
     return c;
 }
 
-char upperAsciiChar(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::string digitsOnly(std::string_view text) {
@@ -80,13 +77,7 @@ std::string removeAccents(std::string_view text) {
 }
 
 std::string trim(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isSpaceOrControl(text[begin]))
-        ++begin;
-    while (end > begin && isSpaceOrControl(text[end - 1]))
-        --end;
-    return std::string(text.substr(begin, end - begin));
+    return std::string(trimmedIf(text, isSpaceOrControl));
 }
 
 std::string cleanText(std::string_view text) {
@@ -106,7 +97,7 @@ std::string cleanText(std::string_view text) {
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), upperAsciiChar);
+    std::transform(out.begin(), out.end(), out.begin(), toUpperAscii);
     return out;
 }
 

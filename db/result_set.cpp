@@ -1,5 +1,6 @@
 #include "db/result_set.h"
 
+#include "common/ascii.h"
 #include "db/firebird/client.h"
 
 #include <algorithm>
@@ -207,14 +208,6 @@ const char* typeName(const Field& f) {
     }
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Exact column value as units and Firebird scale (power of ten).
 Decimal exactValue(const std::vector<unsigned char>& buffer, const Field& f) {
     Int128 units = 0;
@@ -264,25 +257,11 @@ const std::vector<Column>& ResultSet::columns() const {
 
 std::optional<std::size_t> ResultSet::findColumn(std::string_view name) const {
     const auto& cols = columns();
-    auto same = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'a' && x <= 'z')
-                x = static_cast<char>(x - 'a' + 'A');
-            if (y >= 'a' && y <= 'z')
-                y = static_cast<char>(y - 'a' + 'A');
-            if (x != y)
-                return false;
-        }
-        return true;
-    };
     for (std::size_t i = 0; i < cols.size(); ++i)
-        if (same(cols[i].alias, name))
+        if (equalsIgnoringCase(cols[i].alias, name))
             return i;
     for (std::size_t i = 0; i < cols.size(); ++i)
-        if (same(cols[i].name, name))
+        if (equalsIgnoringCase(cols[i].name, name))
             return i;
     return std::nullopt;
 }
@@ -341,10 +320,8 @@ std::optional<std::string> ResultSet::text(std::size_t column) const {
 
 std::optional<std::string> ResultSet::textTrimmed(std::size_t column) const {
     auto s = text(column);
-    if (s) {
-        const auto end = s->find_last_not_of(' ');
-        s->erase(end == std::string::npos ? 0 : end + 1);
-    }
+    if (s)
+        s->resize(trimmedRight(*s, " ").size());
     return s;
 }
 
@@ -364,7 +341,7 @@ std::optional<std::int64_t> ResultSet::integer(std::size_t column) const {
         return static_cast<std::int64_t>(whole.units());
     }
     const std::string s = *text(column);
-    const std::string_view t = trimBlanks(s);
+    const std::string_view t = trimmed(s, " \t");
     std::int64_t v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
@@ -383,7 +360,7 @@ std::optional<Decimal> ResultSet::decimal(std::size_t column) const {
         return exactValue(state_->buffer, f);
     if (isTextType(f.type)) {
         const std::string s = *text(column);
-        if (auto d = Decimal::parse(trimBlanks(s)))
+        if (auto d = Decimal::parse(trimmed(s, " \t")))
             return d;
         notA(c, s, "um número");
     }

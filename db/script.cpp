@@ -1,5 +1,6 @@
 #include "db/script.h"
 
+#include "common/ascii.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/result_set.h"
@@ -10,17 +11,15 @@
 namespace tcerj::db {
 namespace {
 
+constexpr std::string_view kSpaces = " \t\r\n\f";
+
 bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+    return kSpaces.find(c) != std::string_view::npos;
 }
 
 bool isWordChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '$';
-}
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The closing delimiter of a q'<x>...<x>' text.
@@ -71,7 +70,7 @@ std::vector<std::string> leadingWords(std::string_view sql, std::size_t count) {
             break;
         std::string word;
         while (pos < sql.size() && isWordChar(sql[pos]))
-            word.push_back(upper(sql[pos++]));
+            word.push_back(toUpperAscii(sql[pos++]));
         words.push_back(word);
     }
     return words;
@@ -89,12 +88,6 @@ std::string newTerminator(std::string_view sql) {
     while (pos < sql.size() && !isSpace(sql[pos]))
         term.push_back(sql[pos++]);
     return term;
-}
-
-std::string trimEnd(std::string_view s) {
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return std::string(s);
 }
 
 } // namespace
@@ -140,7 +133,8 @@ std::vector<ScriptStatement> splitScript(std::string_view s) {
         }
         if (s.substr(i, terminator.size()) == terminator) {
             const std::size_t ended = terminator.size();
-            const std::string sql = trimEnd(s.substr(*start, i - *start));
+            const std::string sql =
+                std::string(trimmedRight(s.substr(*start, i - *start), kSpaces));
             const auto words = leadingWords(sql, 2);
             if (words.size() == 2 && words[0] == "SET" && words[1] == "TERM") {
                 terminator = newTerminator(sql);
@@ -185,7 +179,7 @@ std::vector<ScriptStatement> splitScript(std::string_view s) {
     }
     if (start)
         scriptFailure("Instrução sem o terminador \"" + terminator + "\" no fim do script.",
-                      startLine, trimEnd(s.substr(*start)));
+                      startLine, std::string(trimmedRight(s.substr(*start), kSpaces)));
     return out;
 }
 

@@ -1,11 +1,12 @@
 #include "demo/installation.h"
 
+#include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/error.h"
+#include "common/utf8_path.h"
 #include "demo/parameter_files.h"
 #include "demo/pe_builder.h"
 
-#include <fstream>
 #include <system_error>
 
 namespace tcerj::demo {
@@ -41,7 +42,7 @@ std::vector<fs::path> installationFiles(const InstallationPaths& paths) {
 }
 
 std::string localIniText(const InstallationPaths& paths, int year) {
-    std::string root = paths.dataRoot.string();
+    std::string root = pathToUtf8(paths.dataRoot);
     if (root.empty() || root.back() != '/')
         root += '/';
     const std::string text = "[ZEPH]\r\nAno=" + std::to_string(year) +
@@ -53,24 +54,17 @@ std::string localIniText(const InstallationPaths& paths, int year) {
 namespace {
 
 void writeFileAtomically(const fs::path& file, const std::string& bytes) {
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw UserError("Não foi possível gravar o arquivo " + temp.string());
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec)
-        throw UserError("Não foi possível gravar o arquivo " + file.string() + ": " + ec.message());
+    if (const auto ec = replaceFileContents(file, bytes))
+        throw UserError("Não foi possível gravar o arquivo " + pathToUtf8(file) + ": " +
+                        ec.message());
 }
 
 void makeFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw UserError("Não foi possível criar a pasta " + folder.string() + ": " + ec.message());
+        throw UserError("Não foi possível criar a pasta " + pathToUtf8(folder) + ": " +
+                        ec.message());
 }
 
 } // namespace
@@ -83,13 +77,14 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
     for (const auto& file : installationFiles(paths))
         exists = exists || fs::exists(file, ec);
     if (exists && !replace)
-        throw UserError("Já existe uma instalação em " + paths.programFolder.string() +
+        throw UserError("Já existe uma instalação em " + pathToUtf8(paths.programFolder) +
                         ". Use --substituir para recriá-la.");
     makeFolder(paths.database.parent_path());
     makeFolder(paths.tabdef);
 
     // The new database is built beside the old one and replaces it only when complete.
-    const fs::path building = paths.database.string() + ".novo";
+    fs::path building = paths.database;
+    building += ".novo";
     fs::remove(building, ec);
     TrialDatabaseStats stats;
     try {
@@ -100,11 +95,11 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
     }
     fs::rename(building, paths.database, ec);
     if (ec)
-        throw UserError("Não foi possível substituir " + paths.database.string() + ": " +
+        throw UserError("Não foi possível substituir " + pathToUtf8(paths.database) + ": " +
                         ec.message());
 
     if (progress)
-        progress("Gravando " + paths.iniFile.string() + "...");
+        progress("Gravando " + pathToUtf8(paths.iniFile) + "...");
     writeFileAtomically(paths.iniFile, localIniText(paths, options.year));
     for (const auto& program : siblingPrograms()) {
         const auto image = buildVersionedPe(PeOptions{false, program.version, true});
@@ -112,7 +107,7 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
                             std::string(image.begin(), image.end()));
     }
     if (progress)
-        progress("Gravando as tabelas do TCE em " + paths.tabdef.string() + "...");
+        progress("Gravando as tabelas do TCE em " + pathToUtf8(paths.tabdef) + "...");
     writeParameterFiles(paths.tabdef, options);
     return stats;
 }

@@ -1,6 +1,7 @@
 #include "demo/trial_database.h"
 
 #include "common/error.h"
+#include "common/utf8_path.h"
 #include "db/error.h"
 #include "db/script.h"
 #include "demo/database_sink.h"
@@ -63,7 +64,7 @@ TrialDatabaseStats createTrialDatabase(const std::filesystem::path& file,
                                        const GeneratorOptions& options,
                                        const ProgressFn& progress) {
     if (progress)
-        progress("Criando o banco de dados " + file.string() + "...");
+        progress("Criando o banco de dados " + pathToUtf8(file) + "...");
     // Synchronous writes would make every one of the few hundred DDL commits wait for the
     // disk; the file is built under a temporary name and only renamed once complete.
     db::CreateOptions create;

@@ -29,16 +29,16 @@ int main(int argc, char** argv) {
     }
 
     ScreenDialogs dialogs;
-    std::optional<Session> tdm;
-    ErrorHandler handler(dialogs, {[&tdm] {
-                                       if (tdm)
-                                           tdm->reconnect();
+    std::optional<Session> opened;
+    ErrorHandler handler(dialogs, {[&opened] {
+                                       if (opened)
+                                           opened->reconnect();
                                    },
                                    [] { QCoreApplication::exit(1); }});
     ErrorHandler::install(&handler);
 
     try {
-        tdm.emplace(Session::open(ZephIni(resolveProgramFolder(folderOption))));
+        opened.emplace(Session::open(ZephIni(resolveProgramFolder(folderOption))));
     } catch (const DatabaseNotFound& e) {
         dialogs.show({DatabaseNotFound::kTitle, e.what(), MessageIcon::Error});
         return 1;
@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
         handler.handle(std::current_exception());
         return 1;
     }
-    for (const auto& note : tdm->openingNotes())
+    for (const auto& note : opened->openingNotes())
         dialogs.show({"Atenção", note, MessageIcon::Information});
 
     DesktopSession session;
-    session.tdm = &*tdm;
+    session.session = &*opened;
     session.dialogs = &dialogs;
     session.developerMode = design;
     MainWindow window(session);

@@ -1,5 +1,6 @@
 #include "params/datapacket.h"
 
+#include "common/ascii.h"
 #include "common/error.h"
 #include "params/datapacket_values.h"
 #include "params/xml_names.h"
@@ -9,25 +10,6 @@
 
 namespace tcerj {
 namespace {
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-// Field names are ASCII in practice; other bytes compare as they are.
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
-
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t");
-    return std::string(s.substr(first, last - first + 1));
-}
 
 FieldDef makeField(std::string name, FieldType type) {
     FieldDef f;
@@ -41,7 +23,8 @@ FieldDef makeField(std::string name, FieldType type) {
 bool FieldDef::isText() const {
     if (type == FieldType::String || type == FieldType::WideString)
         return true;
-    return type == FieldType::Blob && (sameName(subtype, "Text") || sameName(subtype, "WideText"));
+    return type == FieldType::Blob &&
+           (equalsIgnoringCase(subtype, "Text") || equalsIgnoringCase(subtype, "WideText"));
 }
 
 bool FieldDef::isBinary() const {
@@ -137,10 +120,10 @@ void DataPacket::addField(FieldDef field) {
 
 std::optional<std::size_t> DataPacket::findField(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameName(fields_[i].name, name))
+        if (equalsIgnoringCase(fields_[i].name, name))
             return i;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (!fields_[i].displayName.empty() && sameName(fields_[i].displayName, name))
+        if (!fields_[i].displayName.empty() && equalsIgnoringCase(fields_[i].displayName, name))
             return i;
     return std::nullopt;
 }
@@ -158,7 +141,7 @@ std::vector<std::size_t> DataPacket::fieldList(std::string_view names) const {
         auto end = names.find(';', start);
         if (end == std::string_view::npos)
             end = names.size();
-        const auto name = trimmed(names.substr(start, end - start));
+        const auto name = std::string(trimmed(names.substr(start, end - start), " \t"));
         if (!name.empty())
             out.push_back(fieldIndex(name));
         start = end + 1;

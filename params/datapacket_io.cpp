@@ -2,19 +2,12 @@
 
 #include "common/error.h"
 #include "common/file_io.h"
+#include "common/utf8_path.h"
 #include "params/datapacket_binary.h"
 #include "params/datapacket_xml.h"
 #include "params/packet_format_error.h"
 
 namespace tcerj {
-namespace {
-
-std::string pathText(const std::filesystem::path& path) {
-    const auto u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-}
-
-} // namespace
 
 DataPacket loadDataPacket(std::string_view bytes, std::string_view sourceName) {
     const auto prefix = "O arquivo \"" + std::string(sourceName) + "\" ";
@@ -28,7 +21,7 @@ DataPacket loadDataPacket(std::string_view bytes, std::string_view sourceName) {
 }
 
 DataPacket loadDataPacketFile(const std::filesystem::path& path) {
-    return loadDataPacket(readFileBytes(path), pathText(path));
+    return loadDataPacket(readFileBytes(path), pathToUtf8(path));
 }
 
 void saveDataPacketFile(const DataPacket& packet, const std::filesystem::path& path) {

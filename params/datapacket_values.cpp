@@ -1,5 +1,6 @@
 #include "params/datapacket_values.h"
 
+#include "common/ascii.h"
 #include "common/utf8.h"
 #include "params/base64.h"
 
@@ -39,17 +40,6 @@ constexpr std::array<TypeName, 18> kTypeNames = {{
     {FieldType::Blob, "bin.hex"},
 }};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 struct IntRange {
     std::int64_t min;
     std::int64_t max;
@@ -76,6 +66,14 @@ std::optional<IntRange> intRange(FieldType type) {
     default:
         return std::nullopt;
     }
+}
+
+// The integer as a value of an integer field type; none when absent or out of its range.
+std::optional<Value> integerValueOf(FieldType type, std::optional<std::int64_t> v) {
+    const auto range = intRange(type);
+    if (!v || !range || *v < range->min || *v > range->max)
+        return std::nullopt;
+    return Value(*v);
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
@@ -327,11 +325,7 @@ std::optional<Value> parseXmlValue(const FieldDef& field, std::string_view text)
     case FieldType::UInt8:
     case FieldType::UInt16:
     case FieldType::UInt32: {
-        const auto v = parseInteger(text);
-        const auto range = intRange(field.type);
-        if (!v || *v < range->min || *v > range->max)
-            return std::nullopt;
-        return Value(*v);
+        return integerValueOf(field.type, parseInteger(text));
     }
     case FieldType::Boolean: {
         bool b = false;
@@ -435,11 +429,7 @@ std::optional<Value> convertToField(const FieldDef& field, const Value& value) {
     case FieldType::UInt8:
     case FieldType::UInt16:
     case FieldType::UInt32: {
-        const auto v = integralValue(value);
-        const auto range = intRange(field.type);
-        if (!v || *v < range->min || *v > range->max)
-            return std::nullopt;
-        return Value(*v);
+        return integerValueOf(field.type, integralValue(value));
     }
     case FieldType::Boolean:
         if (std::holds_alternative<bool>(value))

@@ -1,5 +1,6 @@
 #include "params/datapacket_xml.h"
 
+#include "common/ascii.h"
 #include "common/cp1252.h"
 #include "common/utf8.h"
 #include "params/change_log.h"
@@ -15,17 +16,6 @@ namespace tcerj {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = asciiLower(c);
-    return out;
-}
 
 // The encoding named in the XML declaration, lower case; empty when none is declared.
 std::string declaredEncoding(std::string_view bytes) {
@@ -55,7 +45,7 @@ std::string declaredEncoding(std::string_view bytes) {
     const auto close = decl.find(quote, pos);
     if (close == std::string_view::npos)
         return {};
-    return lowered(decl.substr(pos, close - pos));
+    return lowerAscii(decl.substr(pos, close - pos));
 }
 
 std::string latin1ToUtf8(std::string_view bytes) {
@@ -126,7 +116,7 @@ std::optional<int> attributeNumber(const pugi::xml_attribute& a) {
 }
 
 bool isTrue(const pugi::xml_attribute& a) {
-    return lowered(a.value()) == "true";
+    return lowerAscii(a.value()) == "true";
 }
 
 // Character references can spell what UTF-8 cannot hold (a lone surrogate).
@@ -161,7 +151,7 @@ FieldDef fieldOf(const pugi::xml_node& node, std::string& rowAttribute) {
             f.displayName = a.value();
         } else if (name == "fieldtype") {
             hasType = true;
-            if (lowered(a.value()) == "nested")
+            if (lowerAscii(a.value()) == "nested")
                 throw PacketFormatError("o campo \"" + f.name +
                                         "\" é uma tabela aninhada, o que não é suportado");
             const auto type = fieldTypeFromXmlName(a.value());

@@ -1,5 +1,6 @@
 #include "params/packet_listing.h"
 
+#include "common/ascii.h"
 #include "common/utf8.h"
 #include "params/datapacket_values.h"
 
@@ -24,11 +25,6 @@ void pad(std::string& line, const std::string& text, std::size_t width, bool rig
     const std::size_t len = utf8::length(text);
     const std::string fill(width > len ? width - len : 0, ' ');
     line += right ? fill + text : text + fill;
-}
-
-void trimRight(std::string& line) {
-    const auto end = line.find_last_not_of(' ');
-    line.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 std::string csvField(const std::string& text) {
@@ -65,7 +61,7 @@ std::string alignedListing(const DataPacket& packet) {
                 line += "  ";
             pad(line, values[f], widths[f], fields[f].isNumeric());
         }
-        trimRight(line);
+        line.resize(trimmedRight(line, " ").size());
         out += line + "\n";
     };
     std::vector<std::string> header;

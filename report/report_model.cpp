@@ -1,29 +1,16 @@
 #include "report/report_model.h"
 
+#include "common/ascii.h"
+
 #include <stdexcept>
 
 namespace tcerj::report {
-
-namespace {
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 Table::Table(std::vector<std::string> fields) : fields_(std::move(fields)) {}
 
 int Table::fieldIndex(const std::string& name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameName(fields_[i], name))
+        if (equalsIgnoringCase(fields_[i], name))
             return static_cast<int>(i);
     return -1;
 }

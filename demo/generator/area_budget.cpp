@@ -1,20 +1,14 @@
 // Multi-year plan and the year's budget: organs, units, programmes, actions, expense items,
 // sources, allocations (DESDIS) and their alterations by decree.
 #include "demo/generator/areas.h"
+#include "demo/generator/padding.h"
 #include "demo/generator/table_writer.h"
 
 #include <array>
-#include <cstdio>
 
 namespace tcerj::demo {
 
 namespace {
-
-std::string pad(int value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    return buf;
-}
 
 struct ExpenseItem {
     const char* catec;
@@ -79,7 +73,7 @@ void plan(Context& ctx) {
     {
         TableWriter t(ctx.sink, "TABPROGRAMA", {"PROGRAMA", "NOME", "OBJETIVO"});
         for (int p = 1; p <= ctx.sizes.programmes; ++p) {
-            const std::string code = pad(p, 4);
+            const std::string code = zeroPad(p, 4);
             ctx.programmes.push_back(code);
             const std::string name = kProgrammeNames[static_cast<std::size_t>(p - 1) % 8];
             t.row({code, ctx.text(name + (p > 8 ? " " + std::to_string(p) : ""), 100),
@@ -122,14 +116,14 @@ void structure(Context& ctx) {
         const int organs = e.code == 2 ? 1 : ctx.sizes.organsPerEntity;
         for (int o = 1; o <= organs; ++o) {
             const std::string poder = e.code == 2 ? "01" : "02";
-            const std::string orgao = pad(e.code == 3 ? 20 + o : o, 2);
+            const std::string orgao = zeroPad(e.code == 3 ? 20 + o : o, 2);
             org.row({poder, orgao,
                      ctx.text(e.code == 2 ? std::string("CÂMARA MUNICIPAL")
                                           : "SECRETARIA MUNICIPAL " + std::to_string(o),
                               60)});
             const int units = e.code == 2 ? 1 : ctx.sizes.unitsPerOrgan;
             for (int u = 1; u <= units; ++u) {
-                BudgetUnit bu{e.code, poder, orgao, pad(u, 2), poder + orgao + pad(u, 2)};
+                BudgetUnit bu{e.code, poder, orgao, zeroPad(u, 2), poder + orgao + zeroPad(u, 2)};
                 ctx.units.push_back(bu);
                 // some units have their own court code, the others fall back to the unit code
                 Value court =
@@ -207,8 +201,8 @@ void allocations(Context& ctx) {
             a.available = dotac;
             const auto& src = sourceOf(a.source);
             const std::string funcao =
-                u.entity == 3 ? "10" : pad(static_cast<int>(ctx.between(1, 28)), 2);
-            const std::string subfuncao = pad(static_cast<int>(ctx.between(100, 999)), 3);
+                u.entity == 3 ? "10" : zeroPad(static_cast<int>(ctx.between(1, 28)), 2);
+            const std::string subfuncao = zeroPad(static_cast<int>(ctx.between(100, 999)), 3);
             t.row({std::int64_t{a.ficha},
                    std::int64_t{a.entity},
                    a.catec,
@@ -313,13 +307,13 @@ void alterations(Context& ctx) {
     for (int d = 1; d <= ctx.sizes.decrees; ++d) {
         const int month = 1 + (d * 11) / (ctx.sizes.decrees + 1);
         const Date when = ctx.randomDateInMonth(month);
-        const std::string number = pad(d, 3) + "/" + std::to_string(y);
+        const std::string number = zeroPad(d, 3) + "/" + std::to_string(y);
         const Date published = Date::fromSerial(when.serial() + ctx.between(0, 3));
         dec.row({number, when,
                  TextBlob{ctx.text("Abre crédito adicional suplementar no orçamento vigente.\r\n"
                                    "Art. 1º Fica aberto crédito de R$ conforme anexo.",
                                    500)},
-                 std::string("LEI 1.") + pad(static_cast<int>(ctx.between(100, 999)), 3) + "/" +
+                 std::string("LEI 1.") + zeroPad(static_cast<int>(ctx.between(100, 999)), 3) + "/" +
                      std::to_string(y - 1),
                  published});
         // a supplementary credit covered by a reduction of the same amount
@@ -339,7 +333,7 @@ void alterations(Context& ctx) {
     for (auto* a : budget) {
         if (!a->available.isZero())
             continue;
-        const std::string number = pad(++n, 3) + "/" + std::to_string(y);
+        const std::string number = zeroPad(++n, 3) + "/" + std::to_string(y);
         const Date when = ctx.randomDateInMonth(static_cast<int>(ctx.between(1, 6)));
         dec.row({number, when, TextBlob{ctx.text("Abre crédito especial.", 500)},
                  std::string("LEI 2.001/") + std::to_string(y), when});

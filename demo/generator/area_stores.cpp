@@ -4,21 +4,15 @@
 // the running average price.
 #include "demo/generator/areas.h"
 #include "demo/generator/chart_data.h"
+#include "demo/generator/padding.h"
 #include "demo/generator/table_writer.h"
 
 #include <array>
-#include <cstdio>
 #include <map>
 
 namespace tcerj::demo {
 
 namespace {
-
-std::string pad(int value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    return buf;
-}
 
 struct Group {
     const char* code;
@@ -55,7 +49,7 @@ void generateStores(Context& ctx) {
             if (e.code == 2)
                 continue; // the council keeps no stores
             for (int k = 1; k <= (e.code == 1 ? 2 : 1); ++k) {
-                const std::string code = pad(e.code * 1000 + k, 9);
+                const std::string code = zeroPad(e.code * 1000 + k, 9);
                 units.push_back(code);
                 d.row({code,
                        ctx.text(k == 1 ? "ALMOXARIFADO CENTRAL" : "ALMOXARIFADO DA SAÚDE", 60),
@@ -76,8 +70,8 @@ void generateStores(Context& ctx) {
         for (int i = 0; i < ctx.sizes.products; ++i) {
             const auto& gr = kGroups[static_cast<std::size_t>(i) % kGroups.size()];
             const int index = i / static_cast<int>(kGroups.size());
-            const std::string sub = std::string(gr.code) + "." + pad(index / 999 + 1, 3);
-            const std::string code = sub + "." + pad(index % 999 + 1, 3);
+            const std::string sub = std::string(gr.code) + "." + zeroPad(index / 999 + 1, 3);
+            const std::string code = sub + "." + zeroPad(index % 999 + 1, 3);
             groupNames[gr.code] = gr.name;
             groupNames[sub] = std::string(gr.name) + " - SUBGRUPO " + sub.substr(4);
             products.push_back(code);

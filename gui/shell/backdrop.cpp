@@ -69,7 +69,7 @@ void Backdrop::runDialog() {
     done(result);
 }
 
-int ShowOverBackdrop(QDialog* dialog) {
+int showOverBackdrop(QDialog* dialog) {
     const int level = BackdropLevels::acquire();
     if (level < 0)
         return 0;

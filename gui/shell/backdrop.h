@@ -37,6 +37,6 @@ private:
 
 // Shows the dialog modally over the next free backdrop and answers its result; 0 without
 // showing anything when five backdrops are already up. The caller keeps the dialog.
-int ShowOverBackdrop(QDialog* dialog);
+int showOverBackdrop(QDialog* dialog);
 
 } // namespace tcerj::gui

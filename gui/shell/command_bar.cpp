@@ -18,7 +18,7 @@ CommandBar::CommandBar(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayo
     auto* maker = new QLabel(QStringLiteral("<b>Quorvane</b><br>Sistemas para a Administração "
                                             "Pública"),
                              this);
-    maker->setObjectName(QStringLiteral("LblFabricante"));
+    maker->setObjectName(QStringLiteral("CommandBarMaker"));
     maker->setAlignment(Qt::AlignCenter);
     layout_->addWidget(maker);
     setMinimumWidth(220);

@@ -10,7 +10,7 @@
 namespace tcerj::gui {
 
 struct DesktopSession {
-    Session* tdm = nullptr;
+    Session* session = nullptr;
     DesktopDialogs* dialogs = nullptr;
     bool developerMode = false; // started with "design"
     // Where the suite's per-user settings (MULT, EMPRESA) are looked up.

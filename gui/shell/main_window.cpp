@@ -28,7 +28,7 @@ namespace tcerj::gui {
 
 MainWindow::MainWindow(DesktopSession& session, QWidget* parent)
     : QMainWindow(parent), session_(session) {
-    setObjectName(QStringLiteral("TFrmPrincipalRJ"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("TCE-RJ [versão 2015]"));
     auto* central = new QWidget(this);
     auto* outer = new QHBoxLayout(central);
@@ -62,27 +62,27 @@ void MainWindow::buildHeader(QVBoxLayout* layout) {
     palette.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(palette);
     entity_ = new QLabel(QStringLiteral("..."), header);
-    entity_->setObjectName(QStringLiteral("LBLENTIDADE"));
+    entity_->setObjectName(QStringLiteral("EntityName"));
     year1_ = new QLabel(header);
-    year1_->setObjectName(QStringLiteral("LabANO1"));
+    year1_->setObjectName(QStringLiteral("Year"));
     year2_ = new QLabel(header);
-    year2_->setObjectName(QStringLiteral("LabANO2"));
+    year2_->setObjectName(QStringLiteral("YearShadow"));
     QFont big = entity_->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
     for (QLabel* l : {entity_, year1_, year2_})
         l->setFont(big);
     year2_->hide(); // the second label is the first one's shadow in the suite's look
-    auto* btnSair = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                    QStringLiteral("Sair"), header);
-    btnSair->setObjectName(QStringLiteral("BtnSair"));
-    connect(btnSair, &QPushButton::clicked, this, [this] { sair(); });
+    auto* quitButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                       QStringLiteral("Sair"), header);
+    quitButton->setObjectName(QStringLiteral("Quit"));
+    connect(quitButton, &QPushButton::clicked, this, [this] { quit(); });
     auto* row = new QHBoxLayout(header);
     row->addWidget(entity_);
     row->addWidget(year1_);
     row->addWidget(year2_);
     row->addStretch();
-    row->addWidget(btnSair);
+    row->addWidget(quitButton);
     layout->addWidget(header);
 }
 
@@ -137,8 +137,8 @@ void MainWindow::buildStatusBar() {
     fiscalYear_ = pane("Exercicio", 90);
     date_ = pane("Data", 220);
     time_ = pane("Hora", 70);
-    versao_ = pane("Versao", 110);
-    cliente_ = pane("Cliente", 0, 1);
+    version_ = pane("Versao", 110);
+    client_ = pane("Cliente", 0, 1);
     auto* maker = new QLabel(QStringLiteral("Quorvane"), this);
     maker->setObjectName(QStringLiteral("Fabricante"));
     maker->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -163,13 +163,13 @@ void MainWindow::tick() {
 
 void MainWindow::fillTexts() {
     const MainWindowTexts t =
-        mainWindowTexts(*session_.tdm, readSuiteEntitySettings(session_.environment));
+        mainWindowTexts(*session_.session, readSuiteEntitySettings(session_.environment));
     entity_->setText(qs(t.entity));
     year1_->setText(qs(t.year));
     year2_->setText(qs(t.year));
-    fiscalYear_->setText(qs(t.exercicio));
-    versao_->setText(qs(t.versao));
-    cliente_->setText(qs(t.cliente));
+    fiscalYear_->setText(qs(t.fiscalYear));
+    version_->setText(qs(t.version));
+    client_->setText(qs(t.client));
     setWindowTitle(qs(t.title));
 }
 
@@ -186,7 +186,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::runStartupChecks() {
     guarded([this] {
         const StartupReport report =
-            tcerj::runStartupChecks(*session_.tdm, session_.tdm->ini().programFolder());
+            tcerj::runStartupChecks(*session_.session, session_.session->ini().programFolder());
         for (const auto& check : report.checks)
             for (const auto& message : check.messages)
                 session_.dialogs->show(message);
@@ -213,7 +213,7 @@ bool MainWindow::showChild(QWidget* child) {
 }
 
 void MainWindow::openGeneration() {
-    auto* form = new GenerationForm(*session_.tdm, *session_.dialogs, session_.generation,
+    auto* form = new GenerationForm(*session_.session, *session_.dialogs, session_.generation,
                                     session_.developerMode);
     form->onCloseRequested = [form] { form->close(); };
     if (!showChild(form))
@@ -221,16 +221,16 @@ void MainWindow::openGeneration() {
 }
 
 void MainWindow::openTextEditorPath() {
-    GenerationFormController controller(*session_.tdm, session_.developerMode);
+    GenerationFormController controller(*session_.session, session_.developerMode);
     TextEditorPathDialog dialog(
         *session_.dialogs,
         {[&controller] { return controller.editorPath(); },
          [&controller](const std::string& path) { controller.saveEditorPath(path); }},
         this);
-    ShowOverBackdrop(&dialog);
+    showOverBackdrop(&dialog);
 }
 
-void MainWindow::sair() {
+void MainWindow::quit() {
     if (child_ && child_->isVisible()) {
         child_->close();
         return;

@@ -1,4 +1,4 @@
-// TFrmPrincipalRJ: the maximised frame with the command bar on the left, the header with
+// The main window: the maximised frame with the command bar on the left, the header with
 // the entity and the fiscal year, one child window at a time and the status bar. Showing
 // it fills its texts and runs the start-up checks; a failing check closes it, which ends
 // the program.
@@ -35,14 +35,14 @@ public:
     // The commands, callable by tests.
     void openGeneration();     // "Gerar Arquivos"
     void openTextEditorPath(); // "Caminho do Editor de Texto"
-    void sair();               // "Sair"
+    void quit();               // "Sair"
     void runStartupChecks();
     // Whether showing the window runs the start-up checks (on by default).
     void setStartupChecksOnShow(bool on) { checksOnShow_ = on; }
     bool startupFailed() const { return startupFailed_; }
 
     QLabel* entityLabel() const { return entity_; }
-    QLabel* clienteLabel() const { return cliente_; }
+    QLabel* clientLabel() const { return client_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,8 +67,8 @@ private:
     QLabel* fiscalYear_ = nullptr;
     QLabel* date_ = nullptr;
     QLabel* time_ = nullptr;
-    QLabel* versao_ = nullptr;
-    QLabel* cliente_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* client_ = nullptr;
     QTimer* clock_ = nullptr;
     QString scrollText_;
     int scrollOffset_ = 0;

@@ -10,14 +10,14 @@ namespace tcerj::gui {
 MainWindowTexts mainWindowTexts(Session& session, const SuiteEntitySettings& suite) {
     MainWindowTexts t;
     const std::string& year = session.fiscalYear();
-    t.title = "Tribunal de Contas do Estado do Rio de Janeiro - Versão: " + ProgramVersion() +
+    t.title = "Tribunal de Contas do Estado do Rio de Janeiro - Versão: " + programVersion() +
               " - SIGFIS VERSÃO " + year;
     t.year = "- " + year + " ";
-    t.exercicio = "EXERC:" + year;
-    t.versao = "VRS: " + ProgramVersion();
+    t.fiscalYear = "EXERC:" + year;
+    t.version = "VRS: " + programVersion();
     {
         auto rows = session.connection().query("SELECT CLNT1 FROM CADCLI");
-        t.cliente = rows.next() ? rows.textTrimmed(0).value_or("") : "";
+        t.client = rows.next() ? rows.textTrimmed(0).value_or("") : "";
     }
     t.entity = "...";
     if (!suite.severalEntities()) {

@@ -9,12 +9,12 @@
 namespace tcerj::gui {
 
 struct MainWindowTexts {
-    std::string title;     // "Tribunal de Contas do Estado do Rio de Janeiro - Versão: ..."
-    std::string entity;    // "1. NAME", "" when the entity is unknown, "..." with several
-    std::string year;      // "- 2018 "
-    std::string exercicio; // "EXERC:2018"
-    std::string versao;    // "VRS: 1.0.0.1"
-    std::string cliente;   // CLNT1 of CADCLI
+    std::string title;      // "Tribunal de Contas do Estado do Rio de Janeiro - Versão: ..."
+    std::string entity;     // "1. NAME", "" when the entity is unknown, "..." with several
+    std::string year;       // "- 2018 "
+    std::string fiscalYear; // "EXERC:2018"
+    std::string version;    // "VRS: 1.0.0.1"
+    std::string client;     // CLNT1 of CADCLI
 };
 
 MainWindowTexts mainWindowTexts(Session& session, const SuiteEntitySettings& suite);

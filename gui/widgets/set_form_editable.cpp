@@ -41,7 +41,7 @@ bool isConfirmOrCancel(const QWidget* w) {
 
 } // namespace
 
-void SetFormEditable(QWidget* form, bool editable, QWidget* commands) {
+void setFormEditable(QWidget* form, bool editable, QWidget* commands) {
     if (form == nullptr)
         return;
     const auto children = form->findChildren<QWidget*>();

@@ -16,6 +16,6 @@ inline constexpr int kTagKeepEnabledWhileEditing = 66;
 inline constexpr int kTagKeepWhenReadOnly = 99;
 
 // commands: the main window's command bar, or nullptr when the form is not its child.
-void SetFormEditable(QWidget* form, bool editable, QWidget* commands = nullptr);
+void setFormEditable(QWidget* form, bool editable, QWidget* commands = nullptr);
 
 } // namespace tcerj::gui

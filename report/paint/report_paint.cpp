@@ -1,5 +1,6 @@
 #include "report/paint/report_paint.h"
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/utf8_path.h"
 
@@ -96,15 +97,14 @@ int printReport(const Report& report, const Table& table, QPagedPaintDevice& dev
 
 void writeReportPdf(const std::filesystem::path& file, const Report& report, const Table& table) {
     const std::string shown = pathToUtf8(file);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
     auto failed = [&](const std::string& why) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
         return UserError("Não foi possível gravar o arquivo PDF \"" + shown + "\": " + why);
     };
+    AtomicFile pdf(file);
+    if (pdf.error())
+        throw failed("a pasta não existe ou não aceita gravação.");
     {
-        QPdfWriter writer(QString::fromStdString(pathToUtf8(temporary)));
+        QPdfWriter writer(QString::fromStdString(pathToUtf8(pdf.temporaryPath())));
         writer.setTitle(QString::fromStdString(report.title));
         writer.setCreator(QStringLiteral("TCERJ - SIGFIS"));
         writer.setResolution(600);
@@ -112,18 +112,13 @@ void writeReportPdf(const std::filesystem::path& file, const Report& report, con
             printReport(report, table, writer);
         } catch (const UserError&) {
             throw failed("a pasta não existe ou não aceita gravação.");
-        } catch (...) {
-            failed({});
-            throw;
         }
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(temporary, ec) ||
-        std::filesystem::file_size(temporary, ec) == 0)
+    if (std::filesystem::file_size(pdf.temporaryPath(), ec) == 0 || ec)
         throw failed("o arquivo não foi escrito.");
-    std::filesystem::rename(temporary, file, ec);
-    if (ec)
-        throw failed(ec.message());
+    if (!pdf.commit())
+        throw failed(pdf.error().message());
 }
 
 } // namespace tcerj::report

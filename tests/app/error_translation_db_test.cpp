@@ -3,6 +3,7 @@
 // "other" errors.
 #include "common/database_error_report.h"
 #include "common/error_translation.h"
+#include "common/text_filters.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/result_set.h"
@@ -34,13 +35,6 @@ std::string failure(const std::function<void()>& action) {
     }
     ADD_FAILURE() << "no database error";
     return {};
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 UserMessage errorBox(std::string text) {
@@ -80,7 +74,7 @@ TEST_F(ErrorTranslationOnFirebird, KeyViolation) {
     EXPECT_EQ(report.messages,
               std::vector{errorBox("Atenção!!! \r\rViolação de Chave Primária! Registro já "
                                    "Existe...\r\rA Operação será cancelada.\r" +
-                                   upper(message))});
+                                   upperAscii(message))});
     EXPECT_EQ(report.action, ErrorAction::none());
     const auto handled = translateError({ErrorKind::Other, message, false});
     EXPECT_EQ(handled.messages, std::vector{otherErrorBox(message)});
@@ -172,7 +166,7 @@ TEST_F(ErrorTranslationOnFirebird, DeadlockEndsTheProgram) {
     const auto firstMessage = firstWaits.get();
     EXPECT_NE(firstMessage.empty(), secondMessage.empty()) << "exactly one writer is the victim";
     const auto message = firstMessage.empty() ? secondMessage : firstMessage;
-    ASSERT_NE(upper(message).find("DEADLOCK"), std::string::npos) << message;
+    ASSERT_NE(upperAscii(message).find("DEADLOCK"), std::string::npos) << message;
 
     const auto report = databaseErrorReport(message, side);
     ASSERT_EQ(report.messages.size(), 1u);
@@ -190,7 +184,7 @@ TEST(ErrorTranslationOnFirebirdServer, UnreachableServerReconnects) {
     const auto message = failure([] {
         db::Connection::open({"127.0.0.1/1:/nenhum/ZEPH2024.FDB", "SYSDBA", "x", ""});
     });
-    ASSERT_NE(upper(message).find("UNABLE TO COMPLETE"), std::string::npos) << message;
+    ASSERT_NE(upperAscii(message).find("UNABLE TO COMPLETE"), std::string::npos) << message;
     const auto handled = translateError({ErrorKind::Other, message, false});
     const UserMessage expected{"Atenção", "FALHA DE CONEXÃO. TENTE NOVAMENTE!!" + message,
                                MessageIcon::Information};

@@ -60,19 +60,19 @@ TEST_F(IniFolderTest, ProgramFolderUnlessTerminalServices) {
     };
     for (const auto& ini : cases) {
         writeProgramIni(ini);
-        EXPECT_EQ(IniFolder(program.path(), "ZEPH.INI", withAppData()), program.text()) << ini;
+        EXPECT_EQ(iniFolder(program.path(), "ZEPH.INI", withAppData()), program.text()) << ini;
     }
     EXPECT_FALSE(fs::exists(appData()));
 }
 
 TEST_F(IniFolderTest, MissingProgramIniMeansNoTerminalServices) {
-    EXPECT_EQ(IniFolder(program.path(), "ZEPH.INI", withAppData()), program.text());
+    EXPECT_EQ(iniFolder(program.path(), "ZEPH.INI", withAppData()), program.text());
 }
 
 TEST_F(IniFolderTest, TerminalServicesCopiesOnceIntoThePerUserFolder) {
     const std::string shared = "[ZEPH]\r\nTERMINAL_SERVICES= S \r\nAno=2018\r\n";
     writeProgramIni(shared);
-    EXPECT_EQ(IniFolder(program.path(), "ZEPH.INI", withAppData()), perUser());
+    EXPECT_EQ(iniFolder(program.path(), "ZEPH.INI", withAppData()), perUser());
     EXPECT_EQ(readBytes(perUser() + "ZEPH.INI"), shared);
     EXPECT_EQ(std::distance(fs::directory_iterator(perUser()), fs::directory_iterator()), 1)
         << "no temporary file left behind";
@@ -80,7 +80,7 @@ TEST_F(IniFolderTest, TerminalServicesCopiesOnceIntoThePerUserFolder) {
     // The user's copy is never refreshed from the program folder.
     writeBytes(perUser() + "ZEPH.INI", "[ZEPH]\r\nAno=2017\r\n");
     writeProgramIni("[ZEPH]\r\nTERMINAL_SERVICES=S\r\nAno=2019\r\n");
-    EXPECT_EQ(IniFolder(program.path(), "ZEPH.INI", withAppData()), perUser());
+    EXPECT_EQ(iniFolder(program.path(), "ZEPH.INI", withAppData()), perUser());
     EXPECT_EQ(readBytes(perUser() + "ZEPH.INI"), "[ZEPH]\r\nAno=2017\r\n");
     EXPECT_EQ(ZephIni(program.path(), withAppData()).ano(), "2017");
 }
@@ -88,19 +88,19 @@ TEST_F(IniFolderTest, TerminalServicesCopiesOnceIntoThePerUserFolder) {
 TEST_F(IniFolderTest, TerminalServicesWithoutAppDataUsesTheProgramFolder) {
     writeProgramIni("[ZEPH]\r\nTERMINAL_SERVICES=S\r\n");
     for (const auto& env : {fakeEnvironment({}), fakeEnvironment({{"APPDATA", " "}})})
-        EXPECT_EQ(IniFolder(program.path(), "ZEPH.INI", env), program.text());
+        EXPECT_EQ(iniFolder(program.path(), "ZEPH.INI", env), program.text());
 }
 
 TEST_F(IniFolderTest, CopyImpossibleFallsBackToTheProgramFolder) {
     writeProgramIni("[ZEPH]\r\nTERMINAL_SERVICES=S\r\n");
     writeBytes(home.path() / "arquivo", "x"); // a file where a folder is needed
     const auto env = fakeEnvironment({{"APPDATA", (home.path() / "arquivo").string()}});
-    EXPECT_EQ(IniFolder(program.path(), "ZEPH.INI", env), program.text());
+    EXPECT_EQ(iniFolder(program.path(), "ZEPH.INI", env), program.text());
 }
 
 TEST_F(IniFolderTest, MalformedProgramIniIsReported) {
     writeProgramIni("[ZEPH\r\n");
-    EXPECT_THROW(IniFolder(program.path(), "ZEPH.INI", withAppData()), UserError);
+    EXPECT_THROW(iniFolder(program.path(), "ZEPH.INI", withAppData()), UserError);
 }
 
 TEST(FolderText, EndsInASeparator) {

@@ -2,9 +2,11 @@
 #include "common/error.h"
 #include "common/file_routines.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tcerj {
@@ -81,19 +83,29 @@ TEST_F(CourtTextFileTest, NamesTheFileWhenItCannotBeCreated) {
 }
 
 TEST_F(CourtTextFileTest, NamesTheFileWhenTheDiskIsFull) {
-    if (!fs::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
-    // A symbolic link lets the temporary file land on /dev/full.
     const fs::path target = dir_ / "Dotacao.txt";
-    fs::create_symlink("/dev/full", dir_ / "Dotacao.txt.tmp");
+    std::ofstream(target, std::ios::binary) << "antigo\r\n";
+    // A full disk: the file size limit makes the write fail part way, even for root.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
     try {
         CourtTextFile file(target);
         file.writeLine(std::string(1 << 16, 'x'));
         file.commit();
-        FAIL() << "no error";
     } catch (const UserError& e) {
-        EXPECT_NE(std::string(e.what()).find("Dotacao.txt"), std::string::npos) << e.what();
+        message = e.what();
     }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(message.find("Dotacao.txt"), std::string::npos) << message;
+    EXPECT_EQ(bytesOf(target), "antigo\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "the temporary file is removed";
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 using Params = std::vector<std::string>;
 
 TEST(LikeFilter, FirstPartStartsTheColumnLaterPartsAnywhere) {
-    const LikeCondition c = LikeFilter("NOME", "ana;silva");
+    const LikeCondition c = likeFilter("NOME", "ana;silva");
     EXPECT_EQ(c.sql, " (Upper(NOME) like ?) AND  (Upper(NOME) like ?)");
     EXPECT_EQ(c.params, (Params{"ANA%", "%SILVA%"}));
 }
@@ -39,7 +39,7 @@ class BuildsPatternsFromTheTypedText
 
 TEST_P(BuildsPatternsFromTheTypedText, Case) {
     const auto& c = GetParam();
-    const LikeCondition cond = LikeFilter("VINCODIGO.VINCODIGONOME", c.value);
+    const LikeCondition cond = likeFilter("VINCODIGO.VINCODIGONOME", c.value);
     EXPECT_EQ(cond.params, c.params) << c.value;
     std::string sql;
     for (std::size_t i = 0; i < c.params.size(); ++i)
@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(LikeFilter, BuildsPatternsFromTheTypedText,
 
 TEST(LikeFilter, RejectsAFieldThatIsNotAColumnName) {
     for (const char* field : {"", "NOME)", "NOME; DROP", "a b", "NOME'", "NOME--"})
-        EXPECT_THROW(LikeFilter(field, "x"), std::invalid_argument) << field;
-    EXPECT_NO_THROW(LikeFilter("EVCODIGO.EV_NOME2", "x"));
+        EXPECT_THROW(likeFilter(field, "x"), std::invalid_argument) << field;
+    EXPECT_NO_THROW(likeFilter("EVCODIGO.EV_NOME2", "x"));
 }
 
 } // namespace

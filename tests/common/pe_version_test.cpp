@@ -188,12 +188,12 @@ TEST(PeVersion, CommittedSamplesMatchTheGenerator) {
 }
 
 TEST(ProgramVersion, HasFourNumericParts) {
-    EXPECT_TRUE(std::regex_match(ProgramVersion(), std::regex(R"(\d+\.\d+\.\d+\.\d+)")))
-        << ProgramVersion();
+    EXPECT_TRUE(std::regex_match(programVersion(), std::regex(R"(\d+\.\d+\.\d+\.\d+)")))
+        << programVersion();
 }
 
 TEST(ProgramVersion, LabelAddsTheVersionUnlessTheTextIsBlank) {
-    const std::string v = ProgramVersion();
+    const std::string v = programVersion();
     struct Case {
         const char* text;
         std::string label;

@@ -50,8 +50,8 @@ void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 
 TEST(Session, OpensTheInstallationAndReadsTheFiscalYear) {
     Installation inst;
-    Session tdm = Session::open(inst.ini());
-    EXPECT_EQ(tdm.fiscalYear(), "2018");
+    Session session = Session::open(inst.ini());
+    EXPECT_EQ(session.fiscalYear(), "2018");
     EXPECT_TRUE(testConnect(inst.ini(), "ZEPH2018.FDB", "D"));
     EXPECT_FALSE(testConnect(inst.ini(), "ZEPH2017.FDB", "D"));
 }
@@ -77,8 +77,8 @@ TEST(Session, FirstStartCopiesTheChartOnceAndNeverReplacesIt) {
     const auto working = inst.folder.path() / "ZEPH_8" / "ARQ2018" / ArqPlanoXML;
     std::filesystem::remove(working);
     {
-        Session tdm = Session::open(inst.ini());
-        EXPECT_TRUE(tdm.openingNotes().empty());
+        Session session = Session::open(inst.ini());
+        EXPECT_TRUE(session.openingNotes().empty());
     }
     EXPECT_EQ(loadDataPacketFile(working).rowCount(), 1u);
 
@@ -90,8 +90,8 @@ TEST(Session, FirstStartCopiesTheChartOnceAndNeverReplacesIt) {
 
 TEST(LedgerLock, MonthsUpToTheLockDateAreLocked) {
     Installation inst;
-    Session tdm = Session::open(inst.ini());
-    auto& db = tdm.connection();
+    Session session = Session::open(inst.ini());
+    auto& db = session.connection();
     db.execute("UPDATE TABEMPRESA SET TRAVADIARIO = ? WHERE EMPRESA = 1", {Date{2018, 3, 31}});
     struct Case {
         const char* entity;
@@ -138,18 +138,18 @@ TEST(Signatures, CreatesTheFileAndFiltersByTheNumericEntityCode) {
 
 TEST(StartupChecks, DefinitionsVersionGatesTheRest) {
     Installation inst;
-    Session tdm = Session::open(inst.ini());
-    tdm.connection().execute("UPDATE VERSAO SET NROSCRIPT = 8006");
-    StartupReport report = runStartupChecks(tdm, inst.folder.path());
+    Session session = Session::open(inst.ini());
+    session.connection().execute("UPDATE VERSAO SET NROSCRIPT = 8006");
+    StartupReport report = runStartupChecks(session, inst.folder.path());
     EXPECT_TRUE(report.endProgram);
     ASSERT_EQ(report.checks.size(), 2u); // the sibling programs are not looked at
 
-    tdm.connection().execute("UPDATE VERSAO SET NROSCRIPT = 8007");
+    session.connection().execute("UPDATE VERSAO SET NROSCRIPT = 8007");
     writeBytes(inst.folder.path() / kDefUpdateProgram,
                buildVersionedPe({false, {8, 0, 0, 183}, true}));
     writeBytes(inst.folder.path() / kLedgerProgram,
                buildVersionedPe({true, {8, 2, 11, 6445}, true}));
-    report = runStartupChecks(tdm, inst.folder.path());
+    report = runStartupChecks(session, inst.folder.path());
     EXPECT_FALSE(report.endProgram);
     EXPECT_EQ(report.checks.size(), 4u);
 }
@@ -176,10 +176,10 @@ TEST(StartupChecks, SiblingProgramVersions) {
 
 TEST(StartupChecks, CourtCodesMoveOnlyWhileNoBudgetLineHasOne) {
     Installation inst;
-    Session tdm = Session::open(inst.ini());
-    auto& db = tdm.connection();
+    Session session = Session::open(inst.ini());
+    auto& db = session.connection();
     db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, BALCO_TCE) VALUES (1, 1, '3.1.90.11')");
-    runStartupChecks(tdm, inst.folder.path());
+    runStartupChecks(session, inst.folder.path());
     auto rows = db.query("SELECT COD_TCE, BALCO_TCE FROM DESDIS WHERE FICHA = 1");
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.textTrimmed(0).value_or(""), "3.1.90.11");
@@ -187,7 +187,7 @@ TEST(StartupChecks, CourtCodesMoveOnlyWhileNoBudgetLineHasOne) {
     rows.close();
 
     db.execute("INSERT INTO DESDIS (FICHA, EMPRESA, BALCO_TCE) VALUES (2, 1, '3.3.90.39')");
-    runStartupChecks(tdm, inst.folder.path());
+    runStartupChecks(session, inst.folder.path());
     auto again = db.query("SELECT COD_TCE, BALCO_TCE FROM DESDIS WHERE FICHA = 2");
     ASSERT_TRUE(again.next());
     EXPECT_FALSE(again.text(0).has_value()); // once any line has a code, nothing moves

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         tdm_ = install_->open();
         registry_ = install_->folder() / "registro.ini";
-        session_.tdm = tdm_.get();
+        session_.session = tdm_.get();
         session_.dialogs = &dialogs_;
         const auto registry = registry_.string();
         session_.environment = [registry](std::string_view name) -> std::optional<std::string> {
@@ -64,11 +64,10 @@ TEST_F(MainWindowTest, OpensWithItsTextsAndCommands) {
         QStringLiteral("Tribunal de Contas do Estado do Rio de Janeiro - Versão: ")));
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" - SIGFIS VERSÃO 2018")));
     EXPECT_TRUE(window.entityLabel()->text().startsWith(QStringLiteral("1. ")));
-    EXPECT_FALSE(window.clienteLabel()->text().isEmpty());
+    EXPECT_FALSE(window.clientLabel()->text().isEmpty());
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Exercicio"))->text(),
               QStringLiteral("EXERC:2018"));
-    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("LabANO1"))->text(),
-              QStringLiteral("- 2018 "));
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Year"))->text(), QStringLiteral("- 2018 "));
 
     CommandBar* bar = window.commandBar();
     EXPECT_EQ(bar->groups(),
@@ -134,11 +133,11 @@ TEST_F(MainWindowTest, SairClosesTheChildFirstThenTheProgram) {
     EXPECT_NE(window.child(), nullptr);
     EXPECT_NE(window.child(), first);
 
-    window.sair();
+    window.quit();
     test::processEvents();
     EXPECT_EQ(window.child(), nullptr);
     EXPECT_TRUE(window.isVisible());
-    window.sair();
+    window.quit();
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -93,7 +93,7 @@ TEST(Backdrop, AtMostFiveLevels) {
         taken.push_back(BackdropLevels::acquire());
     EXPECT_EQ(taken, (std::vector<int>{0, 1, 2, 3, 4}));
     QDialog dialog;
-    EXPECT_EQ(ShowOverBackdrop(&dialog), 0); // a sixth shows nothing
+    EXPECT_EQ(showOverBackdrop(&dialog), 0); // a sixth shows nothing
     for (int level : taken)
         BackdropLevels::release(level);
     EXPECT_EQ(BackdropLevels::inUse(), 0);
@@ -113,7 +113,7 @@ TEST(Backdrop, ShowsTheDialogAndAnswersItsResult) {
         }
     });
     poll.start(20);
-    EXPECT_EQ(ShowOverBackdrop(&dialog), QDialog::Accepted);
+    EXPECT_EQ(showOverBackdrop(&dialog), QDialog::Accepted);
     EXPECT_TRUE(dimmed);
     EXPECT_EQ(BackdropLevels::inUse(), 0);
 }
@@ -134,7 +134,7 @@ TEST(SetFormEditable, SwitchesEntriesAndButtonsOppositeWays) {
     kept->setProperty("tag", kTagKeepEnabledWhileEditing);
     QWidget commands;
 
-    SetFormEditable(&form, true, &commands);
+    setFormEditable(&form, true, &commands);
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(check->isEnabled());
     EXPECT_TRUE(ok->isEnabled());
@@ -143,7 +143,7 @@ TEST(SetFormEditable, SwitchesEntriesAndButtonsOppositeWays) {
     EXPECT_TRUE(kept->isEnabled());
     EXPECT_FALSE(commands.isEnabled());
 
-    SetFormEditable(&form, false, &commands);
+    setFormEditable(&form, false, &commands);
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(232, 232, 232));
     EXPECT_TRUE(masked->isEnabled()); // tag 99 is left alone
