@@ -1,6 +1,7 @@
 #include "app/session.h"
 #include "app/startup_checks.h"
 #include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/terminal_dialogs.h"
 #include "common/file_routines.h"
 
@@ -9,15 +10,18 @@
 namespace tcerj::cli {
 namespace {
 
+// Exit codes: 0 every check passed; 1 a check failed (the program would end), or the
+// database is missing; 2 the installation could not be read.
+
 int runVerificar(const Context& ctx) {
     const auto folder = ctx.programFolder();
     std::cout << "Pasta do programa: " << pathToUtf8(folder) << '\n';
     try {
-        Session tdm = Session::open(ZephIni(folder));
-        std::cout << "Base de dados aberta, exercício " << tdm.fiscalYear() << '\n';
-        for (const auto& note : tdm.openingNotes())
+        Session session = Session::open(ZephIni(folder));
+        std::cout << "Base de dados aberta, exercício " << session.fiscalYear() << '\n';
+        for (const auto& note : session.openingNotes())
             std::cout << "Aviso: " << note << '\n';
-        const StartupReport report = runStartupChecks(tdm, folder);
+        const StartupReport report = runStartupChecks(session, folder);
         for (const auto& check : report.checks) {
             std::cout << (check.passed ? "[OK]    " : "[FALHA] ") << check.name << ": "
                       << check.detail << '\n';
@@ -27,13 +31,14 @@ int runVerificar(const Context& ctx) {
         }
         if (report.endProgram) {
             std::cout << "Verificação falhou: o programa seria finalizado.\n";
-            return 1;
+            return kExitFindings;
         }
         std::cout << "Todas as verificações passaram.\n";
-        return 0;
+        return kExitSuccess;
     } catch (const DatabaseNotFound& e) {
+        // A missing database is what the check found, not a fault of the command line.
         std::cout << DatabaseNotFound::kTitle << ": " << e.what() << '\n';
-        return 1;
+        return kExitFindings;
     }
 }
 

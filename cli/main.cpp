@@ -1,5 +1,6 @@
 #include "app/program_folder.h"
 #include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "common/error.h"
 
 #include <CLI/CLI.hpp>
@@ -13,11 +14,25 @@ std::filesystem::path Context::programFolder() const {
     return resolveProgramFolder(programFolderOption);
 }
 
+namespace {
+
+// The innermost command the arguments had reached; its failure message reports the error.
+const CLI::App* innermostCommand(const CLI::App& app) {
+    const CLI::App* command = &app;
+    for (auto selected = command->get_subcommands(); !selected.empty();
+         selected = command->get_subcommands())
+        command = selected.front();
+    return command;
+}
+
+} // namespace
+
 } // namespace tcerj::cli
 
 int main(int argc, char** argv) {
+    using namespace tcerj::cli;
     std::setlocale(LC_ALL, "C.UTF-8");
-    tcerj::cli::Context ctx;
+    Context ctx;
     CLI::App app{"tcerj: arquivos SIGFIS do TCE-RJ"};
     app.require_subcommand(1);
     // Global options may also follow the subcommand: "tcerj verificar --pasta-programa DIR".
@@ -25,20 +40,28 @@ int main(int argc, char** argv) {
     app.add_option("--pasta-programa", ctx.programFolderOption,
                    "Pasta do programa (ZEPH.INI, LOG_ERROS.XML); padrão: variável "
                    "TCERJ_PASTA_PROGRAMA ou a pasta do executável");
-    tcerj::cli::addTabelaCommand(app, ctx);
-    tcerj::cli::addDemoCommand(app, ctx);
-    tcerj::cli::addVerificarCommand(app, ctx);
-    tcerj::cli::addGerarCommand(app, ctx);
+    addTabelaCommand(app, ctx);
+    addDemoCommand(app, ctx);
+    addVerificarCommand(app, ctx);
+    addGerarCommand(app, ctx);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // Every malformed command line, in any subcommand, is invalid input.
+        innermostCommand(app)->exit(e);
+        return kExitInvalid;
     } catch (const tcerj::UserError& e) {
         std::cerr << "Erro: " << e.what() << '\n';
-        return 1;
+        return kExitInvalid;
     } catch (const std::exception& e) {
         std::cerr << "Erro inesperado: " << e.what() << '\n';
-        return 2;
+        return kExitInvalid;
     }
     return ctx.exitCode;
 }

@@ -74,7 +74,7 @@ TEST(TabelaCommand, PrintsCsv) {
 
 TEST(TabelaCommand, DamagedOrMissingFileIsAnErrorNamingIt) {
     const auto damaged = tabela(packet("danificado.xml"));
-    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.exitCode, 2);
     EXPECT_EQ(damaged.out, "");
     EXPECT_EQ(damaged.err.rfind("Erro: O arquivo \"", 0), 0u) << damaged.err;
     EXPECT_NE(damaged.err.find("danificado.xml\" não é um pacote de dados válido"),
@@ -82,9 +82,24 @@ TEST(TabelaCommand, DamagedOrMissingFileIsAnErrorNamingIt) {
         << damaged.err;
 
     const auto missing = tabela("'/nao/existe/FONTE_RECURSO_RJ_2013.XML'");
-    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err,
               "Erro: O arquivo \"/nao/existe/FONTE_RECURSO_RJ_2013.XML\" não existe.\n");
+}
+
+TEST(TabelaCommand, AMalformedCommandLineExitsTwo) {
+    const auto noFile = tabela("");
+    EXPECT_EQ(noFile.exitCode, 2) << noFile.err;
+    EXPECT_EQ(noFile.out, "");
+    EXPECT_NE(noFile.err.find("arquivo"), std::string::npos) << noFile.err;
+
+    const auto unknown = tabela(packet("listagem.xml") + " --desconhecida");
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.err;
+    EXPECT_NE(unknown.err.find("--desconhecida"), std::string::npos) << unknown.err;
+
+    const auto help = tabela("--help");
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("--csv"), std::string::npos) << help.out;
 }
 
 } // namespace

@@ -35,5 +35,45 @@ TEST(Verificar, ANewTrialInstallationPassesAndAMissingSiblingFails) {
     fs::remove_all(dir);
 }
 
+TEST(Verificar, AFolderThatIsNoInstallationIsInvalidInput) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tcerj_verificar_" + std::to_string(std::random_device{}()));
+    const CliRun r = runTcerj({"verificar", "--pasta-programa", (dir / "nao-existe").string()});
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_TRUE(contains(r.err, "Erro: ")) << r.err;
+}
+
+// Whatever the subcommand, a user error or a malformed command line exits 2; help exits 0.
+TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tcerj_demo_" + std::to_string(std::random_device{}()));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, "subcommand"},
+        {{"desconhecido"}, "subcommand"},
+        {{"demo"}, "subcommand"},
+        {{"demo", "criar"}, "pasta"},
+        {{"demo", "criar", dir.string(), "--ano", "dois"}, "--ano"},
+        {{"demo", "criar", dir.string(), "--escala", "enorme"}, "Erro: Escala inválida: enorme"},
+        {{"demo", "criar", dir.string(), "--ano", "1999"}, "Erro: Ano inválido: 1999"},
+        {{"verificar", "--desconhecida"}, "--desconhecida"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = runTcerj(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message << "\n" << r.out << r.err;
+        EXPECT_TRUE(contains(r.err, c.message)) << c.message << "\n" << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir));
+    for (const std::vector<std::string>& help :
+         {std::vector<std::string>{"--help"}, {"demo", "criar", "--help"}, {"verificar", "-h"}}) {
+        const CliRun r = runTcerj(help);
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_TRUE(contains(r.out, "Usage:")) << r.out;
+    }
+}
+
 } // namespace
 } // namespace tcerj::test

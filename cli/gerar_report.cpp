@@ -1,0 +1,129 @@
+#include "cli/gerar_report.h"
+
+#include "cli/exit_codes.h"
+#include "cli/terminal_dialogs.h"
+#include "common/file_routines.h"
+#include "common/utf8.h"
+#include "sigfis/file_titles.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tcerj::cli {
+namespace {
+
+using namespace tcerj::sigfis;
+
+std::string stateText(const FileEntry& entry) {
+    switch (entry.state) {
+    case FileState::Filling:
+        return "Sendo Preenchido";
+    case FileState::Written:
+        return "Gerado com Sucesso";
+    case FileState::WithErrors:
+        return "Dados incorretos no arquivo: " + entry.errors;
+    case FileState::Empty:
+        return "Nenhuma Informação Encontrada";
+    }
+    return {};
+}
+
+std::string pad(const std::string& text, std::size_t width, bool right) {
+    const std::size_t length = utf8::length(text);
+    const std::string fill(width > length ? width - length : 0, ' ');
+    return right ? fill + text : text + fill;
+}
+
+} // namespace
+
+void printFileTable(std::ostream& out, const std::vector<FileEntry>& files) {
+    const std::vector<std::string> heads = {"Arquivo", "Tipo de Arquivo", "Registros", "Tamanho",
+                                            "Status"};
+    const std::vector<bool> right = {false, false, true, true, false};
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& f : files)
+        rows.push_back({f.file, f.title, f.records, f.size, stateText(f)});
+    std::vector<std::size_t> widths;
+    for (const auto& h : heads)
+        widths.push_back(utf8::length(h));
+    for (const auto& r : rows)
+        for (std::size_t i = 0; i < r.size(); ++i)
+            widths[i] = std::max(widths[i], utf8::length(r[i]));
+    const auto line = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i)
+                text += "  ";
+            // The last column is not padded: no trailing spaces.
+            text += i + 1 == cells.size() ? cells[i] : pad(cells[i], widths[i], right[i]);
+        }
+        out << text << '\n';
+    };
+    line(heads);
+    std::vector<std::string> rules;
+    for (auto w : widths)
+        rules.push_back(std::string(w, '-'));
+    line(rules);
+    for (const auto& r : rows)
+        line(r);
+}
+
+void printErrors(std::ostream& out, const std::vector<ErrorRow>& errors) {
+    // Grouped by file in the order the files first logged, each row with its solution.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const ErrorRow*>> byFile;
+    for (const auto& e : errors) {
+        auto& group = byFile[e.tipo];
+        if (group.empty())
+            order.push_back(e.tipo);
+        group.push_back(&e);
+    }
+    out << "Erros (" << errors.size() << "):\n";
+    for (const auto& file : order) {
+        out << "  " << file << '\n';
+        for (const ErrorRow* e : byFile[file]) {
+            out << "    [" << e->id << "] " << terminalText(e->erro, "       ") << '\n';
+            out << "       Solução: " << terminalText(e->solucao, "       ") << '\n';
+        }
+    }
+}
+
+void printMonth(std::ostream& out, const MonthResult& month) {
+    out << monthFolderName(month.month) << ": " << pathToUtf8(month.folder) << '\n';
+    if (month.files.empty())
+        out << "Nenhum arquivo gerado.\n";
+    else
+        printFileTable(out, month.files);
+    if (!month.errors.empty())
+        printErrors(out, month.errors);
+    out << '\n';
+}
+
+void printConclusion(std::ostream& out, const RunOutcome& outcome, int month,
+                     const std::string& root, const std::filesystem::path& programFolder) {
+    if (outcome.end == RunEnd::Cancelled) {
+        out << "Geração cancelada: o arquivo em andamento foi concluído e os seguintes não "
+               "foram gerados.\n";
+    } else if (outcome.end == RunEnd::StoppedByLock) {
+        out << "Nenhum arquivo gerado: o Diário não está finalizado até o fim do mês "
+            << monthItem(outcome.lockStoppedAt)
+            << ". Finalize o período no Sistema \"DIARIO/RAZÃO\".\n";
+    } else {
+        if (month == kAllMonths && outcome.lockStoppedAt != 0)
+            out << "Meses gerados até o mês finalizado: " << monthItem(outcome.lockStoppedAt - 1)
+                << ".\n";
+        if (outcome.success())
+            out << "Operação Concluida com Sucesso!\n\nArquivos Gerados em: " << root << '\n';
+        else
+            out << "Arquivos Gerados Com Erro! Confira os erros acima (log do último mês em "
+                << pathToUtf8(programFolder / kErrorLogFile) << ").\n";
+    }
+}
+
+int exitCodeOf(const RunOutcome& outcome) {
+    if (outcome.end != RunEnd::Completed)
+        return kExitStopped;
+    return outcome.success() ? kExitSuccess : kExitFindings;
+}
+
+} // namespace tcerj::cli
