@@ -10,15 +10,16 @@
 #include "gui/widgets/qt_text.h"
 #include "gui/widgets/state_icons.h"
 #include "sigfis/frame.h"
+#include "ui_error_log_page.h"
+#include "ui_file_choice_page.h"
+#include "ui_generation_page.h"
+#include "ui_sql_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -45,13 +46,12 @@ using sigfis::FormField;
 constexpr const char* kLogErrorsMessage =
     "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
 
-QLabel* heading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+// Headings stand out from the page's font by size and weight.
+void makeHeading(QLabel* label) {
     QFont font = label->font();
     font.setBold(true);
     font.setPointSize(font.pointSize() + 3);
     label->setFont(font);
-    return label;
 }
 
 QString withSeparator(QString folder) {
@@ -61,26 +61,15 @@ QString withSeparator(QString folder) {
     return folder;
 }
 
-QLineEdit* lineEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QToolButton* lookupButton(const char* name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    return button;
-}
-
 } // namespace
 
 GenerationForm::GenerationForm(Session& session, DesktopDialogs& dialogs, GenerationMemory& memory,
                                bool developerFlag, QWidget* parent)
     : QWidget(parent), controller_(session, developerFlag), dialogs_(dialogs), memory_(memory),
-      runner_(dialogs) {
-    setObjectName(QStringLiteral("TfrmGeraArquivoTXT"));
+      runner_(dialogs), generation_(std::make_unique<Ui::GenerationPage>()),
+      errorLog_(std::make_unique<Ui::ErrorLogPage>()),
+      fileChoice_(std::make_unique<Ui::FileChoicePage>()), sql_(std::make_unique<Ui::SqlPage>()) {
+    setObjectName(QStringLiteral("generationForm"));
     setWindowTitle(QStringLiteral("Gerar Arquivos para o SIGFIS"));
     build();
     connectRunner();
@@ -91,10 +80,11 @@ GenerationForm::~GenerationForm() = default;
 // --- building ----------------------------------------------------------------------------
 
 void GenerationForm::build() {
-    title_ = heading(QStringLiteral("S I G F I S  -  "), this);
-    title_->setObjectName(QStringLiteral("lblTitulo"));
+    titleLabel_ = new QLabel(QStringLiteral("S I G F I S  -  "), this);
+    titleLabel_->setObjectName(QStringLiteral("titleLabel"));
+    makeHeading(titleLabel_);
     auto* subtitle = new QLabel(QStringLiteral("Layout Arquivos Versão SIGFIS 2013 v3  "), this);
-    subtitle->setObjectName(QStringLiteral("lblSubTitulo"));
+    subtitle->setObjectName(QStringLiteral("subtitleLabel"));
     auto* titleBar = new QWidget(this);
     titleBar->setAutoFillBackground(true);
     QPalette titlePalette = titleBar->palette();
@@ -102,33 +92,33 @@ void GenerationForm::build() {
     titlePalette.setColor(QPalette::WindowText, Qt::white);
     titleBar->setPalette(titlePalette);
     auto* titleRow = new QHBoxLayout(titleBar);
-    titleRow->addWidget(title_);
+    titleRow->addWidget(titleLabel_);
     titleRow->addStretch();
     titleRow->addWidget(subtitle);
 
     pages_ = new QTabWidget(this);
-    pages_->setObjectName(QStringLiteral("PageControl"));
-    pages_->addTab(buildGenerationPage(), QStringLiteral("Geração de Arquivos"));
-    pages_->addTab(buildErrorPage(), QStringLiteral("Log de Erros"));
-    pages_->addTab(buildFilesPage(), QStringLiteral("Escolha os TXTs"));
-    pages_->addTab(buildSqlPage(), QStringLiteral("SQL dos Arquivos"));
+    pages_->setObjectName(QStringLiteral("pages"));
+    pages_->addTab(setUpGenerationPage(), QStringLiteral("Geração de Arquivos"));
+    pages_->addTab(setUpErrorPage(), QStringLiteral("Log de Erros"));
+    pages_->addTab(setUpFilesPage(), QStringLiteral("Escolha os TXTs"));
+    pages_->addTab(setUpSqlPage(), QStringLiteral("SQL dos Arquivos"));
 
-    btnLista_ = new QPushButton(QStringLiteral("Lista de Arquivos Gerados"), this);
-    btnLista_->setObjectName(QStringLiteral("BtnLista"));
-    btnLista_->setEnabled(false);
-    btnFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
-    btnFechar_->setObjectName(QStringLiteral("BtnFechar"));
-    btnGeraArq_ = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
-    btnGeraArq_->setObjectName(QStringLiteral("BtnGeraArq"));
-    btnGeraArq_->setDefault(true);
-    connect(btnLista_, &QPushButton::clicked, this, [this] { showFileListing(); });
-    connect(btnFechar_, &QPushButton::clicked, this, [this] { stopOrClose(); });
-    connect(btnGeraArq_, &QPushButton::clicked, this, [this] { generate(); });
+    listingButton_ = new QPushButton(QStringLiteral("Lista de Arquivos Gerados"), this);
+    listingButton_->setObjectName(QStringLiteral("listingButton"));
+    listingButton_->setEnabled(false);
+    closeButton_ = new QPushButton(QStringLiteral("Fechar"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    generateButton_ = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    generateButton_->setObjectName(QStringLiteral("generateButton"));
+    generateButton_->setDefault(true);
+    connect(listingButton_, &QPushButton::clicked, this, [this] { showFileListing(); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { stopOrClose(); });
+    connect(generateButton_, &QPushButton::clicked, this, [this] { generate(); });
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnLista_);
+    bottom->addWidget(listingButton_);
     bottom->addStretch();
-    bottom->addWidget(btnFechar_);
-    bottom->addWidget(btnGeraArq_);
+    bottom->addWidget(closeButton_);
+    bottom->addWidget(generateButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(titleBar);
@@ -136,240 +126,93 @@ void GenerationForm::build() {
     layout->addLayout(bottom);
 }
 
-QWidget* GenerationForm::buildGenerationPage() {
+QWidget* GenerationForm::setUpGenerationPage() {
     auto* page = new QWidget;
-    inputs_ = new QWidget(page);
-    edNome_ = lineEdit("EdNome", inputs_);
-    edCpf_ = lineEdit("EdCPF", inputs_);
-    evDtInicio_ = lineEdit("EvDtInicio", inputs_);
-    evDtInicio_->setInputMask(QStringLiteral("99/99/9999;_"));
-    evDtInicio_->setText(QStringLiteral("00/00/0000"));
-    cboMes_ = new QComboBox(inputs_);
-    cboMes_->setObjectName(QStringLiteral("CboMes"));
+    generation_->setupUi(page);
+    auto& ui = *generation_;
+    makeHeading(ui.heading);
     for (const auto& item : GenerationFormController::monthItems())
-        cboMes_->addItem(qs(item));
-    cboMes_->setCurrentIndex(-1);
-    edCaminho_ = lineEdit("EdCaminho", inputs_);
-    auto* btnCaminho = lookupButton("BtnCaminho", inputs_);
-    btnCaminho->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    edUnidade_ = lineEdit("EdUnidade", inputs_);
-    edEmpresa_ = lineEdit("EdEmpresa", inputs_);
-    lblNome_ = new QLabel(inputs_);
-    lblNome_->setObjectName(QStringLiteral("LblNome"));
-    auto* btnEntidade = lookupButton("BtnEntidade", inputs_);
-    edDestino_ = lineEdit("EdDestino", inputs_);
-    labNomeDestino_ = new QLabel(inputs_);
-    labNomeDestino_->setObjectName(QStringLiteral("LabNomeDestino"));
-    auto* btnDestino = lookupButton("BtnDestino", inputs_);
+        ui.monthList->addItem(qs(item));
+    ui.monthList->setCurrentIndex(-1);
+    ui.outputFolderButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    ui.entityLookupButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    ui.destinationLookupButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
-    chRelaciona_ = new QCheckBox(QStringLiteral("Não Exportar Contas sem Relacionamento"), inputs_);
-    chRelaciona_->setObjectName(QStringLiteral("ChRelaciona"));
-    chLicitacao_ =
-        new QCheckBox(QStringLiteral("Não Exportar Nº de Licitação nos Empenhos"), inputs_);
-    chLicitacao_->setObjectName(QStringLiteral("ChLicitacao"));
-    chCheio_ = new QCheckBox(QStringLiteral("Mostrar Somente os Arquivos Preenchidos"), inputs_);
-    chCheio_->setObjectName(QStringLiteral("ChCheio"));
-    checkFazFiltroDataDiario_ =
-        new QCheckBox(QStringLiteral("Gerar somente registro do Mês (ContaCont)"), inputs_);
-    checkFazFiltroDataDiario_->setObjectName(QStringLiteral("CheckFazFiltroDataDiario"));
-
-    auto* form = new QGridLayout(inputs_);
-    int row = 0;
-    form->addWidget(new QLabel(QStringLiteral("Nome do Secretário Municipal Responsável:")), row,
-                    0);
-    form->addWidget(edNome_, row, 1, 1, 3);
-    ++row;
-    form->addWidget(new QLabel(QStringLiteral("CPF: (99999999999)")), row, 0);
-    form->addWidget(edCpf_, row, 1);
-    form->addWidget(new QLabel(QStringLiteral("Dt Ini. Mandato:")), row, 2);
-    form->addWidget(evDtInicio_, row, 3);
-    ++row;
-    form->addWidget(new QLabel(QStringLiteral("Selecione a Referência")), row, 0);
-    form->addWidget(cboMes_, row, 1);
-    ++row;
-    form->addWidget(new QLabel(QStringLiteral("  Salvo Arquivos em:  ")), row, 0);
-    form->addWidget(edCaminho_, row, 1, 1, 2);
-    form->addWidget(btnCaminho, row, 3, Qt::AlignLeft);
-    ++row;
-    form->addWidget(new QLabel(QStringLiteral("  Unidade Gestora:  ")), row, 0);
-    form->addWidget(edUnidade_, row, 1);
-    ++row;
-    form->addWidget(new QLabel(QStringLiteral("  Entidade Contábil:  ")), row, 0);
-    form->addWidget(edEmpresa_, row, 1);
-    form->addWidget(btnEntidade, row, 2, Qt::AlignLeft);
-    form->addWidget(lblNome_, row, 3);
-    ++row;
-    form->addWidget(new QLabel(QStringLiteral("  Unidade Destino:  ")), row, 0);
-    form->addWidget(edDestino_, row, 1);
-    form->addWidget(btnDestino, row, 2, Qt::AlignLeft);
-    form->addWidget(labNomeDestino_, row, 3);
-    ++row;
-    auto* options = new QGroupBox(inputs_);
-    auto* optionsLayout = new QGridLayout(options);
-    optionsLayout->addWidget(chRelaciona_, 0, 0);
-    optionsLayout->addWidget(chLicitacao_, 0, 1);
-    optionsLayout->addWidget(chCheio_, 1, 0);
-    optionsLayout->addWidget(checkFazFiltroDataDiario_, 1, 1);
-    form->addWidget(options, row, 0, 1, 4);
-    form->setColumnStretch(3, 1);
-
-    connect(btnCaminho, &QToolButton::clicked, this, [this] { chooseFolder(); });
-    connect(btnEntidade, &QToolButton::clicked, this, [this] { lookUpEntity(); });
-    connect(btnDestino, &QToolButton::clicked, this, [this] { lookUpDestination(); });
-    connect(edEmpresa_, &QLineEdit::editingFinished, this, [this] { entityCodeLeft(); });
-    connect(edDestino_, &QLineEdit::editingFinished, this, [this] { destinationCodeLeft(); });
+    connect(ui.outputFolderButton, &QToolButton::clicked, this, [this] { chooseFolder(); });
+    connect(ui.entityLookupButton, &QToolButton::clicked, this, [this] { lookUpEntity(); });
+    connect(ui.destinationLookupButton, &QToolButton::clicked, this,
+            [this] { lookUpDestination(); });
+    connect(ui.entityEdit, &QLineEdit::editingFinished, this, [this] { entityCodeLeft(); });
+    connect(ui.destinationEdit, &QLineEdit::editingFinished, this,
+            [this] { destinationCodeLeft(); });
     for (QWidget* field : std::initializer_list<QWidget*>{
-             edNome_, edCpf_, evDtInicio_, cboMes_, edCaminho_, edUnidade_, edEmpresa_, edDestino_})
+             ui.responsibleEdit, ui.cpfEdit, ui.termStartEdit, ui.monthList, ui.outputFolderEdit,
+             ui.managingUnitEdit, ui.entityEdit, ui.destinationEdit})
         field->installEventFilter(this);
 
-    lblStatus_ = new QLabel(page);
-    lblStatus_->setObjectName(QStringLiteral("LblStatus"));
-    lblAguarde_ = new QLabel(page);
-    lblAguarde_->setObjectName(QStringLiteral("LblAguarde"));
-    QFont waitFont = lblAguarde_->font();
-    waitFont.setBold(true);
-    lblAguarde_->setFont(waitFont);
-    lblErros_ = new QLabel(page);
-    lblErros_->setObjectName(QStringLiteral("LblErros"));
-    lblErros_->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
-    gPartes_ = new QProgressBar(page);
-    gPartes_->setObjectName(QStringLiteral("GPartes"));
-    gPartes_->setValue(0);
-    gTodos_ = new QProgressBar(page);
-    gTodos_->setObjectName(QStringLiteral("GTodos"));
-    gTodos_->setMaximum(130);
-    gTodos_->setValue(0);
-
-    auto* legend = new QHBoxLayout;
+    // The legend of the file states, before the error count.
+    int at = 0;
     for (int s = 0; s < kFileStateCount; ++s) {
         auto* icon = new QLabel(page);
         icon->setPixmap(fileStateIcon(s).pixmap(16, 16));
-        legend->addWidget(icon);
-        legend->addWidget(new QLabel(fileStateText(s), page));
-        legend->addSpacing(12);
+        ui.legendLayout->insertWidget(at++, icon);
+        ui.legendLayout->insertWidget(at++, new QLabel(fileStateText(s), page));
+        ui.legendLayout->insertSpacing(at++, 12);
     }
-    legend->addStretch();
-    legend->addWidget(lblErros_);
 
-    listaArquivos_ = new QTableView(page);
-    listaArquivos_->setObjectName(QStringLiteral("ListView1"));
-    listaArquivos_->setModel(&filesModel_);
-    listaArquivos_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listaArquivos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listaArquivos_->verticalHeader()->hide();
-    listaArquivos_->horizontalHeader()->setStretchLastSection(true);
-    listaArquivos_->setColumnWidth(0, 160);
-    listaArquivos_->setColumnWidth(1, 360);
-    connect(listaArquivos_, &QTableView::doubleClicked, this,
+    ui.generatedFilesView->setModel(&filesModel_);
+    ui.generatedFilesView->setColumnWidth(0, 160);
+    ui.generatedFilesView->setColumnWidth(1, 360);
+    connect(ui.generatedFilesView, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openEntry(index.row()); });
-
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(heading(QStringLiteral("Gerador de Arquivos TXT"), page));
-    layout->addWidget(inputs_);
-    layout->addWidget(lblAguarde_);
-    layout->addWidget(lblStatus_);
-    layout->addWidget(gPartes_);
-    layout->addWidget(gTodos_);
-    layout->addLayout(legend);
-    layout->addWidget(listaArquivos_, 1);
     return page;
 }
 
-QWidget* GenerationForm::buildErrorPage() {
+QWidget* GenerationForm::setUpErrorPage() {
     auto* page = new QWidget;
-    cboFiltro_ = new QComboBox(page);
-    cboFiltro_->setObjectName(QStringLiteral("CboFiltro"));
-    cboFiltro_->addItems({QStringLiteral("Erros"), QStringLiteral("Advertências"),
-                          QStringLiteral("Erros e Advertências"), QString()});
-    cboFiltro_->setCurrentIndex(2);
-    cboArquivos_ = new QComboBox(page);
-    cboArquivos_->setObjectName(QStringLiteral("CboArquivos"));
-    cboArquivos_->addItem(QStringLiteral("TODOS"));
-    cboArquivos_->setMinimumWidth(200);
-    btnImprimir_ = new QPushButton(QStringLiteral("Imprimir"), page);
-    btnImprimir_->setObjectName(QStringLiteral("BtnImprimir"));
-    gridErros_ = new QTableView(page);
-    gridErros_->setObjectName(QStringLiteral("DBGridErros"));
-    gridErros_->setModel(&errorModel_);
-    gridErros_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridErros_->verticalHeader()->hide();
-    gridErros_->setColumnWidth(ErrorLogModel::Icon, 28);
-    gridErros_->setColumnWidth(ErrorLogModel::Seq, 50);
-    gridErros_->setColumnWidth(ErrorLogModel::Tipo, 140);
-    gridErros_->setColumnWidth(ErrorLogModel::Chave, 120);
-    gridErros_->setColumnWidth(ErrorLogModel::Erro, 360);
-    gridErros_->horizontalHeader()->setStretchLastSection(true);
-    gridSort_ = new GridTitleSort(gridErros_);
-    memoErro_ = new QPlainTextEdit(page);
-    memoErro_->setObjectName(QStringLiteral("MemoErro"));
-    memoErro_->setReadOnly(true);
-    memoErro_->setMaximumHeight(110);
+    errorLog_->setupUi(page);
+    auto& ui = *errorLog_;
+    ui.errorTable->setModel(&errorModel_);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Icon, 28);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Seq, 50);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Tipo, 140);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Chave, 120);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Erro, 360);
+    errorSort_ = new GridTitleSort(ui.errorTable);
 
-    connect(cboFiltro_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
-    connect(cboArquivos_, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
-    connect(btnImprimir_, &QPushButton::clicked, this, [this] { printErrors(); });
-    connect(gridErros_, &QTableView::clicked, this,
+    connect(ui.severityFilter, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(ui.fileFilter, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(ui.printButton, &QPushButton::clicked, this, [this] { printErrors(); });
+    connect(ui.errorTable, &QTableView::clicked, this,
             [this](const QModelIndex& index) { cellClicked(index); });
-    connect(gridErros_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui.errorTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { cellClicked(index); });
-
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("Filtrar por: "), page));
-    filters->addWidget(cboFiltro_);
-    filters->addSpacing(20);
-    filters->addWidget(new QLabel(QStringLiteral("Arquivos:"), page));
-    filters->addWidget(cboArquivos_);
-    filters->addStretch();
-    filters->addWidget(btnImprimir_);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(filters);
-    layout->addWidget(gridErros_, 1);
-    layout->addWidget(memoErro_);
     return page;
 }
 
-QWidget* GenerationForm::buildFilesPage() {
+QWidget* GenerationForm::setUpFilesPage() {
     auto* page = new QWidget;
-    checkBoxTxt_ = new QListWidget(page);
-    checkBoxTxt_->setObjectName(QStringLiteral("CheckBoxTXT"));
+    fileChoice_->setupUi(page);
+    auto& ui = *fileChoice_;
+    makeHeading(ui.heading);
     // Four columns: the items run down and wrap into the next column.
-    checkBoxTxt_->setFlow(QListView::TopToBottom);
-    checkBoxTxt_->setWrapping(true);
-    checkBoxTxt_->setResizeMode(QListView::Adjust);
-    checkBoxTxt_->setUniformItemSizes(true);
-    checkBoxTxt_->viewport()->installEventFilter(this);
+    ui.fileList->viewport()->installEventFilter(this);
     for (const auto& file : GenerationFormController::fileItems()) {
-        auto* item = new QListWidgetItem(qs(file.text), checkBoxTxt_);
+        auto* item = new QListWidgetItem(qs(file.text), ui.fileList);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(Qt::Unchecked);
         if (!file.fixedOff && !file.available)
             item->setToolTip(QStringLiteral("Ainda não disponível nesta versão do programa."));
         item->setSizeHint(QSize(240, 22));
     }
-    chTodos_ = new QCheckBox(QStringLiteral("Marcar/Desmarcar Todos."), page);
-    chTodos_->setObjectName(QStringLiteral("ChTodos"));
-    chTodos_->setChecked(true);
-    connect(chTodos_, &QCheckBox::clicked, this, [this] { markAll(); });
-    auto* note = new QLabel(QStringLiteral("  Mesmo marcando todos os TXTs o sistema só irá gerar "
-                                           "os que forem referentes ao Tipo de Arquivo escolhido."),
-                            page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(heading(QStringLiteral("Escolha de Arquivos TXT a serem gerados."), page));
-    layout->addWidget(checkBoxTxt_, 1);
-    layout->addWidget(chTodos_);
-    layout->addWidget(note);
+    connect(ui.markAllCheck, &QCheckBox::clicked, this, [this] { markAll(); });
     return page;
 }
 
-QWidget* GenerationForm::buildSqlPage() {
+QWidget* GenerationForm::setUpSqlPage() {
     auto* page = new QWidget;
-    memoSql_ = new QPlainTextEdit(page);
-    memoSql_->setObjectName(QStringLiteral("MemoSQL"));
-    memoSql_->setReadOnly(true);
-    memoSql_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memoSql_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(memoSql_);
+    sql_->setupUi(page);
+    sql_->sqlText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return page;
 }
 
@@ -387,12 +230,12 @@ void GenerationForm::loadForm() {
     pages_->setCurrentIndex(PageGeneration);
     pages_->setTabVisible(PageErrors, false);
     pages_->setTabVisible(PageSql, false);
-    title_->setText(QStringLiteral("S I G F I S  -  ") + qs(controller_.fiscalYear()));
+    titleLabel_->setText(QStringLiteral("S I G F I S  -  ") + qs(controller_.fiscalYear()));
     applySettings(controller_.loadSettings(settings()));
     markAll();
     if (controller_.developerMode()) {
 #ifdef _WIN32
-        edCaminho_->setText(QStringLiteral("C:\\TCE_RJ\\"));
+        generation_->outputFolderEdit->setText(QStringLiteral("C:\\TCE_RJ\\"));
 #endif
         pages_->setTabVisible(PageSql, true);
     }
@@ -402,70 +245,71 @@ void GenerationForm::loadForm() {
 }
 
 void GenerationForm::applySettings(const sigfis::GenerationSettings& s) {
-    edNome_->setText(qs(s.nome));
-    edCpf_->setText(qs(s.cpf));
-    evDtInicio_->setText(s.data.empty() ? QStringLiteral("00/00/0000") : qs(s.data));
-    edCaminho_->setText(qs(s.caminho));
-    edUnidade_->setText(qs(s.unidade));
-    edEmpresa_->setText(qs(s.codEnt));
-    lblNome_->setText(qs(s.nomeEnt));
-    edDestino_->setText(qs(s.codDestino));
-    labNomeDestino_->setText(qs(s.nomeDestino));
+    generation_->responsibleEdit->setText(qs(s.nome));
+    generation_->cpfEdit->setText(qs(s.cpf));
+    generation_->termStartEdit->setText(s.data.empty() ? QStringLiteral("00/00/0000") : qs(s.data));
+    generation_->outputFolderEdit->setText(qs(s.caminho));
+    generation_->managingUnitEdit->setText(qs(s.unidade));
+    generation_->entityEdit->setText(qs(s.codEnt));
+    generation_->entityNameLabel->setText(qs(s.nomeEnt));
+    generation_->destinationEdit->setText(qs(s.codDestino));
+    generation_->destinationNameLabel->setText(qs(s.nomeDestino));
     {
-        const QSignalBlocker block(cboMes_);
-        cboMes_->setCurrentIndex(s.comboMes >= 0 && s.comboMes <= 12 ? s.comboMes : -1);
+        const QSignalBlocker block(generation_->monthList);
+        generation_->monthList->setCurrentIndex(s.comboMes >= 0 && s.comboMes <= 12 ? s.comboMes
+                                                                                    : -1);
     }
-    chCheio_->setChecked(s.cheio);
-    chRelaciona_->setChecked(s.relaciona);
-    checkFazFiltroDataDiario_->setChecked(s.contaContMes);
+    generation_->filledOnlyCheck->setChecked(s.cheio);
+    generation_->relatedOnlyCheck->setChecked(s.relaciona);
+    generation_->monthAccountsOnlyCheck->setChecked(s.contaContMes);
 }
 
 sigfis::GenerationSettings GenerationForm::settings() const {
     sigfis::GenerationSettings s;
-    s.nome = ss(edNome_->text());
-    s.cpf = ss(edCpf_->text());
+    s.nome = ss(generation_->responsibleEdit->text());
+    s.cpf = ss(generation_->cpfEdit->text());
     // The date field starts at 00/00/0000, which is no date at all.
-    const std::string date = ss(evDtInicio_->text());
+    const std::string date = ss(generation_->termStartEdit->text());
     const std::string digits = digitsOnly(date);
     s.data = digits.find_first_not_of('0') == std::string::npos ? std::string() : date;
-    s.caminho = ss(edCaminho_->text());
-    s.unidade = ss(edUnidade_->text());
-    s.codEnt = ss(edEmpresa_->text());
-    s.nomeEnt = ss(lblNome_->text());
-    s.codDestino = ss(edDestino_->text());
-    s.nomeDestino = ss(labNomeDestino_->text());
-    s.comboMes = cboMes_->currentIndex();
-    s.cheio = chCheio_->isChecked();
-    s.relaciona = chRelaciona_->isChecked();
-    s.contaContMes = checkFazFiltroDataDiario_->isChecked();
+    s.caminho = ss(generation_->outputFolderEdit->text());
+    s.unidade = ss(generation_->managingUnitEdit->text());
+    s.codEnt = ss(generation_->entityEdit->text());
+    s.nomeEnt = ss(generation_->entityNameLabel->text());
+    s.codDestino = ss(generation_->destinationEdit->text());
+    s.nomeDestino = ss(generation_->destinationNameLabel->text());
+    s.comboMes = generation_->monthList->currentIndex();
+    s.cheio = generation_->filledOnlyCheck->isChecked();
+    s.relaciona = generation_->relatedOnlyCheck->isChecked();
+    s.contaContMes = generation_->monthAccountsOnlyCheck->isChecked();
     return s;
 }
 
 int GenerationForm::month() const {
-    const int index = cboMes_->currentIndex();
+    const int index = generation_->monthList->currentIndex();
     return index >= 0 && index <= 12 ? index + 1 : 0;
 }
 
 sigfis::FiltrosTela GenerationForm::filtros() const {
     sigfis::FiltrosTela f;
-    f.Empresa = trim(ss(edEmpresa_->text()));
-    f.CboMes = ss(cboMes_->currentText());
-    f.EdCaminho = pathFromUtf8(ss(edCaminho_->text()));
-    f.EdNome = ss(edNome_->text());
-    f.EdCPF = ss(edCpf_->text());
-    f.EdUnidade = ss(edUnidade_->text());
-    f.EdDestino = trim(ss(edDestino_->text()));
-    f.LblNome = ss(lblNome_->text());
+    f.Empresa = trim(ss(generation_->entityEdit->text()));
+    f.CboMes = ss(generation_->monthList->currentText());
+    f.EdCaminho = pathFromUtf8(ss(generation_->outputFolderEdit->text()));
+    f.EdNome = ss(generation_->responsibleEdit->text());
+    f.EdCPF = ss(generation_->cpfEdit->text());
+    f.EdUnidade = ss(generation_->managingUnitEdit->text());
+    f.EdDestino = trim(ss(generation_->destinationEdit->text()));
+    f.LblNome = ss(generation_->entityNameLabel->text());
     f.EvDtInicio = settings().data;
-    f.ChRelaciona = chRelaciona_->isChecked();
-    f.ChLicitacao = chLicitacao_->isChecked();
-    f.ChCheio = chCheio_->isChecked();
-    f.CheckFazFiltroDataDiario = checkFazFiltroDataDiario_->isChecked();
+    f.ChRelaciona = generation_->relatedOnlyCheck->isChecked();
+    f.ChLicitacao = generation_->withoutBidNumberCheck->isChecked();
+    f.ChCheio = generation_->filledOnlyCheck->isChecked();
+    f.CheckFazFiltroDataDiario = generation_->monthAccountsOnlyCheck->isChecked();
     f.ChCNPJ = false;
     std::vector<std::string> marked;
     const auto& items = GenerationFormController::fileItems();
-    for (int i = 0; i < checkBoxTxt_->count(); ++i) {
-        const auto* item = checkBoxTxt_->item(i);
+    for (int i = 0; i < fileChoice_->fileList->count(); ++i) {
+        const auto* item = fileChoice_->fileList->item(i);
         if (item->checkState() == Qt::Checked && items[static_cast<std::size_t>(i)].available)
             marked.push_back(items[static_cast<std::size_t>(i)].text);
     }
@@ -489,10 +333,10 @@ void GenerationForm::closeEvent(QCloseEvent* event) {
 }
 
 bool GenerationForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == checkBoxTxt_->viewport()) {
+    if (event->type() == QEvent::Resize && watched == fileChoice_->fileList->viewport()) {
         // Always four columns of sixteen items.
-        const QSize size = checkBoxTxt_->viewport()->size();
-        checkBoxTxt_->setGridSize(
+        const QSize size = fileChoice_->fileList->viewport()->size();
+        fileChoice_->fileList->setGridSize(
             QSize(std::max(size.width() / 4 - 1, 120), std::max(size.height() / 16 - 1, 20)));
         return false;
     }
@@ -515,10 +359,10 @@ bool GenerationForm::eventFilter(QObject* watched, QEvent* event) {
 // --- the choices ---------------------------------------------------------------------------
 
 void GenerationForm::markAll() {
-    const bool mark = chTodos_->isChecked();
+    const bool mark = fileChoice_->markAllCheck->isChecked();
     const auto& items = GenerationFormController::fileItems();
-    for (int i = 0; i < checkBoxTxt_->count(); ++i) {
-        auto* item = checkBoxTxt_->item(i);
+    for (int i = 0; i < fileChoice_->fileList->count(); ++i) {
+        auto* item = fileChoice_->fileList->item(i);
         const auto& file = items[static_cast<std::size_t>(i)];
         // Payroll and works files are never generated; files whose writer this version
         // lacks cannot be chosen either.
@@ -530,14 +374,14 @@ void GenerationForm::markAll() {
 }
 
 void GenerationForm::fillEntity(const EntityRow& row) {
-    edEmpresa_->setText(qs(row.empresa));
-    lblNome_->setText(qs(row.nome));
+    generation_->entityEdit->setText(qs(row.empresa));
+    generation_->entityNameLabel->setText(qs(row.nome));
     if (!trim(row.nomeAutorid).empty())
-        edNome_->setText(qs(row.nomeAutorid));
+        generation_->responsibleEdit->setText(qs(row.nomeAutorid));
     if (!trim(row.cpfAutorid).empty())
-        edCpf_->setText(qs(digitsOnly(row.cpfAutorid)));
+        generation_->cpfEdit->setText(qs(digitsOnly(row.cpfAutorid)));
     if (!row.codaudesp.empty())
-        edUnidade_->setText(qs(row.codaudesp));
+        generation_->managingUnitEdit->setText(qs(row.codaudesp));
     else
         dialogs_.show({"Atenção", sigfis::managingUnitWarning(), MessageIcon::Warning});
 }
@@ -550,17 +394,17 @@ void GenerationForm::lookUpEntity() {
     } reset{inLookup_};
     if (auto row = dialogs_.pickEntity(this, controller_.entities()))
         fillEntity(*row);
-    edEmpresa_->setFocus();
+    generation_->entityEdit->setFocus();
 }
 
 void GenerationForm::entityCodeLeft() {
     if (inLookup_)
         return;
-    edDestino_->clear();
-    labNomeDestino_->clear();
-    const std::string code = trim(ss(edEmpresa_->text()));
+    generation_->destinationEdit->clear();
+    generation_->destinationNameLabel->clear();
+    const std::string code = trim(ss(generation_->entityEdit->text()));
     if (code.empty()) {
-        lblNome_->clear();
+        generation_->entityNameLabel->clear();
         return;
     }
     if (auto row = controller_.findEntity(code))
@@ -570,11 +414,11 @@ void GenerationForm::entityCodeLeft() {
 }
 
 void GenerationForm::lookUpDestination() {
-    const std::string entity = trim(ss(edEmpresa_->text()));
+    const std::string entity = trim(ss(generation_->entityEdit->text()));
     if (entity.empty()) {
         dialogs_.show({"Atenção", "Escolha uma Entidade Contábil!", MessageIcon::Information});
-        edEmpresa_->setFocus();
-        focusTarget_ = edEmpresa_;
+        generation_->entityEdit->setFocus();
+        focusTarget_ = generation_->entityEdit;
         return;
     }
     inLookup_ = true;
@@ -590,53 +434,53 @@ void GenerationForm::lookUpDestination() {
                        "UNIDADE para esta Empresa!!",
                        MessageIcon::Warning});
     if (auto row = dialogs_.pickDestination(this, rows)) {
-        edDestino_->setText(qs(row->cod));
-        labNomeDestino_->setText(qs(row->desti));
+        generation_->destinationEdit->setText(qs(row->cod));
+        generation_->destinationNameLabel->setText(qs(row->desti));
     }
 }
 
 void GenerationForm::destinationCodeLeft() {
     if (inLookup_)
         return;
-    const std::string code = trim(ss(edDestino_->text()));
+    const std::string code = trim(ss(generation_->destinationEdit->text()));
     if (code.empty()) {
-        labNomeDestino_->clear();
+        generation_->destinationNameLabel->clear();
         return;
     }
-    if (auto row = controller_.findDestination(ss(edEmpresa_->text()), code))
-        labNomeDestino_->setText(qs(row->desti));
+    if (auto row = controller_.findDestination(ss(generation_->entityEdit->text()), code))
+        generation_->destinationNameLabel->setText(qs(row->desti));
     else
         lookUpDestination();
 }
 
 void GenerationForm::chooseFolder() {
-    if (auto folder = dialogs_.chooseFolder(this, edCaminho_->text()))
-        edCaminho_->setText(withSeparator(*folder));
+    if (auto folder = dialogs_.chooseFolder(this, generation_->outputFolderEdit->text()))
+        generation_->outputFolderEdit->setText(withSeparator(*folder));
 }
 
 void GenerationForm::focusField(FormField field) {
     QWidget* target = nullptr;
     switch (field) {
     case FormField::CboMes:
-        target = cboMes_;
+        target = generation_->monthList;
         break;
     case FormField::EdNome:
-        target = edNome_;
+        target = generation_->responsibleEdit;
         break;
     case FormField::EdCPF:
-        target = edCpf_;
+        target = generation_->cpfEdit;
         break;
     case FormField::EdCaminho:
-        target = edCaminho_;
+        target = generation_->outputFolderEdit;
         break;
     case FormField::EdEmpresa:
-        target = edEmpresa_;
+        target = generation_->entityEdit;
         break;
     case FormField::EdDestino:
-        target = edDestino_;
+        target = generation_->destinationEdit;
         break;
     case FormField::EdUnidade:
-        target = edUnidade_;
+        target = generation_->managingUnitEdit;
         break;
     case FormField::None:
         break;
@@ -653,7 +497,7 @@ void GenerationForm::generate() {
         return;
     focusTarget_ = nullptr;
     pages_->setCurrentIndex(PageGeneration);
-    btnLista_->setEnabled(false);
+    listingButton_->setEnabled(false);
     sigfis::FiltrosTela f = filtros();
     const int m = month();
     const sigfis::GenerationCheck check = sigfis::checkGeneration(f, m, controller_.session());
@@ -666,16 +510,16 @@ void GenerationForm::generate() {
     }
     f.Empresa = std::to_string(check.entity);
     f.LblNome = check.entityName;
-    lblNome_->setText(qs(check.entityName));
-    labNomeDestino_->setText(qs(check.destinationName));
+    generation_->entityNameLabel->setText(qs(check.entityName));
+    generation_->destinationNameLabel->setText(qs(check.destinationName));
     // Only settings that passed the checks are remembered.
     controller_.saveSettings(settings());
 
     filesModel_.clear();
     errorModel_.clear();
-    memoErro_->clear();
-    lblErros_->clear();
-    lblStatus_->clear();
+    errorLog_->errorDetail->clear();
+    generation_->errorCountLabel->clear();
+    generation_->statusLabel->clear();
     lastOutcome_.reset();
     GenerationRequest request{controller_.session().ini(), f, m};
     if (!runner_.start(std::move(request)))
@@ -685,24 +529,24 @@ void GenerationForm::generate() {
 }
 
 void GenerationForm::setRunning(bool running) {
-    inputs_->setEnabled(!running);
+    generation_->inputs->setEnabled(!running);
     pages_->widget(PageFiles)->setEnabled(!running);
-    btnGeraArq_->setEnabled(!running);
-    btnFechar_->setText(running ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
-    btnImprimir_->setEnabled(!running);
+    generateButton_->setEnabled(!running);
+    closeButton_->setText(running ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
+    errorLog_->printButton->setEnabled(!running);
     if (running) {
         pages_->setTabVisible(PageErrors, false);
     } else {
-        lblAguarde_->clear();
-        gPartes_->setValue(0);
-        gTodos_->setValue(0);
+        generation_->waitingLabel->clear();
+        generation_->fileProgress->setValue(0);
+        generation_->overallProgress->setValue(0);
     }
 }
 
 void GenerationForm::stopOrClose() {
     if (runner_.isRunning()) {
         runner_.cancel();
-        lblAguarde_->setText(QStringLiteral("Cancelando..."));
+        generation_->waitingLabel->setText(QStringLiteral("Cancelando..."));
         return;
     }
     if (onCloseRequested)
@@ -713,41 +557,43 @@ void GenerationForm::stopOrClose() {
 
 void GenerationForm::connectRunner() {
     connect(&runner_, &GenerationRunner::statusChanged, this,
-            [this](const QString& title) { lblStatus_->setText(title); });
+            [this](const QString& title) { generation_->statusLabel->setText(title); });
     connect(&runner_, &GenerationRunner::progressChanged, this, [this](const sigfis::Progress& p) {
-        gTodos_->setMaximum(p.overallMaximum);
-        gTodos_->setValue(std::min(p.overall, p.overallMaximum));
+        generation_->overallProgress->setMaximum(p.overallMaximum);
+        generation_->overallProgress->setValue(std::min(p.overall, p.overallMaximum));
         // A large query streams without a known row count: the bar then only shows activity.
         if (p.partMaximum == sigfis::Progress::kUnknownRows) {
-            gPartes_->setRange(0, 0);
+            generation_->fileProgress->setRange(0, 0);
             return;
         }
-        gPartes_->setRange(0, std::max(p.partMaximum, 1));
-        gPartes_->setValue(std::min(p.part, std::max(p.partMaximum, 1)));
+        generation_->fileProgress->setRange(0, std::max(p.partMaximum, 1));
+        generation_->fileProgress->setValue(std::min(p.part, std::max(p.partMaximum, 1)));
     });
     connect(&runner_, &GenerationRunner::fileAdded, this,
             [this](std::size_t i, const sigfis::FileEntry& e) {
                 filesModel_.add(i, e);
-                listaArquivos_->scrollTo(filesModel_.index(static_cast<int>(i), 0));
+                generation_->generatedFilesView->scrollTo(
+                    filesModel_.index(static_cast<int>(i), 0));
             });
     connect(&runner_, &GenerationRunner::fileUpdated, this,
             [this](std::size_t i, const sigfis::FileEntry& e) { filesModel_.update(i, e); });
     connect(&runner_, &GenerationRunner::fileRemoved, this,
             [this](std::size_t i) { filesModel_.remove(i); });
     connect(&runner_, &GenerationRunner::sqlEchoed, this,
-            [this](const QString& text) { memoSql_->appendPlainText(text); });
+            [this](const QString& text) { sql_->sqlText->appendPlainText(text); });
     connect(&runner_, &GenerationRunner::errorLogged, this,
             [this](const sigfis::ErrorRow& row, int count) {
                 errorModel_.addRow(row);
-                lblErros_->setText(qs(sigfis::WriterContext::errorCountLabel(count)));
+                generation_->errorCountLabel->setText(
+                    qs(sigfis::WriterContext::errorCountLabel(count)));
             });
     connect(&runner_, &GenerationRunner::monthStarted, this, [this](int, const QString& waiting) {
         // Each month starts afresh: its list, its log, its SQL.
         filesModel_.clear();
         errorModel_.clear();
-        memoSql_->clear();
-        lblErros_->clear();
-        lblAguarde_->setText(waiting);
+        sql_->sqlText->clear();
+        generation_->errorCountLabel->clear();
+        generation_->waitingLabel->setText(waiting);
     });
     connect(&runner_, &GenerationRunner::finished, this,
             [this](const sigfis::RunOutcome& outcome) { runFinished(outcome); });
@@ -784,7 +630,7 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
         if (outcome.end != sigfis::RunEnd::Cancelled)
             dialogs_.show({"Atenção", kLogErrorsMessage, MessageIcon::Warning});
         showErrorPage(outcome.months.back().errors);
-        btnLista_->setEnabled(false);
+        listingButton_->setEnabled(false);
         return;
     }
     errorModel_.clear();
@@ -792,11 +638,11 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     pages_->setTabVisible(PageErrors, false);
     if (outcome.end == sigfis::RunEnd::Cancelled)
         return;
-    dialogs_.show(
-        {"Atenção",
-         "Operação Concluida com Sucesso!\r\rArquivos Gerados em: " + ss(edCaminho_->text()),
-         MessageIcon::Information});
-    btnLista_->setEnabled(true);
+    dialogs_.show({"Atenção",
+                   "Operação Concluida com Sucesso!\r\rArquivos Gerados em: " +
+                       ss(generation_->outputFolderEdit->text()),
+                   MessageIcon::Information});
+    listingButton_->setEnabled(true);
 }
 
 void GenerationForm::runFailed(std::exception_ptr error) {
@@ -823,27 +669,27 @@ void GenerationForm::showErrorPage(const std::vector<sigfis::ErrorRow>& rows) {
     rebuildFileFilter(rows);
     pages_->setTabVisible(PageErrors, true);
     pages_->setCurrentIndex(PageErrors);
-    btnImprimir_->setEnabled(true);
+    errorLog_->printButton->setEnabled(true);
 }
 
 void GenerationForm::rebuildFileFilter(const std::vector<sigfis::ErrorRow>& rows) {
-    const QSignalBlocker block(cboArquivos_);
-    cboArquivos_->clear();
-    cboArquivos_->addItem(QStringLiteral("TODOS"));
+    const QSignalBlocker block(errorLog_->fileFilter);
+    errorLog_->fileFilter->clear();
+    errorLog_->fileFilter->addItem(QStringLiteral("TODOS"));
     QStringList seen;
     for (const auto& row : rows) {
         const QString file = qs(row.tipo);
         if (!seen.contains(file)) {
             seen.push_back(file);
-            cboArquivos_->addItem(file);
+            errorLog_->fileFilter->addItem(file);
         }
     }
-    cboArquivos_->setCurrentIndex(0);
+    errorLog_->fileFilter->setCurrentIndex(0);
     errorModel_.setFileFilter("TODOS");
 }
 
 void GenerationForm::filterChanged() {
-    switch (cboFiltro_->currentIndex()) {
+    switch (errorLog_->severityFilter->currentIndex()) {
     case 0:
         errorModel_.setStatusFilter(StatusFilter::Errors);
         break;
@@ -854,11 +700,11 @@ void GenerationForm::filterChanged() {
         errorModel_.setStatusFilter(StatusFilter::All);
         break;
     }
-    errorModel_.setFileFilter(ss(cboArquivos_->currentText()));
+    errorModel_.setFileFilter(ss(errorLog_->fileFilter->currentText()));
 }
 
 void GenerationForm::cellClicked(const QModelIndex& index) {
-    memoErro_->setPlainText(errorModel_.fullText(index));
+    errorLog_->errorDetail->setPlainText(errorModel_.fullText(index));
 }
 
 void GenerationForm::printErrors() {
@@ -897,7 +743,8 @@ void GenerationForm::openEntry(int row) {
         if (entry.state == sigfis::FileState::Empty)
             return;
         const auto file = GenerationFormController::entryFile(
-            ss(edCaminho_->text()), ss(cboMes_->currentText()), entry.file);
+            ss(generation_->outputFolderEdit->text()), ss(generation_->monthList->currentText()),
+            entry.file);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
             return;

@@ -13,18 +13,18 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTableView;
-class QToolButton;
+
+namespace Ui {
+class GenerationPage;
+class ErrorLogPage;
+class FileChoicePage;
+class SqlPage;
+} // namespace Ui
 
 namespace tcerj::gui {
 
@@ -45,7 +45,7 @@ public:
     void stopOrClose();       // "Fechar" / "Cancelar"
     void markAll();           // "Marcar/Desmarcar Todos."
     void lookUpEntity();      // the entity lookup button
-    void entityCodeLeft();    // leaving EdEmpresa
+    void entityCodeLeft();    // leaving the entity code
     void lookUpDestination(); // the destination lookup button
     void destinationCodeLeft();
     void chooseFolder();
@@ -86,10 +86,10 @@ protected:
 
 private:
     void build();
-    QWidget* buildGenerationPage();
-    QWidget* buildErrorPage();
-    QWidget* buildFilesPage();
-    QWidget* buildSqlPage();
+    QWidget* setUpGenerationPage();
+    QWidget* setUpErrorPage();
+    QWidget* setUpFilesPage();
+    QWidget* setUpSqlPage();
     void loadForm();
     void applySettings(const sigfis::GenerationSettings& s);
     void fillEntity(const EntityRow& row);
@@ -115,41 +115,18 @@ private:
     bool inLookup_ = false;
     QWidget* focusTarget_ = nullptr;
 
-    QLabel* title_ = nullptr;
+    // The four pages, each a Designer form: the generation, the error log, the choice of
+    // files and the developer's SQL.
+    std::unique_ptr<Ui::GenerationPage> generation_;
+    std::unique_ptr<Ui::ErrorLogPage> errorLog_;
+    std::unique_ptr<Ui::FileChoicePage> fileChoice_;
+    std::unique_ptr<Ui::SqlPage> sql_;
+    QLabel* titleLabel_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QWidget* inputs_ = nullptr;
-    QLineEdit* edNome_ = nullptr;
-    QLineEdit* edCpf_ = nullptr;
-    QLineEdit* evDtInicio_ = nullptr;
-    QComboBox* cboMes_ = nullptr;
-    QLineEdit* edCaminho_ = nullptr;
-    QLineEdit* edUnidade_ = nullptr;
-    QLineEdit* edEmpresa_ = nullptr;
-    QLabel* lblNome_ = nullptr;
-    QLineEdit* edDestino_ = nullptr;
-    QLabel* labNomeDestino_ = nullptr;
-    QCheckBox* chRelaciona_ = nullptr;
-    QCheckBox* chLicitacao_ = nullptr;
-    QCheckBox* chCheio_ = nullptr;
-    QCheckBox* checkFazFiltroDataDiario_ = nullptr;
-    QLabel* lblStatus_ = nullptr;
-    QLabel* lblAguarde_ = nullptr;
-    QLabel* lblErros_ = nullptr;
-    QProgressBar* gPartes_ = nullptr;
-    QProgressBar* gTodos_ = nullptr;
-    QTableView* listaArquivos_ = nullptr;
-    QComboBox* cboFiltro_ = nullptr;
-    QComboBox* cboArquivos_ = nullptr;
-    QTableView* gridErros_ = nullptr;
-    GridTitleSort* gridSort_ = nullptr;
-    QPlainTextEdit* memoErro_ = nullptr;
-    QPushButton* btnImprimir_ = nullptr;
-    QListWidget* checkBoxTxt_ = nullptr;
-    QCheckBox* chTodos_ = nullptr;
-    QPlainTextEdit* memoSql_ = nullptr;
-    QPushButton* btnLista_ = nullptr;
-    QPushButton* btnFechar_ = nullptr;
-    QPushButton* btnGeraArq_ = nullptr;
+    GridTitleSort* errorSort_ = nullptr;
+    QPushButton* listingButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* generateButton_ = nullptr;
 };
 
 } // namespace tcerj::gui

@@ -34,13 +34,13 @@ template <typename T> T* field(QWidget& form, const char* name) {
 
 // Fills the form as a user would for entity 1, month mm, into `out`.
 void fill(GenerationForm& form, int month, const fs::path& out) {
-    field<QLineEdit>(form, "EdNome")->setText(QStringLiteral("MARIA DA SILVA"));
-    field<QLineEdit>(form, "EdCPF")->setText(QStringLiteral("11144477735"));
-    field<QComboBox>(form, "CboMes")->setCurrentIndex(month - 1);
-    field<QLineEdit>(form, "EdCaminho")->setText(QString::fromStdString(out.string() + "/"));
-    field<QLineEdit>(form, "EdEmpresa")->setText(QStringLiteral("1"));
-    field<QLineEdit>(form, "EdUnidade")->setText(QStringLiteral("1511"));
-    field<QLineEdit>(form, "EdDestino")->clear();
+    field<QLineEdit>(form, "responsibleEdit")->setText(QStringLiteral("MARIA DA SILVA"));
+    field<QLineEdit>(form, "cpfEdit")->setText(QStringLiteral("11144477735"));
+    field<QComboBox>(form, "monthList")->setCurrentIndex(month - 1);
+    field<QLineEdit>(form, "outputFolderEdit")->setText(QString::fromStdString(out.string() + "/"));
+    field<QLineEdit>(form, "entityEdit")->setText(QStringLiteral("1"));
+    field<QLineEdit>(form, "managingUnitEdit")->setText(QStringLiteral("1511"));
+    field<QLineEdit>(form, "destinationEdit")->clear();
 }
 
 int runCli(const std::vector<std::string>& args) {
@@ -93,21 +93,27 @@ struct CheckCase {
 
 TEST_F(GenerationChecks, EachFailingCheckShowsItsMessageAndFocusesItsField) {
     const std::vector<CheckCase> cases = {
-        {"no month", [](GenerationForm& f) { field<QComboBox>(f, "CboMes")->setCurrentIndex(-1); },
-         "Escolha o Mês de Referência!", "CboMes"},
-        {"no name", [](GenerationForm& f) { field<QLineEdit>(f, "EdNome")->setText("  "); },
-         "O Campo Nome do Responsável não pode Ficar em Branco!", "EdNome"},
-        {"no CPF", [](GenerationForm& f) { field<QLineEdit>(f, "EdCPF")->clear(); },
-         "O Campo CPF do Responsável não pode Ficar em Branco!", "EdCPF"},
-        {"no folder", [](GenerationForm& f) { field<QLineEdit>(f, "EdCaminho")->setText(" "); },
-         "Informe o caminho onde os arquivos seräo gerados!", "EdCaminho"},
+        {"no month",
+         [](GenerationForm& f) { field<QComboBox>(f, "monthList")->setCurrentIndex(-1); },
+         "Escolha o Mês de Referência!", "monthList"},
+        {"no name",
+         [](GenerationForm& f) { field<QLineEdit>(f, "responsibleEdit")->setText("  "); },
+         "O Campo Nome do Responsável não pode Ficar em Branco!", "responsibleEdit"},
+        {"no CPF", [](GenerationForm& f) { field<QLineEdit>(f, "cpfEdit")->clear(); },
+         "O Campo CPF do Responsável não pode Ficar em Branco!", "cpfEdit"},
+        {"no folder",
+         [](GenerationForm& f) { field<QLineEdit>(f, "outputFolderEdit")->setText(" "); },
+         "Informe o caminho onde os arquivos seräo gerados!", "outputFolderEdit"},
         {"missing folder",
-         [](GenerationForm& f) { field<QLineEdit>(f, "EdCaminho")->setText("/nao/existe/"); },
-         "Local onde o Arquivo será gerado Inexistente!", "EdCaminho"},
-        {"no entity", [](GenerationForm& f) { field<QLineEdit>(f, "EdEmpresa")->clear(); },
-         "Escolha uma Entidade Contábil!", "EdEmpresa"},
-        {"no managing unit", [](GenerationForm& f) { field<QLineEdit>(f, "EdUnidade")->clear(); },
-         sigfis::managingUnitWarning(), "EdUnidade"},
+         [](GenerationForm& f) {
+             field<QLineEdit>(f, "outputFolderEdit")->setText("/nao/existe/");
+         },
+         "Local onde o Arquivo será gerado Inexistente!", "outputFolderEdit"},
+        {"no entity", [](GenerationForm& f) { field<QLineEdit>(f, "entityEdit")->clear(); },
+         "Escolha uma Entidade Contábil!", "entityEdit"},
+        {"no managing unit",
+         [](GenerationForm& f) { field<QLineEdit>(f, "managingUnitEdit")->clear(); },
+         sigfis::managingUnitWarning(), "managingUnitEdit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +130,7 @@ TEST_F(GenerationChecks, EachFailingCheckShowsItsMessageAndFocusesItsField) {
         EXPECT_EQ(form_->focusTarget()->objectName().toStdString(), c.focused);
         // A folder problem opens the folder chooser.
         EXPECT_EQ(dialogs_.folderRequests - folderRequests,
-                  std::string(c.focused) == "EdCaminho" ? 1 : 0);
+                  std::string(c.focused) == "outputFolderEdit" ? 1 : 0);
     }
 }
 
@@ -142,11 +148,11 @@ TEST_F(GenerationChecks, MissingParameterFileIsReported) {
 }
 
 TEST_F(GenerationChecks, EntityCodeFillsTheNameAndAnUnknownOneOpensTheLookup) {
-    auto* empresa = field<QLineEdit>(*form_, "EdEmpresa");
-    field<QLineEdit>(*form_, "EdUnidade")->clear();
+    auto* empresa = field<QLineEdit>(*form_, "entityEdit");
+    field<QLineEdit>(*form_, "managingUnitEdit")->clear();
     empresa->setText(QStringLiteral("1"));
     form_->entityCodeLeft();
-    EXPECT_FALSE(field<QLabel>(*form_, "LblNome")->text().isEmpty());
+    EXPECT_FALSE(field<QLabel>(*form_, "entityNameLabel")->text().isEmpty());
     EXPECT_EQ(dialogs_.entityLookups, 0);
 
     empresa->setText(QStringLiteral("4321"));
@@ -154,13 +160,14 @@ TEST_F(GenerationChecks, EntityCodeFillsTheNameAndAnUnknownOneOpensTheLookup) {
     form_->entityCodeLeft();
     EXPECT_EQ(dialogs_.entityLookups, 1);
     EXPECT_EQ(empresa->text(), QStringLiteral("1"));
-    EXPECT_EQ(field<QLabel>(*form_, "LblNome")->text(), QStringLiteral("PREFEITURA ESCOLHIDA"));
+    EXPECT_EQ(field<QLabel>(*form_, "entityNameLabel")->text(),
+              QStringLiteral("PREFEITURA ESCOLHIDA"));
     // An entity without a court code warns about the managing unit.
     EXPECT_EQ(dialogs_.lastText(), sigfis::managingUnitWarning());
 }
 
 TEST_F(GenerationChecks, MarkAllNeverMarksPayrollOrWorksFiles) {
-    auto* list = field<QListWidget>(*form_, "CheckBoxTXT");
+    auto* list = field<QListWidget>(*form_, "fileList");
     ASSERT_EQ(list->count(), 64);
     for (int i = 0; i < list->count(); ++i) {
         const QString text = list->item(i)->text();
@@ -172,21 +179,21 @@ TEST_F(GenerationChecks, MarkAllNeverMarksPayrollOrWorksFiles) {
     }
     EXPECT_EQ(list->findItems(QStringLiteral("ORGAO.TXT"), Qt::MatchExactly).front()->checkState(),
               Qt::Checked);
-    field<QCheckBox>(*form_, "ChTodos")->setChecked(false);
+    field<QCheckBox>(*form_, "markAllCheck")->setChecked(false);
     form_->markAll();
     EXPECT_TRUE(form_->filtros().selectedFiles.empty());
 }
 
 TEST_F(GenerationChecks, SettingsAreSavedWhenTheFormClosesAndLoadedWhenShown) {
-    field<QComboBox>(*form_, "CboMes")->setCurrentIndex(12);
-    field<QCheckBox>(*form_, "ChCheio")->setChecked(true);
+    field<QComboBox>(*form_, "monthList")->setCurrentIndex(12);
+    field<QCheckBox>(*form_, "filledOnlyCheck")->setChecked(true);
     form_->close();
     GenerationForm again(*tdm_, dialogs_, memory_, false);
     again.show();
-    EXPECT_EQ(field<QComboBox>(again, "CboMes")->currentText(),
+    EXPECT_EQ(field<QComboBox>(again, "monthList")->currentText(),
               QStringLiteral("13 - Até o mês finalizado"));
-    EXPECT_TRUE(field<QCheckBox>(again, "ChCheio")->isChecked());
-    EXPECT_EQ(field<QLineEdit>(again, "EdNome")->text(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_TRUE(field<QCheckBox>(again, "filledOnlyCheck")->isChecked());
+    EXPECT_EQ(field<QLineEdit>(again, "responsibleEdit")->text(), QStringLiteral("MARIA DA SILVA"));
     EXPECT_FALSE(again.pages()->isTabVisible(GenerationForm::PageSql));
     GenerationForm developer(*tdm_, dialogs_, memory_, true);
     developer.show();
@@ -267,14 +274,14 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
               "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
     EXPECT_TRUE(form.pages()->isTabVisible(GenerationForm::PageErrors));
     EXPECT_EQ(form.pages()->currentIndex(), GenerationForm::PageErrors);
-    EXPECT_FALSE(field<QPushButton>(form, "BtnLista")->isEnabled());
-    EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Fechar"));
+    EXPECT_FALSE(field<QPushButton>(form, "listingButton")->isEnabled());
+    EXPECT_EQ(field<QPushButton>(form, "closeButton")->text(), QStringLiteral("Fechar"));
 
     // Filter by a file, then sort by clicking a title.
     ErrorLogModel& log = form.errorLog();
     const int all = log.rowCount();
     ASSERT_GT(all, 1);
-    auto* files = field<QComboBox>(form, "CboArquivos");
+    auto* files = field<QComboBox>(form, "fileFilter");
     EXPECT_EQ(files->itemText(0), QStringLiteral("TODOS"));
     const int espRec = files->findText(QStringLiteral("EspRec.txt"));
     ASSERT_GT(espRec, 0);
@@ -284,7 +291,7 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
         EXPECT_EQ(row.tipo, "EspRec.txt");
     files->setCurrentIndex(0);
     EXPECT_EQ(log.rowCount(), all);
-    auto* status = field<QComboBox>(form, "CboFiltro");
+    auto* status = field<QComboBox>(form, "severityFilter");
     status->setCurrentIndex(1); // "Advertências": nothing writes them
     EXPECT_EQ(log.rowCount(), 0);
     status->setCurrentIndex(2);
@@ -318,8 +325,8 @@ TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     fill(form, 3, out);
     form.generate();
     ASSERT_TRUE(form.isRunning()) << dialogs_.lastText();
-    EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Cancelar"));
-    EXPECT_FALSE(field<QPushButton>(form, "BtnGeraArq")->isEnabled());
+    EXPECT_EQ(field<QPushButton>(form, "closeButton")->text(), QStringLiteral("Cancelar"));
+    EXPECT_FALSE(field<QPushButton>(form, "generateButton")->isEnabled());
 
     // A second form cannot start a run meanwhile.
     GenerationForm other(*tdm, dialogs_, memory_, false);
@@ -336,8 +343,8 @@ TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(10));
     ASSERT_TRUE(form.lastOutcome().has_value());
     EXPECT_EQ(form.lastOutcome()->end, sigfis::RunEnd::Cancelled);
-    EXPECT_EQ(field<QPushButton>(form, "BtnFechar")->text(), QStringLiteral("Fechar"));
-    EXPECT_TRUE(field<QPushButton>(form, "BtnGeraArq")->isEnabled());
+    EXPECT_EQ(field<QPushButton>(form, "closeButton")->text(), QStringLiteral("Fechar"));
+    EXPECT_TRUE(field<QPushButton>(form, "generateButton")->isEnabled());
     ASSERT_FALSE(dialogs_.shown.empty());
     EXPECT_EQ(dialogs_.shown.back().text.rfind("Geração cancelada", 0), 0u);
     EXPECT_FALSE(GenerationRunner::anyRunning());

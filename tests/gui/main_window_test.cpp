@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, SairClosesTheChildFirstThenTheProgram) {
     window.openGeneration();
     test::processEvents();
     ASSERT_NE(window.child(), nullptr);
-    EXPECT_EQ(window.child()->objectName(), QStringLiteral("TfrmGeraArquivoTXT"));
+    EXPECT_EQ(window.child()->objectName(), QStringLiteral("generationForm"));
     EXPECT_TRUE(window.child()->isVisible());
 
     // A second command replaces the child.
