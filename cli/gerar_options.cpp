@@ -3,7 +3,6 @@
 #include "common/error.h"
 #include "common/text_filters.h"
 #include "sigfis/catalog.h"
-#include "sigfis/file_titles.h"
 #include "sigfis/generation_run.h"
 
 #include <filesystem>

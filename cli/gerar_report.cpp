@@ -4,7 +4,6 @@
 #include "cli/terminal_dialogs.h"
 #include "common/file_routines.h"
 #include "common/utf8.h"
-#include "sigfis/file_titles.h"
 
 #include <algorithm>
 #include <map>
