@@ -210,19 +210,19 @@ void applyOptions(GenerationSettings& s, const GerarOptions& o, const CheckedOpt
 
 const char* optionOf(FormField field) {
     switch (field) {
-    case FormField::CboMes:
+    case FormField::Month:
         return "--mes";
-    case FormField::EdNome:
+    case FormField::ResponsibleName:
         return "--responsavel";
-    case FormField::EdCPF:
+    case FormField::ResponsibleCpf:
         return "--cpf";
-    case FormField::EdCaminho:
+    case FormField::OutputFolder:
         return "--saida";
-    case FormField::EdEmpresa:
+    case FormField::Entity:
         return "--entidade";
-    case FormField::EdDestino:
+    case FormField::DestinationUnit:
         return "--destino";
-    case FormField::EdUnidade:
+    case FormField::ManagingUnit:
         return "--unidade";
     case FormField::None:
         break;

@@ -62,27 +62,29 @@ std::optional<long long> parseEntityCode(std::string_view text) {
 
 GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& session) {
     if (month < 1 || month > 13)
-        return fail(FormField::CboMes, "Escolha o Mês de Referência!");
+        return fail(FormField::Month, "Escolha o Mês de Referência!");
     if (blank(filtros.EdNome))
-        return fail(FormField::EdNome, "O Campo Nome do Responsável não pode Ficar em Branco!");
+        return fail(FormField::ResponsibleName,
+                    "O Campo Nome do Responsável não pode Ficar em Branco!");
     if (blank(filtros.EdCPF))
-        return fail(FormField::EdCPF, "O Campo CPF do Responsável não pode Ficar em Branco!");
+        return fail(FormField::ResponsibleCpf,
+                    "O Campo CPF do Responsável não pode Ficar em Branco!");
 
     std::string folder = pathToUtf8(filtros.EdCaminho);
     std::erase(folder, ' ');
     if (folder.empty())
-        return fail(FormField::EdCaminho, "Informe o caminho onde os arquivos seräo gerados!",
+        return fail(FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!",
                     MessageIcon::Warning);
     std::error_code ec;
     if (!std::filesystem::is_directory(filtros.EdCaminho, ec))
-        return fail(FormField::EdCaminho, "Local onde o Arquivo será gerado Inexistente!",
+        return fail(FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!",
                     MessageIcon::Warning);
 
     if (blank(filtros.Empresa))
-        return fail(FormField::EdEmpresa, "Escolha uma Entidade Contábil!");
+        return fail(FormField::Entity, "Escolha uma Entidade Contábil!");
     const auto entity = parseEntityCode(filtros.Empresa);
     if (!entity)
-        return fail(FormField::EdEmpresa,
+        return fail(FormField::Entity,
                     "A Entidade Contábil deve ser um número inteiro: \"" + trim(filtros.Empresa) +
                         "\"!",
                     MessageIcon::Warning);
@@ -92,7 +94,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& 
         auto rows =
             session.connection().query("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", {*entity});
         if (!rows.next())
-            return fail(FormField::EdEmpresa,
+            return fail(FormField::Entity,
                         "Entidade Contábil \"" + std::to_string(*entity) + "\" não cadastrada!",
                         MessageIcon::Warning);
         passed.entityName = rows.textTrimmed(0).value_or("");
@@ -101,10 +103,10 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& 
     const std::string destination = trim(filtros.EdDestino);
     if (destination.empty()) {
         if (*entity != 1)
-            return fail(FormField::EdDestino, "Escolha uma Unidade de Destino!");
+            return fail(FormField::DestinationUnit, "Escolha uma Unidade de Destino!");
     } else {
         const auto notFound = [&] {
-            return fail(FormField::EdDestino,
+            return fail(FormField::DestinationUnit,
                         "Unidade de Destino \"" + destination +
                             "\" não cadastrada para a Entidade Contábil \"" +
                             std::to_string(*entity) + "\"!",
@@ -121,7 +123,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& 
     }
 
     if (blank(filtros.EdUnidade))
-        return fail(FormField::EdUnidade, managingUnitWarning(), MessageIcon::Warning);
+        return fail(FormField::ManagingUnit, managingUnitWarning(), MessageIcon::Warning);
 
     const auto definitions = session.definitionsFolder();
     const std::array<std::pair<const char*, const char*>, 3> courtFiles = {{

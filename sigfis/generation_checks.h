@@ -13,8 +13,18 @@
 
 namespace tcerj::sigfis {
 
-// The form's fields, by control name.
-enum class FormField { None, CboMes, EdNome, EdCPF, EdCaminho, EdEmpresa, EdDestino, EdUnidade };
+// The form field a failed check points at, so the form focuses it and the command line names
+// its option.
+enum class FormField {
+    None,
+    Month,
+    ResponsibleName,
+    ResponsibleCpf,
+    OutputFolder,
+    Entity,
+    DestinationUnit,
+    ManagingUnit
+};
 
 struct GenerationCheck {
     std::optional<UserMessage> failure; // titled "Atenção"

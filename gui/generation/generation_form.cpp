@@ -461,25 +461,25 @@ void GenerationForm::chooseFolder() {
 void GenerationForm::focusField(FormField field) {
     QWidget* target = nullptr;
     switch (field) {
-    case FormField::CboMes:
+    case FormField::Month:
         target = generation_->monthList;
         break;
-    case FormField::EdNome:
+    case FormField::ResponsibleName:
         target = generation_->responsibleEdit;
         break;
-    case FormField::EdCPF:
+    case FormField::ResponsibleCpf:
         target = generation_->cpfEdit;
         break;
-    case FormField::EdCaminho:
+    case FormField::OutputFolder:
         target = generation_->outputFolderEdit;
         break;
-    case FormField::EdEmpresa:
+    case FormField::Entity:
         target = generation_->entityEdit;
         break;
-    case FormField::EdDestino:
+    case FormField::DestinationUnit:
         target = generation_->destinationEdit;
         break;
-    case FormField::EdUnidade:
+    case FormField::ManagingUnit:
         target = generation_->managingUnitEdit;
         break;
     case FormField::None:
@@ -504,7 +504,7 @@ void GenerationForm::generate() {
     if (!check.passed()) {
         dialogs_.show(*check.failure);
         focusField(check.field);
-        if (check.field == FormField::EdCaminho)
+        if (check.field == FormField::OutputFolder)
             chooseFolder();
         return;
     }

@@ -27,7 +27,7 @@ TextEditorPathDialog::TextEditorPathDialog(DesktopDialogs& dialogs, Storage stor
                     "desejado\r\rEx: C:\\windows\\notepad.exe"),
         this);
     auto* group = new QGroupBox(QStringLiteral("Salvo Arquivos em:"), this);
-    path_->setObjectName(QStringLiteral("EdCaminho"));
+    path_->setObjectName(QStringLiteral("editorPathEdit"));
     auto* browse = new QToolButton(group);
     browse->setObjectName(QStringLiteral("BtnProcura"));
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));

@@ -43,44 +43,44 @@ test::SigfisFixture* GenerationChecks::fixture_ = nullptr;
 TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
     const std::vector<FormCase> cases = {
         {"valid", [](FiltrosTela&, int&) {}, FormField::None, ""},
-        {"no month", [](FiltrosTela&, int& m) { m = 0; }, FormField::CboMes,
+        {"no month", [](FiltrosTela&, int& m) { m = 0; }, FormField::Month,
          "Escolha o Mês de Referência!"},
-        {"month beyond 13", [](FiltrosTela&, int& m) { m = 14; }, FormField::CboMes,
+        {"month beyond 13", [](FiltrosTela&, int& m) { m = 14; }, FormField::Month,
          "Escolha o Mês de Referência!"},
         {"month comes first",
          [](FiltrosTela& f, int& m) {
              m = 0;
              f = FiltrosTela{};
          },
-         FormField::CboMes, "Escolha o Mês de Referência!"},
-        {"blank name", [](FiltrosTela& f, int&) { f.EdNome = "  "; }, FormField::EdNome,
+         FormField::Month, "Escolha o Mês de Referência!"},
+        {"blank name", [](FiltrosTela& f, int&) { f.EdNome = "  "; }, FormField::ResponsibleName,
          "O Campo Nome do Responsável não pode Ficar em Branco!"},
         {"name before CPF",
          [](FiltrosTela& f, int&) {
              f.EdNome.clear();
              f.EdCPF.clear();
          },
-         FormField::EdNome, "O Campo Nome do Responsável não pode Ficar em Branco!"},
-        {"blank CPF", [](FiltrosTela& f, int&) { f.EdCPF.clear(); }, FormField::EdCPF,
+         FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!"},
+        {"blank CPF", [](FiltrosTela& f, int&) { f.EdCPF.clear(); }, FormField::ResponsibleCpf,
          "O Campo CPF do Responsável não pode Ficar em Branco!"},
         {"blank destination", [](FiltrosTela& f, int&) { f.EdCaminho = "   "; },
-         FormField::EdCaminho, "Informe o caminho onde os arquivos seräo gerados!"},
+         FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!"},
         {"missing destination", [](FiltrosTela& f, int&) { f.EdCaminho /= "nao-existe/"; },
-         FormField::EdCaminho, "Local onde o Arquivo será gerado Inexistente!"},
-        {"blank entity", [](FiltrosTela& f, int&) { f.Empresa = " "; }, FormField::EdEmpresa,
+         FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!"},
+        {"blank entity", [](FiltrosTela& f, int&) { f.Empresa = " "; }, FormField::Entity,
          "Escolha uma Entidade Contábil!"},
         {"entity not a number", [](FiltrosTela& f, int&) { f.Empresa = "1 OR 1=1"; },
-         FormField::EdEmpresa, "A Entidade Contábil deve ser um número inteiro: \"1 OR 1=1\"!"},
-        {"negative entity", [](FiltrosTela& f, int&) { f.Empresa = "-1"; }, FormField::EdEmpresa,
+         FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"1 OR 1=1\"!"},
+        {"negative entity", [](FiltrosTela& f, int&) { f.Empresa = "-1"; }, FormField::Entity,
          "A Entidade Contábil deve ser um número inteiro: \"-1\"!"},
         {"entity beyond the column", [](FiltrosTela& f, int&) { f.Empresa = "99999999999"; },
-         FormField::EdEmpresa, "A Entidade Contábil deve ser um número inteiro: \"99999999999\"!"},
-        {"unknown entity", [](FiltrosTela& f, int&) { f.Empresa = "7"; }, FormField::EdEmpresa,
+         FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"99999999999\"!"},
+        {"unknown entity", [](FiltrosTela& f, int&) { f.Empresa = "7"; }, FormField::Entity,
          "Entidade Contábil \"7\" não cadastrada!"},
         {"entity with leading zero", [](FiltrosTela& f, int&) { f.Empresa = " 01 "; },
          FormField::None, ""},
         {"other entity needs a destination unit", [](FiltrosTela& f, int&) { f.Empresa = "2"; },
-         FormField::EdDestino, "Escolha uma Unidade de Destino!"},
+         FormField::DestinationUnit, "Escolha uma Unidade de Destino!"},
         {"other entity with its destination unit",
          [](FiltrosTela& f, int&) {
              f.Empresa = "2";
@@ -88,20 +88,20 @@ TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
          },
          FormField::None, ""},
         {"destination unit of another entity", [](FiltrosTela& f, int&) { f.EdDestino = "0101"; },
-         FormField::EdDestino,
+         FormField::DestinationUnit,
          "Unidade de Destino \"0101\" não cadastrada para a Entidade Contábil \"1\"!"},
         {"destination unit is bound, not glued",
          [](FiltrosTela& f, int&) {
              f.Empresa = "2";
              f.EdDestino = "' OR ''='";
          },
-         FormField::EdDestino,
+         FormField::DestinationUnit,
          "Unidade de Destino \"' OR ''='\" não cadastrada para a Entidade Contábil \"2\"!"},
         {"destination unit longer than the column",
-         [](FiltrosTela& f, int&) { f.EdDestino = "0101010101"; }, FormField::EdDestino,
+         [](FiltrosTela& f, int&) { f.EdDestino = "0101010101"; }, FormField::DestinationUnit,
          "Unidade de Destino \"0101010101\" não cadastrada para a Entidade Contábil \"1\"!"},
         {"blank managing unit", [](FiltrosTela& f, int&) { f.EdUnidade = " "; },
-         FormField::EdUnidade, kUnitWarning},
+         FormField::ManagingUnit, kUnitWarning},
         {"every month", [](FiltrosTela&, int& m) { m = 13; }, FormField::None, ""},
     };
     for (const auto& c : cases) {
