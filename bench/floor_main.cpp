@@ -54,14 +54,14 @@ int capture(const std::filesystem::path& programFolder, const std::filesystem::p
     sigfis::GenerationEvents quiet;
     sigfis::WriterContext frame(session, quiet);
     // The choices the benchmark gives `tcerj gerar`.
-    auto& f = frame.filtros;
-    f.Empresa = "1";
-    f.EdUnidade = "1511";
-    f.EdNome = "RESPONSAVEL DO BENCHMARK";
-    f.EdCPF = "11144477735";
-    f.LblNome = "PREFEITURA";
-    f.CboMes = sigfis::monthItem(sigfis::kAllMonths);
-    f.EdCaminho = outFolder;
+    auto& f = frame.input;
+    f.entity = "1";
+    f.managingUnit = "1511";
+    f.responsibleName = "RESPONSAVEL DO BENCHMARK";
+    f.responsibleCpf = "11144477735";
+    f.entityName = "PREFEITURA";
+    f.monthItem = sigfis::monthItem(sigfis::kAllMonths);
+    f.outputRoot = outFolder;
     std::filesystem::create_directories(outFolder);
     for (const auto& entry : sigfis::writerCatalog())
         if (entry.available())

@@ -28,23 +28,23 @@ namespace {
 
 using namespace tcerj::sigfis;
 
-FiltrosTela filtrosOf(const GenerationSettings& s, bool withoutBidNumber,
-                      const std::set<std::string>& files) {
-    FiltrosTela f;
-    f.Empresa = s.codEnt;
-    f.CboMes = s.month() ? monthItem(s.month()) : std::string();
-    f.EdCaminho = pathFromUtf8(s.caminho);
-    f.EdNome = s.nome;
-    f.EdCPF = s.cpf;
-    f.EdUnidade = s.unidade;
-    f.EdDestino = trim(s.codDestino);
-    f.LblNome = s.nomeEnt;
-    f.EvDtInicio = s.data;
-    f.ChRelaciona = s.relaciona;
-    f.ChLicitacao = withoutBidNumber;
-    f.ChCheio = s.cheio;
-    f.CheckFazFiltroDataDiario = s.contaContMes;
-    f.ChCNPJ = false;
+GenerationInput filtrosOf(const GenerationSettings& s, bool withoutBidNumber,
+                          const std::set<std::string>& files) {
+    GenerationInput f;
+    f.entity = s.codEnt;
+    f.monthItem = s.month() ? monthItem(s.month()) : std::string();
+    f.outputRoot = pathFromUtf8(s.caminho);
+    f.responsibleName = s.nome;
+    f.responsibleCpf = s.cpf;
+    f.managingUnit = s.unidade;
+    f.destinationUnit = trim(s.codDestino);
+    f.entityName = s.nomeEnt;
+    f.termStart = s.data;
+    f.relatedAccountsOnly = s.relaciona;
+    f.omitProcurementNumber = withoutBidNumber;
+    f.filledFilesOnly = s.cheio;
+    f.monthAccountsOnly = s.contaContMes;
+    f.checkCnpj = false;
     f.selectedFiles = files;
     return f;
 }
@@ -54,11 +54,11 @@ FiltrosTela filtrosOf(const GenerationSettings& s, bool withoutBidNumber,
 constexpr const char* kCancelNotice =
     "\nCancelando: o arquivo em andamento será concluído (Ctrl+C de novo encerra já).\n";
 
-RunOutcome runWithTerminal(Session& session, const FiltrosTela& filtros, int month, int workers) {
+RunOutcome runWithTerminal(Session& session, const GenerationInput& input, int month, int workers) {
     ProgressLine line;
     GenerationProgress events(line);
     WriterContext frame(session, events);
-    frame.filtros = filtros;
+    frame.input = input;
     const InterruptGuard guard([](void* target) { static_cast<WriterContext*>(target)->cancel(); },
                                &frame, kCancelNotice);
     RunOutcome outcome = generateMonths(frame, month, workers);
@@ -76,9 +76,9 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     GenerationSettings s = loadGenerationSettings(dataFolder);
     applyOptions(s, o, checked);
     const int month = s.month();
-    FiltrosTela filtros = filtrosOf(s, o.withoutBidNumber, checked.files);
+    GenerationInput input = filtrosOf(s, o.withoutBidNumber, checked.files);
 
-    const GenerationCheck check = checkGeneration(filtros, month, session);
+    const GenerationCheck check = checkGeneration(input, month, session);
     if (!check.passed()) {
         std::cerr << check.failure->title << ": " << terminalText(check.failure->text, "    ")
                   << '\n';
@@ -86,22 +86,22 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
             std::cerr << "    (opção " << option << ")\n";
         return kExitInvalid;
     }
-    filtros.Empresa = std::to_string(check.entity);
-    filtros.LblNome = check.entityName;
-    s.codEnt = filtros.Empresa;
+    input.entity = std::to_string(check.entity);
+    input.entityName = check.entityName;
+    s.codEnt = input.entity;
     s.nomeEnt = check.entityName;
-    s.codDestino = filtros.EdDestino;
+    s.codDestino = input.destinationUnit;
     s.nomeDestino = check.destinationName;
     // Only settings that passed the checks are remembered.
     saveGenerationSettings(dataFolder, s);
 
-    std::cout << "Entidade " << filtros.Empresa << " - " << filtros.LblNome << ", "
-              << filtros.CboMes << ", exercício " << session.fiscalYear() << '\n';
+    std::cout << "Entidade " << input.entity << " - " << input.entityName << ", " << input.monthItem
+              << ", exercício " << session.fiscalYear() << '\n';
     if (checked.files.empty())
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;
 
-    const RunOutcome outcome = runWithTerminal(session, filtros, month, checked.workers);
+    const RunOutcome outcome = runWithTerminal(session, input, month, checked.workers);
     for (const auto& m : outcome.months)
         printMonth(std::cout, m);
     printConclusion(std::cout, outcome, month, s.caminho, programFolder);

@@ -96,7 +96,7 @@ bool WriterContext::fileStage(std::string_view status) {
     events_->statusChanged(fileTitle(CurrentFile));
     if (stopRequested)
         return false;
-    if (!filtros.selectedFiles.contains(upperAscii(CurrentFile))) {
+    if (!input.selectedFiles.contains(upperAscii(CurrentFile))) {
         progress.overall += 2;
         notifyProgress();
         return false;
@@ -125,7 +125,7 @@ bool WriterContext::fileStage(std::string_view status) {
         events_->fileUpdated(index, entry);
     } else if (status == "3") {
         entry.state = FileState::Empty;
-        if (filtros.ChCheio) {
+        if (input.filledFilesOnly) {
             files.pop_back();
             events_->fileRemoved(index);
         } else {

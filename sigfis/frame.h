@@ -47,7 +47,7 @@ public:
     GenerationEvents& events() { return *events_; }
 
     // --- run state -----------------------------------------------------------------
-    FiltrosTela filtros;
+    GenerationInput input;
     std::string FiscalYear;
     Date PeriodStart;
     Date PeriodEnd;
@@ -72,20 +72,20 @@ public:
     std::vector<FileEntry> files;
 
     // --- what a writer reads of the run ----------------------------------------------------
-    long long entity() const { return std::stoll(filtros.Empresa); }
+    long long entity() const { return std::stoll(input.entity); }
     const std::string& unitCode() const { return UnitCode; }
     const std::string& fiscalYear() const { return FiscalYear; }
     const Date& periodStart() const { return PeriodStart; }
     const Date& periodEnd() const { return PeriodEnd; }
     // The destination unit's code; empty for none.
-    const std::string& destinationUnit() const { return filtros.EdDestino; }
-    const std::string& responsibleCpf() const { return filtros.EdCPF; }
+    const std::string& destinationUnit() const { return input.destinationUnit; }
+    const std::string& responsibleCpf() const { return input.responsibleCpf; }
     // The start of the responsible person's term, as typed (dd/mm/yyyy or empty).
-    const std::string& termStart() const { return filtros.EvDtInicio; }
-    bool relatedAccountsOnly() const { return filtros.ChRelaciona; }
-    bool omitsProcurementNumber() const { return filtros.ChLicitacao; }
-    bool monthAccountsOnly() const { return filtros.CheckFazFiltroDataDiario; }
-    bool checksCnpj() const { return filtros.ChCNPJ; }
+    const std::string& termStart() const { return input.termStart; }
+    bool relatedAccountsOnly() const { return input.relatedAccountsOnly; }
+    bool omitsProcurementNumber() const { return input.omitProcurementNumber; }
+    bool monthAccountsOnly() const { return input.monthAccountsOnly; }
+    bool checksCnpj() const { return input.checkCnpj; }
 
     int periodYear() const { return PeriodEnd.year; }
     // The month being generated (1 to 12), also in an all-months run.

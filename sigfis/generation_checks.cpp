@@ -60,32 +60,32 @@ std::optional<long long> parseEntityCode(std::string_view text) {
     return value;
 }
 
-GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& session) {
+GenerationCheck checkGeneration(const GenerationInput& input, int month, Session& session) {
     if (month < 1 || month > 13)
         return fail(FormField::Month, "Escolha o Mês de Referência!");
-    if (blank(filtros.EdNome))
+    if (blank(input.responsibleName))
         return fail(FormField::ResponsibleName,
                     "O Campo Nome do Responsável não pode Ficar em Branco!");
-    if (blank(filtros.EdCPF))
+    if (blank(input.responsibleCpf))
         return fail(FormField::ResponsibleCpf,
                     "O Campo CPF do Responsável não pode Ficar em Branco!");
 
-    std::string folder = pathToUtf8(filtros.EdCaminho);
+    std::string folder = pathToUtf8(input.outputRoot);
     std::erase(folder, ' ');
     if (folder.empty())
         return fail(FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!",
                     MessageIcon::Warning);
     std::error_code ec;
-    if (!std::filesystem::is_directory(filtros.EdCaminho, ec))
+    if (!std::filesystem::is_directory(input.outputRoot, ec))
         return fail(FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!",
                     MessageIcon::Warning);
 
-    if (blank(filtros.Empresa))
+    if (blank(input.entity))
         return fail(FormField::Entity, "Escolha uma Entidade Contábil!");
-    const auto entity = parseEntityCode(filtros.Empresa);
+    const auto entity = parseEntityCode(input.entity);
     if (!entity)
         return fail(FormField::Entity,
-                    "A Entidade Contábil deve ser um número inteiro: \"" + trim(filtros.Empresa) +
+                    "A Entidade Contábil deve ser um número inteiro: \"" + trim(input.entity) +
                         "\"!",
                     MessageIcon::Warning);
     GenerationCheck passed;
@@ -100,7 +100,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& 
         passed.entityName = rows.textTrimmed(0).value_or("");
     }
 
-    const std::string destination = trim(filtros.EdDestino);
+    const std::string destination = trim(input.destinationUnit);
     if (destination.empty()) {
         if (*entity != 1)
             return fail(FormField::DestinationUnit, "Escolha uma Unidade de Destino!");
@@ -122,7 +122,7 @@ GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& 
         passed.destinationName = rows.textTrimmed(0).value_or("");
     }
 
-    if (blank(filtros.EdUnidade))
+    if (blank(input.managingUnit))
         return fail(FormField::ManagingUnit, managingUnitWarning(), MessageIcon::Warning);
 
     const auto definitions = session.definitionsFolder();

@@ -42,7 +42,7 @@ struct GenerationCheck {
 // finished one, 0 when none is chosen. The entity must be a whole number registered in
 // TABEMPRESA, and a destination unit, when given, one of the entity's; both are looked up
 // with bound values. The parameter files are looked for in the session's folders.
-GenerationCheck checkGeneration(const FiltrosTela& filtros, int month, Session& tdm);
+GenerationCheck checkGeneration(const GenerationInput& input, int month, Session& tdm);
 
 // An entity code as a whole number that fits the database column, or nullopt.
 std::optional<long long> parseEntityCode(std::string_view text);

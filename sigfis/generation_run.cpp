@@ -14,7 +14,7 @@ namespace tcerj::sigfis {
 namespace {
 
 long long entityNumber(const WriterContext& frame) {
-    return std::stoll(frame.filtros.Empresa);
+    return std::stoll(frame.input.entity);
 }
 
 void logPrecheck(WriterContext& frame, const std::string& pseudoFile, const std::string& solution,
@@ -93,7 +93,7 @@ void runPrechecks(WriterContext& frame) {
     activity.close();
     if (total <= 0)
         return;
-    const std::string ug = "\"" + frame.filtros.Empresa + " - " + frame.filtros.LblNome + "\"!";
+    const std::string ug = "\"" + frame.input.entity + " - " + frame.input.entityName + "\"!";
     frame.events().warning(
         {"Atenção",
          "Não há lançamentos no Diário na UG " + ug +
@@ -138,11 +138,11 @@ RunOutcome generateMonths(WriterContext& frame, int month, int workers) {
         }
         frame.resetMonth();
         startErrorLogFile(programFolder);
-        frame.UnitCode = frame.filtros.EdUnidade;
-        frame.MonthFolder = frame.filtros.EdCaminho / monthFolderName(m);
+        frame.UnitCode = frame.input.managingUnit;
+        frame.MonthFolder = frame.input.outputRoot / monthFolderName(m);
         std::error_code ec;
-        if (!std::filesystem::is_directory(frame.filtros.EdCaminho, ec))
-            throw UserError("A pasta de destino não existe: " + frame.filtros.EdCaminho.string());
+        if (!std::filesystem::is_directory(frame.input.outputRoot, ec))
+            throw UserError("A pasta de destino não existe: " + frame.input.outputRoot.string());
         std::filesystem::create_directory(frame.MonthFolder, ec);
         if (ec)
             throw UserError("Não é possível criar o diretório: " + frame.MonthFolder.string());

@@ -42,7 +42,7 @@ struct RunOutcome {
     bool success() const { return end == RunEnd::Completed && !anyErrors() && !months.empty(); }
 };
 
-// generateMonths: the frame's filtros must be filled; month is 1 to 12 or kAllMonths.
+// generateMonths: the frame's input must be filled; month is 1 to 12 or kAllMonths.
 // With more than one worker the month's writers run on that many extra connections at once;
 // the files, the log and what the events tell are those of a single-worker run.
 RunOutcome generateMonths(WriterContext& frame, int month, int workers = 1);

@@ -55,7 +55,7 @@ public:
 };
 
 bool isSelected(const WriterContext& frame, const CatalogEntry& entry) {
-    return entry.write && frame.filtros.selectedFiles.contains(upperAscii(entry.fileName));
+    return entry.write && frame.input.selectedFiles.contains(upperAscii(entry.fileName));
 }
 
 } // namespace
@@ -181,7 +181,7 @@ void ParallelWriters::runMonth() {
             Task& task = tasks[index];
             WriterContext& frame = worker.frame;
             frame.resetMonth();
-            frame.filtros = run.filtros;
+            frame.input = run.input;
             frame.FiscalYear = run.FiscalYear;
             frame.PeriodStart = run.PeriodStart;
             frame.PeriodEnd = run.PeriodEnd;

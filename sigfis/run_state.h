@@ -7,21 +7,21 @@
 
 namespace tcerj::sigfis {
 
-struct FiltrosTela {
-    std::string Empresa; // entity code, a whole number
-    std::string CboMes;  // the month item as shown: "03 - Março", "13 - Até o mês finalizado"
-    std::filesystem::path EdCaminho; // destination root; must exist
-    std::string EdNome;              // responsible person
-    std::string EdCPF;
-    std::string EdUnidade;  // the managing unit's court code
-    std::string EdDestino;  // destination unit code, may be empty
-    std::string LblNome;    // entity name
-    std::string EvDtInicio; // start of the responsible person's term, as typed
-    bool ChRelaciona = false;
-    bool ChLicitacao = false;
-    bool ChCheio = false;
-    bool CheckFazFiltroDataDiario = false;
-    bool ChCNPJ = false; // no control sets it
+struct GenerationInput {
+    std::string entity;    // entity code, a whole number
+    std::string monthItem; // the month item as shown: "03 - Março", "13 - Até o mês finalizado"
+    std::filesystem::path outputRoot; // destination root; must exist
+    std::string responsibleName;      // responsible person
+    std::string responsibleCpf;
+    std::string managingUnit;    // the managing unit's court code
+    std::string destinationUnit; // destination unit code, may be empty
+    std::string entityName;      // entity name
+    std::string termStart;       // start of the responsible person's term, as typed
+    bool relatedAccountsOnly = false;
+    bool omitProcurementNumber = false;
+    bool filledFilesOnly = false;
+    bool monthAccountsOnly = false;
+    bool checkCnpj = false; // nothing offers it yet
     // The marked items of the file list, in upper case.
     std::set<std::string> selectedFiles;
 };

@@ -290,22 +290,22 @@ int GenerationForm::month() const {
     return index >= 0 && index <= 12 ? index + 1 : 0;
 }
 
-sigfis::FiltrosTela GenerationForm::filtros() const {
-    sigfis::FiltrosTela f;
-    f.Empresa = trim(ss(generation_->entityEdit->text()));
-    f.CboMes = ss(generation_->monthList->currentText());
-    f.EdCaminho = pathFromUtf8(ss(generation_->outputFolderEdit->text()));
-    f.EdNome = ss(generation_->responsibleEdit->text());
-    f.EdCPF = ss(generation_->cpfEdit->text());
-    f.EdUnidade = ss(generation_->managingUnitEdit->text());
-    f.EdDestino = trim(ss(generation_->destinationEdit->text()));
-    f.LblNome = ss(generation_->entityNameLabel->text());
-    f.EvDtInicio = settings().data;
-    f.ChRelaciona = generation_->relatedOnlyCheck->isChecked();
-    f.ChLicitacao = generation_->withoutBidNumberCheck->isChecked();
-    f.ChCheio = generation_->filledOnlyCheck->isChecked();
-    f.CheckFazFiltroDataDiario = generation_->monthAccountsOnlyCheck->isChecked();
-    f.ChCNPJ = false;
+sigfis::GenerationInput GenerationForm::input() const {
+    sigfis::GenerationInput f;
+    f.entity = trim(ss(generation_->entityEdit->text()));
+    f.monthItem = ss(generation_->monthList->currentText());
+    f.outputRoot = pathFromUtf8(ss(generation_->outputFolderEdit->text()));
+    f.responsibleName = ss(generation_->responsibleEdit->text());
+    f.responsibleCpf = ss(generation_->cpfEdit->text());
+    f.managingUnit = ss(generation_->managingUnitEdit->text());
+    f.destinationUnit = trim(ss(generation_->destinationEdit->text()));
+    f.entityName = ss(generation_->entityNameLabel->text());
+    f.termStart = settings().data;
+    f.relatedAccountsOnly = generation_->relatedOnlyCheck->isChecked();
+    f.omitProcurementNumber = generation_->withoutBidNumberCheck->isChecked();
+    f.filledFilesOnly = generation_->filledOnlyCheck->isChecked();
+    f.monthAccountsOnly = generation_->monthAccountsOnlyCheck->isChecked();
+    f.checkCnpj = false;
     std::vector<std::string> marked;
     const auto& items = GenerationFormController::fileItems();
     for (int i = 0; i < fileChoice_->fileList->count(); ++i) {
@@ -498,7 +498,7 @@ void GenerationForm::generate() {
     focusTarget_ = nullptr;
     pages_->setCurrentIndex(PageGeneration);
     listingButton_->setEnabled(false);
-    sigfis::FiltrosTela f = filtros();
+    sigfis::GenerationInput f = input();
     const int m = month();
     const sigfis::GenerationCheck check = sigfis::checkGeneration(f, m, controller_.session());
     if (!check.passed()) {
@@ -508,8 +508,8 @@ void GenerationForm::generate() {
             chooseFolder();
         return;
     }
-    f.Empresa = std::to_string(check.entity);
-    f.LblNome = check.entityName;
+    f.entity = std::to_string(check.entity);
+    f.entityName = check.entityName;
     generation_->entityNameLabel->setText(qs(check.entityName));
     generation_->destinationNameLabel->setText(qs(check.destinationName));
     // Only settings that passed the checks are remembered.

@@ -66,7 +66,7 @@ public:
     const std::optional<sigfis::RunOutcome>& lastOutcome() const { return lastOutcome_; }
 
     // The form's choices as the run takes them, and as the settings file keeps them.
-    sigfis::FiltrosTela filtros() const;
+    sigfis::GenerationInput input() const;
     sigfis::GenerationSettings settings() const;
     int month() const; // 1 to 13, 0 for none
 

@@ -157,7 +157,7 @@ bool GenerationRunner::start(GenerationRequest request) {
             // The run's own connection, opened the way the session's is.
             Session tdm = Session::open(request.ini);
             sigfis::WriterContext frame(tdm, events);
-            frame.filtros = request.filtros;
+            frame.input = request.input;
             {
                 std::lock_guard lock(shared->mutex);
                 shared->frame = &frame;

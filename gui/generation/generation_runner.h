@@ -18,7 +18,7 @@ namespace tcerj::gui {
 
 struct GenerationRequest {
     ZephIni ini;
-    sigfis::FiltrosTela filtros;
+    sigfis::GenerationInput input;
     int month = 0; // 1 to 12, or 13 for every month up to the finished one
     // Files written at once, each on its own connection; the output is that of one.
     int workers = sigfis::defaultWorkerCount();

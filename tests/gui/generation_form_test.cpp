@@ -181,7 +181,7 @@ TEST_F(GenerationChecks, MarkAllNeverMarksPayrollOrWorksFiles) {
               Qt::Checked);
     field<QCheckBox>(*form_, "markAllCheck")->setChecked(false);
     form_->markAll();
-    EXPECT_TRUE(form_->filtros().selectedFiles.empty());
+    EXPECT_TRUE(form_->input().selectedFiles.empty());
 }
 
 TEST_F(GenerationChecks, SettingsAreSavedWhenTheFormClosesAndLoadedWhenShown) {

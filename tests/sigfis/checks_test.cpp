@@ -18,7 +18,7 @@ const std::string kUnitWarning =
 
 struct FormCase {
     const char* name;
-    std::function<void(FiltrosTela&, int& month)> change;
+    std::function<void(GenerationInput&, int& month)> change;
     FormField field;
     std::string message; // empty: the checks pass
 };
@@ -42,73 +42,74 @@ test::SigfisFixture* GenerationChecks::fixture_ = nullptr;
 
 TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
     const std::vector<FormCase> cases = {
-        {"valid", [](FiltrosTela&, int&) {}, FormField::None, ""},
-        {"no month", [](FiltrosTela&, int& m) { m = 0; }, FormField::Month,
+        {"valid", [](GenerationInput&, int&) {}, FormField::None, ""},
+        {"no month", [](GenerationInput&, int& m) { m = 0; }, FormField::Month,
          "Escolha o Mês de Referência!"},
-        {"month beyond 13", [](FiltrosTela&, int& m) { m = 14; }, FormField::Month,
+        {"month beyond 13", [](GenerationInput&, int& m) { m = 14; }, FormField::Month,
          "Escolha o Mês de Referência!"},
         {"month comes first",
-         [](FiltrosTela& f, int& m) {
+         [](GenerationInput& f, int& m) {
              m = 0;
-             f = FiltrosTela{};
+             f = GenerationInput{};
          },
          FormField::Month, "Escolha o Mês de Referência!"},
-        {"blank name", [](FiltrosTela& f, int&) { f.EdNome = "  "; }, FormField::ResponsibleName,
-         "O Campo Nome do Responsável não pode Ficar em Branco!"},
+        {"blank name", [](GenerationInput& f, int&) { f.responsibleName = "  "; },
+         FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!"},
         {"name before CPF",
-         [](FiltrosTela& f, int&) {
-             f.EdNome.clear();
-             f.EdCPF.clear();
+         [](GenerationInput& f, int&) {
+             f.responsibleName.clear();
+             f.responsibleCpf.clear();
          },
          FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!"},
-        {"blank CPF", [](FiltrosTela& f, int&) { f.EdCPF.clear(); }, FormField::ResponsibleCpf,
-         "O Campo CPF do Responsável não pode Ficar em Branco!"},
-        {"blank destination", [](FiltrosTela& f, int&) { f.EdCaminho = "   "; },
+        {"blank CPF", [](GenerationInput& f, int&) { f.responsibleCpf.clear(); },
+         FormField::ResponsibleCpf, "O Campo CPF do Responsável não pode Ficar em Branco!"},
+        {"blank destination", [](GenerationInput& f, int&) { f.outputRoot = "   "; },
          FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!"},
-        {"missing destination", [](FiltrosTela& f, int&) { f.EdCaminho /= "nao-existe/"; },
+        {"missing destination", [](GenerationInput& f, int&) { f.outputRoot /= "nao-existe/"; },
          FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!"},
-        {"blank entity", [](FiltrosTela& f, int&) { f.Empresa = " "; }, FormField::Entity,
+        {"blank entity", [](GenerationInput& f, int&) { f.entity = " "; }, FormField::Entity,
          "Escolha uma Entidade Contábil!"},
-        {"entity not a number", [](FiltrosTela& f, int&) { f.Empresa = "1 OR 1=1"; },
+        {"entity not a number", [](GenerationInput& f, int&) { f.entity = "1 OR 1=1"; },
          FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"1 OR 1=1\"!"},
-        {"negative entity", [](FiltrosTela& f, int&) { f.Empresa = "-1"; }, FormField::Entity,
+        {"negative entity", [](GenerationInput& f, int&) { f.entity = "-1"; }, FormField::Entity,
          "A Entidade Contábil deve ser um número inteiro: \"-1\"!"},
-        {"entity beyond the column", [](FiltrosTela& f, int&) { f.Empresa = "99999999999"; },
+        {"entity beyond the column", [](GenerationInput& f, int&) { f.entity = "99999999999"; },
          FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"99999999999\"!"},
-        {"unknown entity", [](FiltrosTela& f, int&) { f.Empresa = "7"; }, FormField::Entity,
+        {"unknown entity", [](GenerationInput& f, int&) { f.entity = "7"; }, FormField::Entity,
          "Entidade Contábil \"7\" não cadastrada!"},
-        {"entity with leading zero", [](FiltrosTela& f, int&) { f.Empresa = " 01 "; },
+        {"entity with leading zero", [](GenerationInput& f, int&) { f.entity = " 01 "; },
          FormField::None, ""},
-        {"other entity needs a destination unit", [](FiltrosTela& f, int&) { f.Empresa = "2"; },
+        {"other entity needs a destination unit", [](GenerationInput& f, int&) { f.entity = "2"; },
          FormField::DestinationUnit, "Escolha uma Unidade de Destino!"},
         {"other entity with its destination unit",
-         [](FiltrosTela& f, int&) {
-             f.Empresa = "2";
-             f.EdDestino = "0101";
+         [](GenerationInput& f, int&) {
+             f.entity = "2";
+             f.destinationUnit = "0101";
          },
          FormField::None, ""},
-        {"destination unit of another entity", [](FiltrosTela& f, int&) { f.EdDestino = "0101"; },
-         FormField::DestinationUnit,
+        {"destination unit of another entity",
+         [](GenerationInput& f, int&) { f.destinationUnit = "0101"; }, FormField::DestinationUnit,
          "Unidade de Destino \"0101\" não cadastrada para a Entidade Contábil \"1\"!"},
         {"destination unit is bound, not glued",
-         [](FiltrosTela& f, int&) {
-             f.Empresa = "2";
-             f.EdDestino = "' OR ''='";
+         [](GenerationInput& f, int&) {
+             f.entity = "2";
+             f.destinationUnit = "' OR ''='";
          },
          FormField::DestinationUnit,
          "Unidade de Destino \"' OR ''='\" não cadastrada para a Entidade Contábil \"2\"!"},
         {"destination unit longer than the column",
-         [](FiltrosTela& f, int&) { f.EdDestino = "0101010101"; }, FormField::DestinationUnit,
+         [](GenerationInput& f, int&) { f.destinationUnit = "0101010101"; },
+         FormField::DestinationUnit,
          "Unidade de Destino \"0101010101\" não cadastrada para a Entidade Contábil \"1\"!"},
-        {"blank managing unit", [](FiltrosTela& f, int&) { f.EdUnidade = " "; },
+        {"blank managing unit", [](GenerationInput& f, int&) { f.managingUnit = " "; },
          FormField::ManagingUnit, kUnitWarning},
-        {"every month", [](FiltrosTela&, int& m) { m = 13; }, FormField::None, ""},
+        {"every month", [](GenerationInput&, int& m) { m = 13; }, FormField::None, ""},
     };
     for (const auto& c : cases) {
-        FiltrosTela filtros = fixture_->frame().filtros;
+        GenerationInput input = fixture_->frame().input;
         int month = 3;
-        c.change(filtros, month);
-        const GenerationCheck check = checkGeneration(filtros, month, fixture_->session());
+        c.change(input, month);
+        const GenerationCheck check = checkGeneration(input, month, fixture_->session());
         if (c.message.empty()) {
             EXPECT_TRUE(check.passed()) << c.name << ": " << check.failure->text;
             continue;
@@ -121,10 +122,10 @@ TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
 }
 
 TEST_F(GenerationChecks, PassingGivesTheEntityAndDestinationNames) {
-    FiltrosTela filtros = fixture_->frame().filtros;
-    filtros.Empresa = "002";
-    filtros.EdDestino = " 0101 ";
-    const auto check = checkGeneration(filtros, 3, fixture_->session());
+    GenerationInput input = fixture_->frame().input;
+    input.entity = "002";
+    input.destinationUnit = " 0101 ";
+    const auto check = checkGeneration(input, 3, fixture_->session());
     ASSERT_TRUE(check.passed()) << check.failure->text;
     EXPECT_EQ(check.entity, 2);
     EXPECT_EQ(check.entityName, "CÂMARA MUNICIPAL");
@@ -155,13 +156,13 @@ TEST_F(GenerationChecks, EachMissingParameterFileIsNamed) {
         ASSERT_TRUE(fs::exists(c.file)) << c.file;
         const auto aside = fs::path(c.file.string() + ".fora");
         fs::rename(c.file, aside);
-        const auto check = checkGeneration(fixture_->frame().filtros, 3, fixture_->session());
+        const auto check = checkGeneration(fixture_->frame().input, 3, fixture_->session());
         fs::rename(aside, c.file);
         ASSERT_FALSE(check.passed()) << c.file;
         EXPECT_EQ(check.failure->text, c.message);
         EXPECT_EQ(check.field, FormField::None);
     }
-    EXPECT_TRUE(checkGeneration(fixture_->frame().filtros, 3, fixture_->session()).passed());
+    EXPECT_TRUE(checkGeneration(fixture_->frame().input, 3, fixture_->session()).passed());
 }
 
 TEST(EntityCode, IsAWholeNumberThatFitsTheColumn) {

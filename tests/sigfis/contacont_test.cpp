@@ -80,7 +80,7 @@ TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
 
     // Only accounts with a relationship.
     fx.frame().resetMonth();
-    fx.frame().filtros.ChRelaciona = true;
+    fx.frame().input.relatedAccountsOnly = true;
     auto related = fx.run("ContaCont.txt");
     ASSERT_TRUE(related.has_value());
     EXPECT_EQ(splitLines(*related), linesOf(expected, {1, 2, 3, 4, 7}));
@@ -89,8 +89,8 @@ TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
 
     // Only accounts moved in the month.
     fx.frame().resetMonth();
-    fx.frame().filtros.ChRelaciona = false;
-    fx.frame().filtros.CheckFazFiltroDataDiario = true;
+    fx.frame().input.relatedAccountsOnly = false;
+    fx.frame().input.monthAccountsOnly = true;
     auto moved = fx.run("ContaCont.txt");
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(splitLines(*moved), linesOf(expected, {1, 2, 7}));
@@ -102,12 +102,12 @@ sigfis::SqlQuery courtsContaContQuery(sigfis::WriterContext& frame) {
     sigfis::SqlQuery q;
     q.params.emplace_back(std::int64_t{1});
     std::string dateFilter;
-    if (frame.filtros.CheckFazFiltroDataDiario) {
+    if (frame.input.monthAccountsOnly) {
         dateFilter = " AND (B.DATAE >= ? AND B.DATAE <= ?) ";
         q.params.emplace_back(frame.PeriodStart);
         q.params.emplace_back(frame.PeriodEnd);
     }
-    const std::string related = frame.filtros.ChRelaciona
+    const std::string related = frame.input.relatedAccountsOnly
                                     ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
                                     : "";
     q.sql = "SELECT DISTINCT A.BALCO as cd_ContaContabil, A.CODIGO_TCE as nu_SequencialTC, "
@@ -156,8 +156,8 @@ TEST(ContaContTxt, ChoosesTheSameAccountsAsTheCourtsJoin) {
             for (bool relatedOnly : {false, true}) {
                 frame.PeriodStart = Date{2018, month, 1};
                 frame.PeriodEnd = Date{2018, month, month == 2 ? 28 : month == 4 ? 30 : 31};
-                frame.filtros.CheckFazFiltroDataDiario = monthFilter;
-                frame.filtros.ChRelaciona = relatedOnly;
+                frame.input.monthAccountsOnly = monthFilter;
+                frame.input.relatedAccountsOnly = relatedOnly;
                 EXPECT_EQ(rowsOf(fx, sigfis::contaContQuery(frame)),
                           rowsOf(fx, courtsContaContQuery(frame)))
                     << "month " << month << " month filter " << monthFilter << " related only "

@@ -291,7 +291,7 @@ constexpr const char* kNoResponsibleSolution =
 TEST(DispensaTxt, WritesTheWaiversOfItsThreeSources) {
     SigfisFixture fx;
     fx.select({"Dispensa.TXT"});
-    fx.frame().filtros.EvDtInicio = "01/01/2017";
+    fx.frame().input.termStart = "01/01/2017";
     addSuppliers(fx);
     EXPECT_FALSE(fx.run("Dispensa.TXT").has_value());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);

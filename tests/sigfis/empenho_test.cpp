@@ -149,15 +149,15 @@ TEST(EmpenhoTxt, WritesTheMonthsCommitmentsAndLogsEachCheck) {
 
     // "Não Exportar Nº de Licitação nos Empenhos": no procurement number, no procurement check.
     fx.frame().log.clear();
-    fx.frame().filtros.ChLicitacao = true;
+    fx.frame().input.omitProcurementNumber = true;
     expectGolden("Empenho.semlicitacao.expected", fx.run("Empenho.txt"));
     EXPECT_EQ(loggedErrors(fx.frame()),
               (std::vector<std::string>{documentError("3"), contractError("CT-404", "103"),
                                         documentError("4"), contractError("X'404", "104")}));
 
     // Only suppliers with a document.
-    fx.frame().filtros.ChLicitacao = false;
-    fx.frame().filtros.ChCNPJ = true;
+    fx.frame().input.omitProcurementNumber = false;
+    fx.frame().input.checkCnpj = true;
     const auto bytes = fx.run("Empenho.txt");
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(splitLines(*bytes).size(), 3u);

@@ -72,7 +72,7 @@ protected:
 
     FrameTest() : fx(*shared_), frame(fx.session(), events) {
         const WriterContext& base = fx.frame();
-        frame.filtros = base.filtros;
+        frame.input = base.input;
         frame.FiscalYear = base.FiscalYear;
         frame.PeriodStart = base.PeriodStart;
         frame.PeriodEnd = base.PeriodEnd;
@@ -81,7 +81,7 @@ protected:
         std::filesystem::create_directories(frame.MonthFolder);
     }
 
-    void select(const std::string& file) { frame.filtros.selectedFiles.insert(upper(file)); }
+    void select(const std::string& file) { frame.input.selectedFiles.insert(upper(file)); }
 
     // Selects and begins the file; the test stops when the frame refuses it.
     void begin(const std::string& file) {
@@ -168,7 +168,7 @@ class FileSelection : public FrameTest, public ::testing::WithParamInterface<Sel
 TEST_P(FileSelection, OnlyAMarkedItemEqualToTheNameInUpperCaseBeginsTheFile) {
     const auto& c = GetParam();
     if (*c.marked)
-        frame.filtros.selectedFiles.insert(c.marked);
+        frame.input.selectedFiles.insert(c.marked);
     frame.CurrentFile = c.file;
 
     EXPECT_EQ(frame.fileStage("0"), c.selected);
@@ -331,7 +331,7 @@ TEST_F(FrameTest, AnEmptyFileLeavesNothingInTheMonthFolderAndShowsStateThree) {
 }
 
 TEST_F(FrameTest, OnlyFilledFilesListedRemovesTheEntryOfAnEmptyFile) {
-    frame.filtros.ChCheio = true;
+    frame.input.filledFilesOnly = true;
     const auto layout = oneField("Orgao.txt", 10);
     begin("Orgao.txt");
     writeRecords(layout, 1);

@@ -79,7 +79,7 @@ TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovementAndOpensJanuaryFromTh
 
     // Only accounts with a relationship: the unrelated one goes, and its error with it.
     fx.frame().resetMonth();
-    fx.frame().filtros.ChRelaciona = true;
+    fx.frame().input.relatedAccountsOnly = true;
     const auto related = fx.run("MovConta.txt");
     ASSERT_TRUE(related.has_value());
     auto expected = splitLines(expectedFile("MovConta.expected"));
@@ -92,7 +92,7 @@ TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovementAndOpensJanuaryFromTh
     // come from the bank register, and the journal's opening entries of those accounts stay
     // out.
     fx.frame().resetMonth();
-    fx.frame().filtros.ChRelaciona = false;
+    fx.frame().input.relatedAccountsOnly = false;
     fx.selectMonth(1);
     expectGolden("MovConta.janeiro.expected", fx.run("MovConta.txt"));
     EXPECT_TRUE(fx.frame().log.rows().empty());

@@ -29,8 +29,8 @@ void insertOrgans(db::Connection& db) {
 TEST(Orgao, WritesTheOrgansOfPowersWithBudgetLinesOfTheEntity) {
     SigfisFixture fx;
     fx.select({"Orgao.txt"});
-    fx.frame().filtros.EdCPF = "111.444.777-35";
-    fx.frame().filtros.EvDtInicio = "01/01/2017";
+    fx.frame().input.responsibleCpf = "111.444.777-35";
+    fx.frame().input.termStart = "01/01/2017";
 
     EXPECT_FALSE(fx.run("Orgao.txt"));
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);

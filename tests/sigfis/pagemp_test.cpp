@@ -178,7 +178,7 @@ TEST_F(PagEmpTxt, WritesEachPaymentWithUpToThreeOfItsBankAccounts) {
 
     // Exporting only related accounts leaves the unrelated one out of the check.
     fx.frame().resetMonth();
-    fx.frame().filtros.ChRelaciona = true;
+    fx.frame().input.relatedAccountsOnly = true;
     expectGolden("PagEmp.expected", fx.run("PagEmp.txt"));
     EXPECT_TRUE(fx.frame().log.rows().empty());
     EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);

@@ -91,15 +91,15 @@ protected:
             ZephIni(*folder_, [](std::string_view) { return std::optional<std::string>(); }));
         Transcript events;
         WriterContext frame(tdm, events);
-        auto& f = frame.filtros;
-        f.Empresa = "1";
-        f.EdUnidade = "0001";
-        f.EdNome = "RESPONSAVEL DE TESTE";
-        f.EdCPF = "11144477735";
-        f.LblNome = "PREFEITURA";
-        f.CboMes = monthItem(month);
-        f.EdCaminho = *folder_ / name;
-        fs::create_directories(f.EdCaminho);
+        auto& f = frame.input;
+        f.entity = "1";
+        f.managingUnit = "0001";
+        f.responsibleName = "RESPONSAVEL DE TESTE";
+        f.responsibleCpf = "11144477735";
+        f.entityName = "PREFEITURA";
+        f.monthItem = monthItem(month);
+        f.outputRoot = *folder_ / name;
+        fs::create_directories(f.outputRoot);
         for (const auto& entry : writerCatalog())
             if (entry.available())
                 f.selectedFiles.insert(upperAscii(entry.fileName));
@@ -108,7 +108,7 @@ protected:
         Result r;
         r.outcome = generateMonths(frame, month, workers);
         r.transcript = events.lines;
-        r.files = folderBytes(f.EdCaminho);
+        r.files = folderBytes(f.outputRoot);
         return r;
     }
 

@@ -66,8 +66,8 @@ TEST(PlanningFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds)
     for (const char* f : kFiles)
         fx.select({f});
     fx.frame().UnitCode = "\"00\r\n01\" 99";
-    fx.frame().filtros.EdCPF = "cpf\r\n111.444.777-35-999999";
-    fx.frame().filtros.EvDtInicio = "31/12/2016\r\n 12345";
+    fx.frame().input.responsibleCpf = "cpf\r\n111.444.777-35-999999";
+    fx.frame().input.termStart = "31/12/2016\r\n 12345";
     insertHostileRows(fx.db());
 
     for (const char* f : kFiles) {

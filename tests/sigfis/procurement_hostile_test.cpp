@@ -22,7 +22,7 @@ TEST(ProcurementFilesHostile, EveryRecordKeepsItsLayoutsLength) {
     SigfisFixture fx;
     for (const auto& f : procurementFiles())
         fx.select({f.c_str()});
-    fx.frame().filtros.EvDtInicio = "\r\n01/0'1/2017\"😀";
+    fx.frame().input.termStart = "\r\n01/0'1/2017\"😀";
     fx.frame().UnitCode = "1'\r\n2";
     auto& db = fx.db();
     db.execute("UPDATE TABEMPRESA SET CPF_AUTORID = ? WHERE EMPRESA = 1", {"1'1\r\n😀"});

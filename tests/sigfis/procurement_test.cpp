@@ -319,8 +319,8 @@ TEST(ProcurementFiles, AnotherEntityTakesOnlyItsDestinationUnit) {
     addRegisters(fx);
     addUnitPriceProcurement(fx);
     addOtherProcurements(fx);
-    fx.frame().filtros.Empresa = "2";
-    fx.frame().filtros.EdDestino = "D2";
+    fx.frame().input.entity = "2";
+    fx.frame().input.destinationUnit = "D2";
     for (const auto& f : procurementFiles()) {
         if (f == "Dispensa.TXT")
             continue;
@@ -334,7 +334,7 @@ TEST(ProcurementFiles, AnotherEntityTakesOnlyItsDestinationUnit) {
         EXPECT_NE(fx.events().echoes.back().find("destino = ?"), std::string::npos);
     }
     // A quote in the typed text stays a value (the form allows no more than the column's 9).
-    fx.frame().filtros.EdDestino = "D2' OR '1";
+    fx.frame().input.destinationUnit = "D2' OR '1";
     EXPECT_FALSE(fx.run("Licitaca.txt").has_value());
 }
 

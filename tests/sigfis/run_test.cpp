@@ -34,9 +34,9 @@ struct WatchingEvents : test::RecordingEvents {
 class GenerationRun : public ::testing::Test {
 protected:
     GenerationRun() : frame_(fixture_.session(), events_) {
-        frame_.filtros = fixture_.frame().filtros;
-        fs::remove_all(frame_.filtros.EdCaminho);
-        fs::create_directories(frame_.filtros.EdCaminho);
+        frame_.input = fixture_.frame().input;
+        fs::remove_all(frame_.input.outputRoot);
+        fs::create_directories(frame_.input.outputRoot);
     }
     void setLock(const char* date) {
         fixture_.db().execute(std::string("UPDATE TABEMPRESA SET TRAVADIARIO = ") + date +
@@ -44,14 +44,14 @@ protected:
     }
     void mark(std::initializer_list<const char*> files) {
         for (const char* f : files)
-            frame_.filtros.selectedFiles.insert(f);
+            frame_.input.selectedFiles.insert(f);
     }
     RunOutcome run(int month) {
-        frame_.filtros.CboMes = monthItem(month);
+        frame_.input.monthItem = monthItem(month);
         return generateMonths(frame_, month);
     }
     fs::path monthFolder(int month) const {
-        return frame_.filtros.EdCaminho / monthFolderName(month);
+        return frame_.input.outputRoot / monthFolderName(month);
     }
     std::vector<std::string> folderContents(const fs::path& folder) const {
         std::vector<std::string> names;
@@ -95,8 +95,8 @@ TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
     };
     for (const auto& c : cases) {
         const std::string label = std::string(c.lock) + " month " + std::to_string(c.month);
-        fs::remove_all(frame_.filtros.EdCaminho);
-        fs::create_directories(frame_.filtros.EdCaminho);
+        fs::remove_all(frame_.input.outputRoot);
+        fs::create_directories(frame_.input.outputRoot);
         setLock(c.lock);
         const RunOutcome outcome = run(c.month);
         EXPECT_EQ(outcome.end, c.end) << label;
@@ -111,7 +111,7 @@ TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
         EXPECT_EQ(months, c.months) << label;
         std::sort(folders.begin(), folders.end());
         // Only the months generated have a folder: past the lock nothing is written.
-        EXPECT_EQ(folderContents(frame_.filtros.EdCaminho), folders) << label;
+        EXPECT_EQ(folderContents(frame_.input.outputRoot), folders) << label;
         EXPECT_EQ(outcome.success(), c.end == RunEnd::Completed) << label;
     }
 }
@@ -156,7 +156,7 @@ TEST_F(GenerationRun, CancelBeforeAnyFileStillEndsCancelled) {
     } events;
     WriterContext frame(fixture_.session(), events);
     events.frame = &frame;
-    frame.filtros = frame_.filtros;
+    frame.input = frame_.input;
     const RunOutcome outcome = generateMonths(frame, 3);
     EXPECT_EQ(outcome.end, RunEnd::Cancelled);
     EXPECT_FALSE(outcome.success());
@@ -168,7 +168,7 @@ TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
     std::vector<std::string> marked;
     for (const auto& entry : writerCatalog()) {
         if (entry.available() || entry.listing != Listing::Selectable) {
-            frame_.filtros.selectedFiles.insert(upperAscii(entry.fileName));
+            frame_.input.selectedFiles.insert(upperAscii(entry.fileName));
             marked.emplace_back(entry.fileName);
         }
     }
@@ -197,7 +197,7 @@ TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
 
 TEST_F(GenerationRun, ShowingOnlyFilledFilesLeavesEmptyOnesOffTheList) {
     mark({"CARGO.TXT", "AREA.TXT"});
-    frame_.filtros.ChCheio = true;
+    frame_.input.filledFilesOnly = true;
     const RunOutcome outcome = run(3);
     ASSERT_EQ(outcome.months.size(), 1u);
     EXPECT_EQ(events_.added.size(), 2u);
@@ -233,7 +233,7 @@ TEST_F(GenerationRun, BudgetActivityWithoutLedgerEntriesStopsTheMonthWithALogRow
     db.execute("INSERT INTO DESPES (PKEMP, FICHA, DATAE) VALUES (9001, 9001, '2018-03-05')");
     mark({"CARGO.TXT"});
     const RunOutcome outcome = run(3);
-    const std::string ug = "\"1 - " + frame_.filtros.LblNome + "\"!";
+    const std::string ug = "\"1 - " + frame_.input.entityName + "\"!";
     ASSERT_EQ(events_.warnings.size(), 1u);
     EXPECT_EQ(events_.warnings[0].text,
               "Não há lançamentos no Diário na UG " + ug +

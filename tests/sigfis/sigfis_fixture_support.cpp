@@ -34,14 +34,14 @@ SigfisFixture::SigfisFixture() : folder_(makeTempFolder()) {
     session_ = std::make_unique<Session>(Session::open(
         ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); })));
     frame_ = std::make_unique<sigfis::WriterContext>(*session_, events_);
-    auto& f = frame_->filtros;
-    f.Empresa = "1";
-    f.EdUnidade = "0001";
-    f.EdNome = "RESPONSAVEL DE TESTE";
-    f.EdCPF = "11144477735";
-    f.LblNome = "PREFEITURA";
-    f.EdCaminho = folder_ / "saida";
-    std::filesystem::create_directories(f.EdCaminho);
+    auto& f = frame_->input;
+    f.entity = "1";
+    f.managingUnit = "0001";
+    f.responsibleName = "RESPONSAVEL DE TESTE";
+    f.responsibleCpf = "11144477735";
+    f.entityName = "PREFEITURA";
+    f.outputRoot = folder_ / "saida";
+    std::filesystem::create_directories(f.outputRoot);
     frame_->FiscalYear = "2018";
     selectMonth(3);
 }
@@ -61,11 +61,11 @@ std::filesystem::path SigfisFixture::definitionsFolder() const {
 }
 
 void SigfisFixture::selectMonth(int month) {
-    frame_->filtros.CboMes = sigfis::monthItem(month);
+    frame_->input.monthItem = sigfis::monthItem(month);
     frame_->PeriodStart = Date{2018, month, 1};
     frame_->PeriodEnd = Date{2018, month, lastDayOfMonth(month, 2018)};
-    frame_->UnitCode = frame_->filtros.EdUnidade;
-    frame_->MonthFolder = frame_->filtros.EdCaminho / sigfis::monthFolderName(month);
+    frame_->UnitCode = frame_->input.managingUnit;
+    frame_->MonthFolder = frame_->input.outputRoot / sigfis::monthFolderName(month);
     std::filesystem::create_directories(frame_->MonthFolder);
 }
 
@@ -75,7 +75,7 @@ void SigfisFixture::select(std::initializer_list<const char*> files) {
         for (char& c : upper)
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
-        frame_->filtros.selectedFiles.insert(upper);
+        frame_->input.selectedFiles.insert(upper);
     }
 }
 

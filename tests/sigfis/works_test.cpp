@@ -142,7 +142,7 @@ TEST_F(WorksFiles, WorksFilesAreNeverOfferedAndWriteNothingUnlessChosen) {
         EXPECT_EQ(entry->listing, sigfis::Listing::Works) << file;
         EXPECT_FALSE(entry->available()) << file;
     }
-    fx().frame().filtros.selectedFiles.clear();
+    fx().frame().input.selectedFiles.clear();
     std::filesystem::remove(fx().monthFolder() / "Obra.txt");
     const auto entries = fx().frame().files.size();
     EXPECT_FALSE(fx().run("Obra.txt").has_value());
@@ -163,18 +163,18 @@ TEST_F(WorksFiles, FilesNeverFilledLeaveNoFile) {
         fx().select({file});
         std::filesystem::create_directories(fx().monthFolder());
         std::ofstream(fx().monthFolder() / file) << "antigo"; // a file of an earlier run
-        frame.filtros.ChCheio = false;
+        frame.input.filledFilesOnly = false;
         EXPECT_FALSE(fx().run(file).has_value()) << file;
         ASSERT_FALSE(frame.files.empty());
         EXPECT_EQ(frame.files.back().file, file);
         EXPECT_EQ(frame.files.back().state, sigfis::FileState::Empty) << file;
 
-        frame.filtros.ChCheio = true;
+        frame.input.filledFilesOnly = true;
         const auto entries = frame.files.size();
         EXPECT_FALSE(fx().run(file).has_value()) << file;
         EXPECT_EQ(frame.files.size(), entries) << file;
     }
-    frame.filtros.ChCheio = false;
+    frame.input.filledFilesOnly = false;
     EXPECT_TRUE(frame.log.rows().empty());
 }
 
