@@ -52,20 +52,20 @@ int capture(const std::filesystem::path& programFolder, const std::filesystem::p
             const std::filesystem::path& outFolder) {
     Session session = Session::open(iniOf(programFolder));
     sigfis::GenerationEvents quiet;
-    sigfis::WriterContext frame(session, quiet);
+    sigfis::RunControl control(quiet);
     // The choices the benchmark gives `tcerj gerar`.
-    auto& f = frame.input;
-    f.entity = "1";
-    f.managingUnit = "1511";
-    f.responsibleName = "RESPONSAVEL DO BENCHMARK";
-    f.responsibleCpf = "11144477735";
-    f.entityName = "PREFEITURA";
-    f.monthItem = sigfis::monthItem(sigfis::kAllMonths);
-    f.outputRoot = outFolder;
+    sigfis::GenerationRequest request;
+    request.entity = 1;
+    request.managingUnit = "1511";
+    request.responsible.name = "RESPONSAVEL DO BENCHMARK";
+    request.responsible.cpf = "11144477735";
+    request.entityName = "PREFEITURA";
+    request.month = sigfis::kAllMonths;
+    request.outputRoot = outFolder;
     std::filesystem::create_directories(outFolder);
     for (const auto& entry : sigfis::writerCatalog())
         if (entry.available())
-            f.selectedFiles.insert(upperAscii(entry.fileName));
+            request.files.insert(upperAscii(entry.fileName));
     std::vector<bench::RecordedQuery> queries;
     // A file's time runs from its query to the next file's query (the last one's to the end).
     std::map<std::string, double> perFile;
@@ -78,11 +78,11 @@ int capture(const std::filesystem::path& programFolder, const std::filesystem::p
         last = now;
         lastFile = next;
     };
-    frame.queryObserver = [&](const std::string& file, const sigfis::SqlQuery& q) {
+    control.queryObserver = [&](const std::string& file, const sigfis::SqlQuery& q) {
         charge(file);
         queries.push_back({file, q.sql, q.params});
     };
-    sigfis::generateMonths(frame, sigfis::kAllMonths, 1);
+    sigfis::generateMonths(session, control, request, 1);
     charge("");
     printPerFile(perFile, "geração");
     bench::saveQueries(queriesFile, queries);

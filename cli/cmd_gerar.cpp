@@ -19,6 +19,7 @@
 #include "sigfis/generation_checks.h"
 #include "sigfis/generation_run.h"
 #include "sigfis/generation_settings.h"
+#include "sigfis/generation_use_case.h"
 
 #include <iostream>
 #include <memory>
@@ -28,40 +29,18 @@ namespace {
 
 using namespace tcerj::sigfis;
 
-GenerationInput filtrosOf(const GenerationSettings& s, bool withoutBidNumber,
-                          const std::set<std::string>& files) {
-    GenerationInput f;
-    f.entity = s.codEnt;
-    f.monthItem = s.month() ? monthItem(s.month()) : std::string();
-    f.outputRoot = pathFromUtf8(s.caminho);
-    f.responsibleName = s.nome;
-    f.responsibleCpf = s.cpf;
-    f.managingUnit = s.unidade;
-    f.destinationUnit = trim(s.codDestino);
-    f.entityName = s.nomeEnt;
-    f.termStart = s.data;
-    f.relatedAccountsOnly = s.relaciona;
-    f.omitProcurementNumber = withoutBidNumber;
-    f.filledFilesOnly = s.cheio;
-    f.monthAccountsOnly = s.contaContMes;
-    f.checkCnpj = false;
-    f.selectedFiles = files;
-    return f;
-}
-
 // Ctrl+C asks the run to stop as "Cancelar" does: the file being written is finished and
 // no later one begins.
 constexpr const char* kCancelNotice =
     "\nCancelando: o arquivo em andamento será concluído (Ctrl+C de novo encerra já).\n";
 
-RunOutcome runWithTerminal(Session& session, const GenerationInput& input, int month, int workers) {
+RunOutcome runWithTerminal(Session& session, const GenerationRequest& request, int workers) {
     ProgressLine line;
     GenerationProgress events(line);
-    WriterContext frame(session, events);
-    frame.input = input;
-    const InterruptGuard guard([](void* target) { static_cast<WriterContext*>(target)->cancel(); },
-                               &frame, kCancelNotice);
-    RunOutcome outcome = generateMonths(frame, month, workers);
+    RunControl control(events);
+    const InterruptGuard guard([](void* target) { static_cast<RunControl*>(target)->cancel(); },
+                               &control, kCancelNotice);
+    RunOutcome outcome = generateMonths(session, control, request, workers);
     line.clear();
     return outcome;
 }
@@ -75,36 +54,30 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     const auto dataFolder = session.dataFolder();
     GenerationSettings s = loadGenerationSettings(dataFolder);
     applyOptions(s, o, checked);
-    const int month = s.month();
-    GenerationInput input = filtrosOf(s, o.withoutBidNumber, checked.files);
 
-    const GenerationCheck check = checkGeneration(input, month, session);
-    if (!check.passed()) {
+    const GenerationStart start = prepareGeneration(s, {o.withoutBidNumber, checked.files}, session);
+    if (!start.passed()) {
+        const GenerationCheck& check = start.check;
         std::cerr << check.failure->title << ": " << terminalText(check.failure->text, "    ")
                   << '\n';
         if (const char* option = optionOf(check.field))
             std::cerr << "    (opção " << option << ")\n";
         return kExitInvalid;
     }
-    input.entity = std::to_string(check.entity);
-    input.entityName = check.entityName;
-    s.codEnt = input.entity;
-    s.nomeEnt = check.entityName;
-    s.codDestino = input.destinationUnit;
-    s.nomeDestino = check.destinationName;
     // Only settings that passed the checks are remembered.
-    saveGenerationSettings(dataFolder, s);
+    saveGenerationSettings(dataFolder, start.settingsToSave);
 
-    std::cout << "Entidade " << input.entity << " - " << input.entityName << ", " << input.monthItem
-              << ", exercício " << session.fiscalYear() << '\n';
-    if (checked.files.empty())
+    const GenerationRequest& request = start.request;
+    std::cout << "Entidade " << request.entity << " - " << request.entityName << ", "
+              << monthItem(request.month) << ", exercício " << session.fiscalYear() << '\n';
+    if (request.files.empty())
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;
 
-    const RunOutcome outcome = runWithTerminal(session, input, month, checked.workers);
+    const RunOutcome outcome = runWithTerminal(session, request, checked.workers);
     for (const auto& m : outcome.months)
         printMonth(std::cout, m);
-    printConclusion(std::cout, outcome, month, s.caminho, programFolder);
+    printConclusion(std::cout, outcome, request.month, s.caminho, programFolder);
     return exitCodeOf(outcome);
 }
 

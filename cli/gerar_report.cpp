@@ -4,6 +4,7 @@
 #include "cli/terminal_dialogs.h"
 #include "common/file_routines.h"
 #include "common/utf8.h"
+#include "sigfis/generation_use_case.h"
 
 #include <algorithm>
 #include <map>
@@ -12,20 +13,6 @@ namespace tcerj::cli {
 namespace {
 
 using namespace tcerj::sigfis;
-
-std::string stateText(const FileEntry& entry) {
-    switch (entry.state) {
-    case FileState::Filling:
-        return "Sendo Preenchido";
-    case FileState::Written:
-        return "Gerado com Sucesso";
-    case FileState::WithErrors:
-        return "Dados incorretos no arquivo: " + entry.errors;
-    case FileState::Empty:
-        return "Nenhuma Informação Encontrada";
-    }
-    return {};
-}
 
 std::string pad(const std::string& text, std::size_t width, bool right) {
     const std::size_t length = utf8::length(text);
@@ -41,7 +28,7 @@ void printFileTable(std::ostream& out, const std::vector<FileEntry>& files) {
     const std::vector<bool> right = {false, false, true, true, false};
     std::vector<std::vector<std::string>> rows;
     for (const auto& f : files)
-        rows.push_back({f.file, f.title, f.records, f.size, stateText(f)});
+        rows.push_back({f.file, f.title, f.records, f.size, fileStateText(f)});
     std::vector<std::size_t> widths;
     for (const auto& h : heads)
         widths.push_back(utf8::length(h));
@@ -101,21 +88,16 @@ void printMonth(std::ostream& out, const MonthResult& month) {
 void printConclusion(std::ostream& out, const RunOutcome& outcome, int month,
                      const std::string& root, const std::filesystem::path& programFolder) {
     if (outcome.end == RunEnd::Cancelled) {
-        out << "Geração cancelada: o arquivo em andamento foi concluído e os seguintes não "
-               "foram gerados.\n";
+        out << kCancelledText << '\n';
     } else if (outcome.end == RunEnd::StoppedByLock) {
-        out << "Nenhum arquivo gerado: o Diário não está finalizado até o fim do mês "
-            << monthItem(outcome.lockStoppedAt)
-            << ". Finalize o período no Sistema \"DIARIO/RAZÃO\".\n";
+        out << lockStoppedText(outcome.lockStoppedAt, " ") << '\n';
     } else {
         if (month == kAllMonths && outcome.lockStoppedAt != 0)
-            out << "Meses gerados até o mês finalizado: " << monthItem(outcome.lockStoppedAt - 1)
-                << ".\n";
+            out << monthsUpToLockText(outcome.lockStoppedAt - 1) << '\n';
         if (outcome.success())
-            out << "Operação Concluida com Sucesso!\n\nArquivos Gerados em: " << root << '\n';
+            out << successText(root, "\n") << '\n';
         else
-            out << "Arquivos Gerados Com Erro! Confira os erros acima (log do último mês em "
-                << pathToUtf8(programFolder / kErrorLogFile) << ").\n";
+            out << errorsOnTerminalText(pathToUtf8(programFolder / kErrorLogFile)) << '\n';
     }
 }
 

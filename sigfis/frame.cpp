@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "sigfis/catalog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -60,8 +61,25 @@ std::string sizeInKb(const std::filesystem::path& file) {
 
 } // namespace
 
-WriterContext::WriterContext(Session& session, GenerationEvents& events)
-    : session_(&session), events_(&events) {}
+namespace {
+
+Progress monthStart() {
+    Progress progress;
+    progress.overallMaximum = static_cast<int>(writerCatalog().size()) * Progress::kStepsPerFile;
+    return progress;
+}
+
+} // namespace
+
+RunControl::RunControl(GenerationEvents& events) : events_(&events), progress_(monthStart()) {}
+
+void RunControl::resetMonth() {
+    progress_ = monthStart();
+    stopped_ = cancelled_.load();
+}
+
+WriterContext::WriterContext(Session& session, RunControl& control)
+    : session_(&session), control_(&control) {}
 
 WriterContext::~WriterContext() = default;
 
@@ -71,133 +89,148 @@ std::string WriterContext::sqlDateLiteral(const Date& date) {
     return buf;
 }
 
-void WriterContext::resetMonth() {
-    ErrorFileList.clear();
-    log.clear();
-    progress = Progress{};
-    withErrors = false;
-    stopRequested = cancelled_.load();
-    FileErrorCount = 0;
-    RunErrorCount = 0;
-    files.clear();
-    CurrentFile.clear();
+const std::string& WriterContext::destinationUnit() const {
+    static const std::string none;
+    return request().destinationUnit ? *request().destinationUnit : none;
 }
 
-void WriterContext::notifyProgress() {
-    events_->progressChanged(progress);
+void WriterContext::resetMonth() {
+    report_ = MonthReport{};
+    control_->resetMonth();
+    file_.name.clear();
+    file_.errorCount = 0;
 }
 
 void WriterContext::addEntry(FileEntry entry) {
-    files.push_back(std::move(entry));
-    events_->fileAdded(files.size() - 1, files.back());
+    report_.files.push_back(std::move(entry));
+    control_->events().fileAdded(report_.files.size() - 1, report_.files.back());
 }
 
-bool WriterContext::fileStage(std::string_view status) {
-    events_->statusChanged(fileTitle(CurrentFile));
-    if (stopRequested)
+void WriterContext::advance() {
+    control_->progress().overall += Progress::kStepsPerFile;
+    control_->notifyProgress();
+}
+
+bool WriterContext::beginFile(std::string_view fileName) {
+    file_.name = std::string(fileName);
+    control_->events().statusChanged(fileTitle(file_.name));
+    if (control_->stopRequested())
         return false;
-    if (!input.selectedFiles.contains(upperAscii(CurrentFile))) {
-        progress.overall += 2;
-        notifyProgress();
+    if (!request().selects(file_.name)) {
+        advance();
         return false;
     }
-    if (status == "0") {
-        FileErrorCount = 0;
-        addEntry({CurrentFile, fileTitle(CurrentFile), {}, {}, {}, {}, FileState::Filling});
-        FileStatus = "1";
-        const auto target = MonthFolder / CurrentFile;
-        std::filesystem::remove(target); // a file of that name from an earlier run goes
-        file_ = std::make_unique<CourtTextFile>(target);
-        return true;
-    }
-    if (files.empty())
+    file_.errorCount = 0;
+    addEntry({file_.name, fileTitle(file_.name), {}, {}, {}, {}, FileState::Filling});
+    file_.state = FileState::Written;
+    const auto target = month().monthFolder / file_.name;
+    file_.output.reset();
+    std::filesystem::remove(target); // a file of that name from an earlier run goes
+    file_.output = std::make_unique<CourtTextFile>(target);
+    return true;
+}
+
+bool WriterContext::finishFile() {
+    control_->events().statusChanged(fileTitle(file_.name));
+    if (control_->stopRequested())
         return false;
-    const std::size_t index = files.size() - 1;
-    FileEntry& entry = files[index];
-    if (status == "1" || status == "2") {
-        const auto target = MonthFolder / CurrentFile;
-        entry.records = std::to_string(lastRecordCount_);
-        entry.date = todayBrazilian();
-        entry.size = sizeInKb(target);
-        entry.errors = status == "2" ? std::to_string(FileErrorCount) + " REGISTROS COM ERROS!"
-                                     : std::string();
-        entry.state = status == "2" ? FileState::WithErrors : FileState::Written;
-        events_->fileUpdated(index, entry);
-    } else if (status == "3") {
+    if (!request().selects(file_.name)) {
+        advance();
+        return false;
+    }
+    if (report_.files.empty())
+        return false;
+    const std::size_t index = report_.files.size() - 1;
+    FileEntry& entry = report_.files[index];
+    if (file_.state == FileState::Empty) {
         entry.state = FileState::Empty;
-        if (input.filledFilesOnly) {
-            files.pop_back();
-            events_->fileRemoved(index);
+        if (request().options.filledFilesOnly) {
+            report_.files.pop_back();
+            control_->events().fileRemoved(index);
         } else {
-            events_->fileUpdated(index, entry);
+            control_->events().fileUpdated(index, entry);
         }
+    } else {
+        const bool errors = file_.state == FileState::WithErrors;
+        entry.records = std::to_string(file_.recordCount);
+        entry.date = todayBrazilian();
+        entry.size = sizeInKb(month().monthFolder / file_.name);
+        entry.errors =
+            errors ? std::to_string(file_.errorCount) + " REGISTROS COM ERROS!" : std::string();
+        entry.state = errors ? FileState::WithErrors : FileState::Written;
+        control_->events().fileUpdated(index, entry);
     }
-    progress.overall += 2;
-    notifyProgress();
+    advance();
     return true;
 }
 
 void WriterContext::dropEmptyFile() {
     rows_.reset();
-    file_.reset(); // the temporary file goes; the target was removed when the file began
+    file_.output.reset(); // the temporary file goes; the target was removed when it began
     std::error_code ec;
-    std::filesystem::remove(MonthFolder / CurrentFile, ec);
-    lastRecordCount_ = 0;
-    FileStatus = "3";
+    std::filesystem::remove(month().monthFolder / file_.name, ec);
+    file_.recordCount = 0;
+    file_.state = FileState::Empty;
 }
 
 void WriterContext::writeRecord(const Record& record) {
-    if (!file_)
-        throw std::logic_error("registro gravado fora de um arquivo: " + CurrentFile);
-    file_->writeLine(record.render());
+    if (!file_.output)
+        throw std::logic_error("registro gravado fora de um arquivo: " + file_.name);
+    file_.output->writeLine(record.render());
 }
 
 void WriterContext::closeFile() {
     rows_.reset();
-    if (!file_)
+    if (!file_.output)
         return;
-    lastRecordCount_ = file_->lineCount();
-    file_->commit();
-    file_.reset();
+    file_.recordCount = file_.output->lineCount();
+    file_.output->commit();
+    file_.output.reset();
+}
+
+void WriterContext::observeQuery(const SqlQuery& query) {
+    if (control_->queryObserver)
+        control_->queryObserver(file_.name, query);
 }
 
 bool WriterContext::runQuery(const SqlQuery& query) {
-    std::string echo = "\n--############ " + upperAscii(CurrentFile) + " (" +
-                       fileTitle(CurrentFile) + ") ############\n\n" + query.sql;
+    std::string echo = "\n--############ " + upperAscii(file_.name) + " (" + fileTitle(file_.name) +
+                       ") ############\n\n" + query.sql;
     if (!query.params.empty()) {
         echo += "\n-- valores:";
         for (std::size_t i = 0; i < query.params.size(); ++i)
             echo += (i ? ", " : " ") + describeParam(query.params[i]);
     }
-    events_->sqlEchoed(echo);
-    if (queryObserver)
-        queryObserver(CurrentFile, query);
+    control_->events().sqlEchoed(echo);
+    observeQuery(query);
     rows_.reset();
     // The rows are streamed, not held. A query whose rest fits the read-ahead budget tells
     // the progress its maximum; a bigger one leaves it unknown until its last row.
+    Progress& progress = control_->progress();
     progress.part = 0;
     rows_.emplace(connection().query(query.sql, query.params));
     const auto count = rows_->rowsLeftWithin(readAheadBytes);
     progress.partMaximum = count ? static_cast<int>(*count) : Progress::kUnknownRows;
     const bool any = rows_->next();
-    notifyProgress();
+    control_->notifyProgress();
     return any;
 }
 
 bool WriterContext::nextRecord() {
     if (!rows_)
         return false;
+    Progress& progress = control_->progress();
     ++progress.part;
     const bool more = rows_->next();
     if (!more && progress.partMaximum == Progress::kUnknownRows)
         progress.partMaximum = progress.part;
-    notifyProgress();
+    control_->notifyProgress();
     return more;
 }
 
 db::ResultSet& WriterContext::row() {
     if (!rows_)
-        throw std::logic_error("nenhuma consulta aberta em " + CurrentFile);
+        throw std::logic_error("nenhuma consulta aberta em " + file_.name);
     return *rows_;
 }
 
@@ -210,20 +243,26 @@ std::string WriterContext::errorCountLabel(int count) {
 }
 
 void WriterContext::logError(int number, std::string id, std::string solution, std::string error) {
-    ErrorRow row{number, "E", CurrentFile, std::move(id), std::move(error), std::move(solution)};
-    if (log.add(row)) {
-        ++RunErrorCount;
-        ++FileErrorCount;
-        bool listed = false;
-        for (const auto& f : ErrorFileList)
-            listed = listed || f == CurrentFile;
-        if (!listed)
-            ErrorFileList.push_back(CurrentFile);
-        events_->errorLogged(row, RunErrorCount);
+    ErrorRow row{number, "E", file_.name, std::move(id), std::move(error), std::move(solution)};
+    if (report_.log.add(row)) {
+        ++report_.errorCount;
+        ++file_.errorCount;
+        auto& listed = report_.filesWithErrors;
+        if (std::find(listed.begin(), listed.end(), file_.name) == listed.end())
+            listed.push_back(file_.name);
+        control_->events().errorLogged(row, report_.errorCount);
     }
     // Every logged failure marks the file as written with errors.
-    FileStatus = "2";
-    withErrors = true;
+    file_.state = FileState::WithErrors;
+    report_.withErrors = true;
+}
+
+void WriterContext::logPrecheck(const std::string& pseudoFile, const std::string& solution,
+                                const std::string& error) {
+    file_.name = pseudoFile;
+    logError(0, "VAZIO", solution, error);
+    control_->stopMonth();
+    file_.name.clear();
 }
 
 } // namespace tcerj::sigfis

@@ -1,6 +1,6 @@
-// The frame every SIGFIS writer runs in: the run state, beginning and closing files and
-// their list entries, queries walked row by row with progress, the court's parameter
-// tables and the error log.
+// The frame every SIGFIS writer runs in: the month it writes, beginning and closing files
+// and their list entries, queries walked row by row with progress, the court's parameter
+// tables and the error log; and the run's control (events, progress, stop requests).
 #pragma once
 
 #include "app/session.h"
@@ -10,6 +10,7 @@
 #include "params/datapacket.h"
 #include "sigfis/error_log.h"
 #include "sigfis/generation_events.h"
+#include "sigfis/month_context.h"
 #include "sigfis/record.h"
 #include "sigfis/run_state.h"
 
@@ -35,72 +36,112 @@ struct SqlQuery {
     db::Params params;
 };
 
+// What a month of a generation produced: the file list, the error log, the files with
+// errors in the order of their first error, and whether any error was logged.
+struct MonthReport {
+    std::vector<FileEntry> files;
+    ErrorLog log;
+    std::vector<std::string> filesWithErrors;
+    int errorCount = 0; // rows the log took this month
+    bool withErrors = false;
+};
+
+// The run's side of a generation: where it tells what happens, the month's progress and
+// the stop requests. Writers never see it.
+class RunControl {
+public:
+    explicit RunControl(GenerationEvents& events);
+    RunControl(const RunControl&) = delete;
+    RunControl& operator=(const RunControl&) = delete;
+
+    GenerationEvents& events() { return *events_; }
+
+    // The user's stop request (the cancel button, Ctrl+C): ends the whole run, not only
+    // the month in progress. Safe to call from any thread.
+    void cancel() {
+        cancelled_ = true;
+        stopped_ = true;
+    }
+    bool cancelRequested() const { return cancelled_; }
+    // A failed pre-check stops the month: no further file begins.
+    void stopMonth() { stopped_ = true; }
+    bool stopRequested() const { return stopped_; }
+
+    Progress& progress() { return progress_; }
+    const Progress& progress() const { return progress_; }
+    void notifyProgress() { events_->progressChanged(progress_); }
+    // A month starts: the bar from zero (its length from the catalogue), and a stop that
+    // was not a cancel forgotten.
+    void resetMonth();
+
+    // Told every query a writer runs, before it runs (the benchmark records them to
+    // measure the database alone).
+    std::function<void(const std::string& file, const SqlQuery& query)> queryObserver;
+
+private:
+    GenerationEvents* events_;
+    Progress progress_;
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> cancelled_{false};
+};
+
+// All a writer sees of the run: the month it writes, error logging, the court's parameter
+// tables, the connection and the walk over the current query's rows.
 class WriterContext {
 public:
-    WriterContext(Session& session, GenerationEvents& events);
+    WriterContext(Session& session, RunControl& control);
     ~WriterContext();
     WriterContext(const WriterContext&) = delete;
     WriterContext& operator=(const WriterContext&) = delete;
 
     Session& session() { return *session_; }
     db::Connection& connection() { return session_->connection(); }
-    GenerationEvents& events() { return *events_; }
 
-    // --- run state -----------------------------------------------------------------
-    GenerationInput input;
-    std::string FiscalYear;
-    Date PeriodStart;
-    Date PeriodEnd;
-    std::filesystem::path MonthFolder;
-    std::string CurrentFile;
-    std::string UnitCode;
-    std::string FileStatus = "1";
-    int FileErrorCount = 0;
-    int RunErrorCount = 0;
-    std::vector<std::string> ErrorFileList;
-    bool withErrors = false;
-    std::atomic<bool> stopRequested{false};
-    // The user's stop request (the cancel button, Ctrl+C): ends the whole run, not only
-    // the month in progress. Safe to call from any thread.
-    void cancel() {
-        cancelled_ = true;
-        stopRequested = true;
-    }
-    bool cancelRequested() const { return cancelled_; }
-    Progress progress;
-    ErrorLog log;
-    std::vector<FileEntry> files;
+    // The month every following file is written for.
+    void setMonth(SharedMonth month) { month_ = std::move(month); }
+    const MonthContext& month() const { return *month_; }
+    const GenerationRequest& request() const { return month_->request; }
 
     // --- what a writer reads of the run ----------------------------------------------------
-    long long entity() const { return std::stoll(input.entity); }
-    const std::string& unitCode() const { return UnitCode; }
-    const std::string& fiscalYear() const { return FiscalYear; }
-    const Date& periodStart() const { return PeriodStart; }
-    const Date& periodEnd() const { return PeriodEnd; }
+    long long entity() const { return request().entity; }
+    const std::string& unitCode() const { return month_->unitCode; }
+    const std::string& fiscalYear() const { return month_->fiscalYear; }
+    const Date& periodStart() const { return month_->periodStart; }
+    const Date& periodEnd() const { return month_->periodEnd; }
     // The destination unit's code; empty for none.
-    const std::string& destinationUnit() const { return input.destinationUnit; }
-    const std::string& responsibleCpf() const { return input.responsibleCpf; }
+    const std::string& destinationUnit() const;
+    const std::string& responsibleCpf() const { return request().responsible.cpf; }
     // The start of the responsible person's term, as typed (dd/mm/yyyy or empty).
-    const std::string& termStart() const { return input.termStart; }
-    bool relatedAccountsOnly() const { return input.relatedAccountsOnly; }
-    bool omitsProcurementNumber() const { return input.omitProcurementNumber; }
-    bool monthAccountsOnly() const { return input.monthAccountsOnly; }
-    bool checksCnpj() const { return input.checkCnpj; }
+    const std::string& termStart() const { return request().responsible.termStart; }
+    bool relatedAccountsOnly() const { return request().options.relatedAccountsOnly; }
+    bool omitsProcurementNumber() const { return request().options.omitProcurementNumber; }
+    bool monthAccountsOnly() const { return request().options.monthAccountsOnly; }
+    bool checksCnpj() const { return request().options.checkCnpj; }
 
-    int periodYear() const { return PeriodEnd.year; }
+    int periodYear() const { return month_->periodEnd.year; }
     // The month being generated (1 to 12), also in an all-months run.
-    int periodMonth() const { return PeriodEnd.month; }
+    int periodMonth() const { return month_->periodEnd.month; }
     // '01.03.2018' as the court's SQL texts write it, for echoes and messages.
     static std::string sqlDateLiteral(const Date& date);
 
-    // Clears the state that each month starts without.
+    // --- the month's outcome -------------------------------------------------------------
+    const MonthReport& report() const { return report_; }
+    // Clears what each month starts without: the report, the progress, a stop.
     void resetMonth();
 
-    // --- files -------------------------------------------------------------------------
-    bool fileStage(std::string_view status);
+    // --- one file, as the walkers (writeSigfisFile, writeEmptyFile) step through it -------
+    // Begins the file: false when the run stopped or the file is not marked (the bar then
+    // moves past it). A marked file gets its entry, being filled, and an empty target.
+    bool beginFile(std::string_view fileName);
     void dropEmptyFile();
     void writeRecord(const Record& record);
     void closeFile();
+    // Ends the file begun last: its entry shows it written, with errors or empty. False
+    // when there was no entry to end (the run stopped, the file was not marked).
+    bool finishFile();
+    const std::string& currentFile() const { return file_.name; }
+    // What the file begun last is heading for.
+    FileState fileState() const { return file_.state; }
 
     // --- queries -----------------------------------------------------------------------
     // Echoes the query and opens it on its first row; false when it has none. The part's
@@ -112,6 +153,8 @@ public:
     db::ResultSet& row();
     // The column of the current row as text, empty for NULL.
     std::string fieldText(std::string_view column);
+    // Tells the run's query observer about a query run outside runQuery.
+    void observeQuery(const SqlQuery& query);
 
     // --- parameter tables ----------------------------------------------------------------
     void loadParameterTable(std::string_view kind);
@@ -126,23 +169,36 @@ public:
     std::optional<std::size_t> findParameter(std::string_view code) const;
 
     // --- errors -------------------------------------------------------------------------
+    // Logs a row against the current file (once per distinct row) and marks the file as
+    // written with errors.
     void logError(int number, std::string id, std::string solution, std::string error);
+    // Logs a failed pre-check under a pseudo file name; the month stops.
+    void logPrecheck(const std::string& pseudoFile, const std::string& solution,
+                     const std::string& error);
     static std::string errorCountLabel(int count);
-
-    void notifyProgress();
-
-    // Told every query a writer runs through RunQuery, before it runs (the benchmark records
-    // them to measure the database alone).
-    std::function<void(const std::string& file, const SqlQuery& query)> queryObserver;
+    // Tells the person watching; the run goes on.
+    void warn(const UserMessage& message) { control_->events().warning(message); }
 
 private:
+    friend class ParallelWriters;
+
+    // The file being written: its name, what it is heading for and its logged rows.
+    struct FileRun {
+        std::string name;
+        FileState state = FileState::Written;
+        int errorCount = 0;
+        std::unique_ptr<CourtTextFile> output;
+        std::size_t recordCount = 0;
+    };
+
     void addEntry(FileEntry entry);
+    void advance();
 
     Session* session_;
-    GenerationEvents* events_;
-    std::unique_ptr<CourtTextFile> file_;
-    std::size_t lastRecordCount_ = 0;
-    std::atomic<bool> cancelled_{false};
+    RunControl* control_;
+    SharedMonth month_;
+    MonthReport report_;
+    FileRun file_;
     std::optional<db::ResultSet> rows_;
     DataPacket parameterTable_;
     std::unique_ptr<KeyIndex> byCode_;

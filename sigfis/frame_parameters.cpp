@@ -1,4 +1,4 @@
-// The court's parameter tables as the writers use them: loading one into CdsXML, the
+// The court's parameter tables as the writers use them: loading one as the current table, the
 // relationship check of an account and the generalisation of item codes.
 #include "common/text_filters.h"
 #include "common/utf8.h"

@@ -2,6 +2,7 @@
 
 #include "common/file_routines.h"
 #include "common/text_filters.h"
+#include "common/utf8_path.h"
 #include "db/connection.h"
 #include "db/result_set.h"
 
@@ -60,32 +61,32 @@ std::optional<long long> parseEntityCode(std::string_view text) {
     return value;
 }
 
-GenerationCheck checkGeneration(const GenerationInput& input, int month, Session& session) {
+GenerationCheck checkGeneration(const GenerationSettings& typed, Session& session) {
+    const int month = typed.month();
     if (month < 1 || month > 13)
         return fail(FormField::Month, "Escolha o Mês de Referência!");
-    if (blank(input.responsibleName))
-        return fail(FormField::ResponsibleName,
-                    "O Campo Nome do Responsável não pode Ficar em Branco!");
-    if (blank(input.responsibleCpf))
-        return fail(FormField::ResponsibleCpf,
-                    "O Campo CPF do Responsável não pode Ficar em Branco!");
+    if (blank(typed.nome))
+        return fail(FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!");
+    if (blank(typed.cpf))
+        return fail(FormField::ResponsibleCpf, "O Campo CPF do Responsável não pode Ficar em Branco!");
 
-    std::string folder = pathToUtf8(input.outputRoot);
+    const std::filesystem::path root = pathFromUtf8(typed.caminho);
+    std::string folder = typed.caminho;
     std::erase(folder, ' ');
     if (folder.empty())
         return fail(FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!",
                     MessageIcon::Warning);
     std::error_code ec;
-    if (!std::filesystem::is_directory(input.outputRoot, ec))
+    if (!std::filesystem::is_directory(root, ec))
         return fail(FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!",
                     MessageIcon::Warning);
 
-    if (blank(input.entity))
+    if (blank(typed.codEnt))
         return fail(FormField::Entity, "Escolha uma Entidade Contábil!");
-    const auto entity = parseEntityCode(input.entity);
+    const auto entity = parseEntityCode(typed.codEnt);
     if (!entity)
         return fail(FormField::Entity,
-                    "A Entidade Contábil deve ser um número inteiro: \"" + trim(input.entity) +
+                    "A Entidade Contábil deve ser um número inteiro: \"" + trim(typed.codEnt) +
                         "\"!",
                     MessageIcon::Warning);
     GenerationCheck passed;
@@ -100,7 +101,7 @@ GenerationCheck checkGeneration(const GenerationInput& input, int month, Session
         passed.entityName = rows.textTrimmed(0).value_or("");
     }
 
-    const std::string destination = trim(input.destinationUnit);
+    const std::string destination = trim(typed.codDestino);
     if (destination.empty()) {
         if (*entity != 1)
             return fail(FormField::DestinationUnit, "Escolha uma Unidade de Destino!");
@@ -122,7 +123,7 @@ GenerationCheck checkGeneration(const GenerationInput& input, int month, Session
         passed.destinationName = rows.textTrimmed(0).value_or("");
     }
 
-    if (blank(input.managingUnit))
+    if (blank(typed.unidade))
         return fail(FormField::ManagingUnit, managingUnitWarning(), MessageIcon::Warning);
 
     const auto definitions = session.definitionsFolder();

@@ -5,7 +5,7 @@
 
 #include "app/session.h"
 #include "common/error_translation.h"
-#include "sigfis/run_state.h"
+#include "sigfis/generation_settings.h"
 
 #include <optional>
 #include <string>
@@ -38,11 +38,11 @@ struct GenerationCheck {
     bool passed() const { return !failure.has_value(); }
 };
 
-// The checks over the form's values. month is 1 to 12, 13 for every month up to the
-// finished one, 0 when none is chosen. The entity must be a whole number registered in
+// The checks over the values typed (the settings' month: 1 to 12, 13 for every month up to
+// the finished one, 0 when none is chosen). The entity must be a whole number registered in
 // TABEMPRESA, and a destination unit, when given, one of the entity's; both are looked up
 // with bound values. The parameter files are looked for in the session's folders.
-GenerationCheck checkGeneration(const GenerationInput& input, int month, Session& tdm);
+GenerationCheck checkGeneration(const GenerationSettings& typed, Session& session);
 
 // An entity code as a whole number that fits the database column, or nullopt.
 std::optional<long long> parseEntityCode(std::string_view text);

@@ -13,19 +13,6 @@
 namespace tcerj::sigfis {
 namespace {
 
-long long entityNumber(const WriterContext& frame) {
-    return std::stoll(frame.input.entity);
-}
-
-void logPrecheck(WriterContext& frame, const std::string& pseudoFile, const std::string& solution,
-                 const std::string& error) {
-    frame.CurrentFile = pseudoFile;
-    frame.logError(0, "VAZIO", solution, error);
-    frame.FileStatus = "2";
-    frame.stopRequested = true;
-    frame.CurrentFile.clear();
-}
-
 void startErrorLogFile(const std::filesystem::path& programFolder) {
     const auto file = programFolder / kErrorLogFile;
     std::error_code ec;
@@ -59,12 +46,12 @@ bool RunOutcome::anyErrors() const {
 }
 
 void runPrechecks(WriterContext& frame) {
-    const long long entity = entityNumber(frame);
+    const long long entity = frame.entity();
     auto ledger = frame.connection().query(
         "SELECT FIRST 1 A.Sequencia FROM CONDIA_TCE A   INNER JOIN CONPLA_TCE B ON B.BALCO = "
         "A.BALCO   LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.UG  WHERE   (A.DATAE >= ?  AND "
         "A.DATAE <= ?)   AND (E.EMPRESA = ? OR E.EMPRESA IS NULL) ",
-        {frame.PeriodStart, frame.PeriodEnd, entity});
+        {frame.periodStart(), frame.periodEnd(), entity});
     const bool hasLedger = ledger.next();
     ledger.close();
     if (hasLedger) {
@@ -73,12 +60,12 @@ void runPrechecks(WriterContext& frame) {
         const bool anyRelated = related.next();
         related.close();
         if (!anyRelated) {
-            frame.events().warning(
-                {"Atenção", "Plano de Contas não Parametrizado!", MessageIcon::Warning});
-            logPrecheck(frame, "PLANO DE CONTAS",
-                        "Necessário Parametrizar o Plano antes de Prosseguir. Neste Sistema > "
-                        "Relacionamento > Plano de Contas",
-                        "Plano de Contas sem Parametrização.");
+            frame.warn({"Atenção", "Plano de Contas não Parametrizado!", MessageIcon::Warning});
+            frame.logPrecheck(
+                "PLANO DE CONTAS",
+                "Necessário Parametrizar o Plano antes de Prosseguir. Neste Sistema > "
+                "Relacionamento > Plano de Contas",
+                "Plano de Contas sem Parametrização.");
         }
         return;
     }
@@ -88,90 +75,102 @@ void runPrechecks(WriterContext& frame) {
         "AND E.EMPRESA = ?) + (SELECT COUNT(*) FROM RECEIT R INNER JOIN RECDIS B ON B.FICHA = "
         "R.FICHA INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE R.DTLAN >= ? AND "
         "R.DTLAN <= ? AND E.EMPRESA = ?) AS TOTAL FROM CADCLI",
-        {frame.PeriodStart, frame.PeriodEnd, entity, frame.PeriodStart, frame.PeriodEnd, entity});
+        {frame.periodStart(), frame.periodEnd(), entity, frame.periodStart(), frame.periodEnd(),
+         entity});
     const long long total = activity.next() ? activity.integer(0).value_or(0) : 0;
     activity.close();
     if (total <= 0)
         return;
-    const std::string ug = "\"" + frame.input.entity + " - " + frame.input.entityName + "\"!";
-    frame.events().warning(
+    const std::string ug =
+        "\"" + std::to_string(entity) + " - " + frame.request().entityName + "\"!";
+    frame.warn(
         {"Atenção",
          "Não há lançamentos no Diário na UG " + ug +
              "\rNecessário Finalizar o periodo pedido e anteriores no Sistema \"DIARIO/RAZÃO\""
              "\r\rObs.: O Diário precisa esta sem erros. Caso tenha, podem ocorrer "
              "inconsistências nos arquivos.",
          MessageIcon::Warning});
-    logPrecheck(frame, "DIARIO RAZÃO",
-                "Necessário Finalizar o diario no periodo pedido e anteriores para poder gerar "
-                "alguns arquivos. Sistema \"DIARIO/RAZÃO\"",
-                "Não há lançamentos no Diário na UG " + ug);
+    frame.logPrecheck(
+        "DIARIO RAZÃO",
+        "Necessário Finalizar o diario no periodo pedido e anteriores para poder gerar "
+        "alguns arquivos. Sistema \"DIARIO/RAZÃO\"",
+        "Não há lançamentos no Diário na UG " + ug);
 }
 
-RunOutcome generateMonths(WriterContext& frame, int month, int workers) {
+RunOutcome generateMonths(Session& session, RunControl& control, const GenerationRequest& request,
+                          int workers) {
     RunOutcome outcome;
-    auto& db = frame.connection();
+    auto& db = session.connection();
+    std::string fiscalYear;
     {
         auto cliente = db.query("SELECT CAST(MEXER AS VARCHAR(10)) FROM CADCLI");
-        frame.FiscalYear = cliente.next() ? cliente.textTrimmed(0).value_or("") : "";
+        fiscalYear = cliente.next() ? cliente.textTrimmed(0).value_or("") : "";
     }
-    const int year = std::stoi(frame.FiscalYear);
+    const int year = std::stoi(fiscalYear);
     std::optional<Date> lock;
     {
         auto rows =
-            db.query("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?", {entityNumber(frame)});
+            db.query("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?", {request.entity});
         if (rows.next())
             lock = rows.date(0);
     }
+    const int month = request.month;
     const int first = month == kAllMonths ? 1 : month;
     const int last = month == kAllMonths ? 12 : month;
-    const auto programFolder = frame.session().ini().programFolder();
+    const auto programFolder = session.ini().programFolder();
+    WriterContext frame(session, control);
     std::unique_ptr<ParallelWriters> parallel;
     if (workers > 1)
         parallel = std::make_unique<ParallelWriters>(frame, workers);
     for (int m = first; m <= last; ++m) {
-        frame.PeriodStart = Date{year, m, 1};
-        frame.PeriodEnd = Date{year, m, lastDayOfMonth(m, year)};
-        if (lock && !lock->isZero() && *lock < frame.PeriodEnd) {
+        auto context = std::make_shared<MonthContext>();
+        context->request = request;
+        context->fiscalYear = fiscalYear;
+        context->periodStart = Date{year, m, 1};
+        context->periodEnd = Date{year, m, lastDayOfMonth(m, year)};
+        if (lock && !lock->isZero() && *lock < context->periodEnd) {
             outcome.end = RunEnd::StoppedByLock;
             outcome.lockStoppedAt = m;
             break;
         }
         frame.resetMonth();
         startErrorLogFile(programFolder);
-        frame.UnitCode = frame.input.managingUnit;
-        frame.MonthFolder = frame.input.outputRoot / monthFolderName(m);
+        context->unitCode = request.managingUnit;
+        context->monthFolder = request.outputRoot / monthFolderName(m);
+        const SharedMonth shared = std::move(context);
+        frame.setMonth(shared);
         std::error_code ec;
-        if (!std::filesystem::is_directory(frame.input.outputRoot, ec))
-            throw UserError("A pasta de destino não existe: " + frame.input.outputRoot.string());
-        std::filesystem::create_directory(frame.MonthFolder, ec);
+        if (!std::filesystem::is_directory(request.outputRoot, ec))
+            throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
+        std::filesystem::create_directory(shared->monthFolder, ec);
         if (ec)
-            throw UserError("Não é possível criar o diretório: " + frame.MonthFolder.string());
-        frame.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
-                                                           : std::string("Gerando..."));
-        frame.notifyProgress();
+            throw UserError("Não é possível criar o diretório: " + shared->monthFolder.string());
+        control.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
+                                                             : std::string("Gerando..."));
+        control.notifyProgress();
         runPrechecks(frame);
         if (parallel) {
             parallel->runMonth();
         } else {
             for (const auto& entry : writerCatalog()) {
-                frame.CurrentFile = std::string(entry.fileName);
                 if (entry.write)
                     entry.write(frame);
                 else
-                    frame.fileStage("0"); // unselectable: only the progress moves
+                    frame.beginFile(entry.fileName); // unselectable: only the progress moves
             }
         }
-        if (!frame.log.rows().empty())
-            frame.log.save(programFolder / kErrorLogFile);
+        const MonthReport& report = frame.report();
+        if (!report.log.rows().empty())
+            report.log.save(programFolder / kErrorLogFile);
         MonthResult result{m,
-                           frame.MonthFolder,
-                           frame.files,
-                           frame.log.rows(),
-                           frame.withErrors,
-                           frame.cancelRequested()};
+                           shared->monthFolder,
+                           report.files,
+                           report.log.rows(),
+                           report.withErrors,
+                           control.cancelRequested()};
         outcome.months.push_back(std::move(result));
-        frame.events().monthFinished(m);
-        if (frame.cancelRequested()) {
+        control.events().monthFinished(m);
+        if (control.cancelRequested()) {
             outcome.end = RunEnd::Cancelled;
             break;
         }
@@ -181,11 +180,12 @@ RunOutcome generateMonths(WriterContext& frame, int month, int workers) {
     // of the lock counts as stopped by it.
     if (month == kAllMonths && outcome.end == RunEnd::StoppedByLock && !outcome.months.empty())
         outcome.end = RunEnd::Completed;
-    frame.progress.overall = frame.progress.overallMaximum;
-    if (frame.progress.partMaximum == Progress::kUnknownRows)
-        frame.progress.partMaximum = frame.progress.part;
-    frame.progress.part = frame.progress.partMaximum;
-    frame.notifyProgress();
+    Progress& progress = control.progress();
+    progress.overall = progress.overallMaximum;
+    if (progress.partMaximum == Progress::kUnknownRows)
+        progress.partMaximum = progress.part;
+    progress.part = progress.partMaximum;
+    control.notifyProgress();
     return outcome;
 }
 

@@ -10,7 +10,6 @@
 
 namespace tcerj::sigfis {
 
-inline constexpr int kAllMonths = 13;
 inline constexpr const char* kAllMonthsItem = "13 - Até o mês finalizado";
 
 // "01 - Janeiro" .. "12 - Dezembro", and the thirteenth item.
@@ -42,14 +41,16 @@ struct RunOutcome {
     bool success() const { return end == RunEnd::Completed && !anyErrors() && !months.empty(); }
 };
 
-// generateMonths: the frame's input must be filled; month is 1 to 12 or kAllMonths.
-// With more than one worker the month's writers run on that many extra connections at once;
-// the files, the log and what the events tell are those of a single-worker run.
-RunOutcome generateMonths(WriterContext& frame, int month, int workers = 1);
+// Generates the request's month (1 to 12, or kAllMonths), telling the control's events and
+// heeding its cancel. With more than one worker the month's writers run on that many extra
+// connections at once; the files, the log and what the events tell are those of a
+// single-worker run.
+RunOutcome generateMonths(Session& session, RunControl& control, const GenerationRequest& request,
+                          int workers = 1);
 // One worker per core (at least one, at most 16): the default of the desktop and the CLI.
 int defaultWorkerCount();
 
-// The checks before a month's writers; a failure sets stopRequested.
+// The checks before a month's writers; a failure stops the month.
 void runPrechecks(WriterContext& frame);
 
 } // namespace tcerj::sigfis

@@ -55,15 +55,17 @@ public:
 };
 
 bool isSelected(const WriterContext& frame, const CatalogEntry& entry) {
-    return entry.write && frame.input.selectedFiles.contains(upperAscii(entry.fileName));
+    return entry.write && frame.request().selects(entry.fileName);
 }
 
 } // namespace
 
 struct ParallelWriters::Worker {
-    explicit Worker(ZephIni ini) : session(Session::open(std::move(ini))), frame(session, events) {}
+    explicit Worker(ZephIni ini)
+        : session(Session::open(std::move(ini))), control(events), frame(session, control) {}
     Session session;
     RecordedEvents events;
+    RunControl control;
     WriterContext frame;
 };
 
@@ -97,35 +99,37 @@ void ParallelWriters::openWorkers(std::size_t count) {
 
 void ParallelWriters::replay(Task& task) {
     WriterContext& run = *frame_;
-    GenerationEvents& events = run.events();
-    const std::size_t base = run.files.size();
+    GenerationEvents& events = run.control_->events();
+    MonthReport& report = run.report_;
+    const std::size_t base = report.files.size();
     for (Call& call : task.calls) {
         switch (call.kind) {
         case Call::Kind::Status:
             events.statusChanged(call.text);
             break;
         case Call::Kind::Added:
-            run.files.push_back(call.entry);
-            events.fileAdded(run.files.size() - 1, run.files.back());
+            report.files.push_back(call.entry);
+            events.fileAdded(report.files.size() - 1, report.files.back());
             break;
         case Call::Kind::Updated:
-            run.files.at(base + call.index) = call.entry;
+            report.files.at(base + call.index) = call.entry;
             events.fileUpdated(base + call.index, call.entry);
             break;
         case Call::Kind::Removed:
-            run.files.erase(run.files.begin() + static_cast<std::ptrdiff_t>(base + call.index));
+            report.files.erase(report.files.begin() +
+                               static_cast<std::ptrdiff_t>(base + call.index));
             events.fileRemoved(base + call.index);
             break;
         case Call::Kind::Sql:
             events.sqlEchoed(call.text);
             break;
         case Call::Kind::Error:
-            if (run.log.add(call.row)) {
-                ++run.RunErrorCount;
-                if (std::find(run.ErrorFileList.begin(), run.ErrorFileList.end(), call.row.tipo) ==
-                    run.ErrorFileList.end())
-                    run.ErrorFileList.push_back(call.row.tipo);
-                events.errorLogged(call.row, run.RunErrorCount);
+            if (report.log.add(call.row)) {
+                ++report.errorCount;
+                auto& listed = report.filesWithErrors;
+                if (std::find(listed.begin(), listed.end(), call.row.tipo) == listed.end())
+                    listed.push_back(call.row.tipo);
+                events.errorLogged(call.row, report.errorCount);
             }
             break;
         case Call::Kind::Warning:
@@ -135,20 +139,22 @@ void ParallelWriters::replay(Task& task) {
     }
     task.calls.clear();
     if (task.withErrors)
-        run.withErrors = true;
-    run.progress.overall += task.progressDelta;
-    run.notifyProgress();
+        report.withErrors = true;
+    run.control_->progress().overall += task.progressDelta;
+    run.control_->notifyProgress();
 }
 
 void ParallelWriters::runMonth() {
     WriterContext& run = *frame_;
+    RunControl& control = *run.control_;
+    const SharedMonth month = run.month_;
     const auto& catalog = writerCatalog();
 
     std::vector<Task> tasks(catalog.size());
     std::vector<std::size_t> queue; // indexes into tasks, in the order workers take them
     for (std::size_t i = 0; i < catalog.size(); ++i) {
         tasks[i].entry = &catalog[i];
-        if (!run.stopRequested && isSelected(run, catalog[i]))
+        if (!control.stopRequested() && isSelected(run, catalog[i]))
             queue.push_back(i);
     }
     // The files that took longest last month start first; the others keep their order.
@@ -181,13 +187,7 @@ void ParallelWriters::runMonth() {
             Task& task = tasks[index];
             WriterContext& frame = worker.frame;
             frame.resetMonth();
-            frame.input = run.input;
-            frame.FiscalYear = run.FiscalYear;
-            frame.PeriodStart = run.PeriodStart;
-            frame.PeriodEnd = run.PeriodEnd;
-            frame.MonthFolder = run.MonthFolder;
-            frame.UnitCode = run.UnitCode;
-            frame.CurrentFile = std::string(task.entry->fileName);
+            frame.setMonth(month);
             worker.events.calls.clear();
             const auto started = std::chrono::steady_clock::now();
             try {
@@ -199,8 +199,8 @@ void ParallelWriters::runMonth() {
             {
                 std::lock_guard lock(mutex);
                 task.calls = std::move(worker.events.calls);
-                task.progressDelta = frame.progress.overall;
-                task.withErrors = frame.withErrors;
+                task.progressDelta = worker.control.progress().overall;
+                task.withErrors = frame.report().withErrors;
                 task.seconds = took.count();
                 task.done = true;
                 if (task.failure)
@@ -221,21 +221,20 @@ void ParallelWriters::runMonth() {
             stop = true;
         }
         for (std::size_t t = 0; t < threads; ++t)
-            pool_[t]->frame.cancel();
+            pool_[t]->control.cancel();
     };
 
     std::exception_ptr failure;
     try {
         for (std::size_t i = 0; i < catalog.size(); ++i) {
             Task& task = tasks[i];
-            run.CurrentFile = std::string(task.entry->fileName);
             bool ready = false;
             bool started = false;
             {
                 std::unique_lock lock(mutex);
                 for (;;) {
                     // A cancel is passed on to every worker: each finishes its current file.
-                    if (run.cancelRequested() && !stop) {
+                    if (control.cancelRequested() && !stop) {
                         lock.unlock();
                         stopAll();
                         lock.lock();
@@ -254,7 +253,7 @@ void ParallelWriters::runMonth() {
                 if (task.entry->write)
                     task.entry->write(run);
                 else
-                    run.fileStage("0");
+                    run.beginFile(task.entry->fileName);
                 continue;
             }
             if (task.failure) {
@@ -282,7 +281,7 @@ void ParallelWriters::runMonth() {
             }
             if (after && task.done && !task.failure) {
                 std::error_code ec;
-                std::filesystem::remove(run.MonthFolder / std::string(task.entry->fileName), ec);
+                std::filesystem::remove(month->monthFolder / std::string(task.entry->fileName), ec);
             }
         }
         std::rethrow_exception(failure);

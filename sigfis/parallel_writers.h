@@ -16,7 +16,8 @@ namespace tcerj::sigfis {
 class ParallelWriters {
 public:
     // `workers` sessions are opened from the run's ZEPH.INI when the first month needs them
-    // and kept until the run ends.
+    // and kept until the run ends. `frame` is the run's own frame: the workers share its
+    // month and their outcome is replayed into its report.
     ParallelWriters(WriterContext& frame, int workers);
     ~ParallelWriters();
     ParallelWriters(const ParallelWriters&) = delete;

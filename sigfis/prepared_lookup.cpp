@@ -10,8 +10,7 @@ PreparedLookup::PreparedLookup(WriterContext& frame, std::string_view sql)
       statement_(frame.connection().prepare(sql)) {}
 
 db::ResultSet PreparedLookup::rows(const db::Params& params) {
-    if (frame_->queryObserver)
-        frame_->queryObserver(frame_->CurrentFile, {statement_.sql(), params});
+    frame_->observeQuery({statement_.sql(), params});
     return statement_.query(transaction_, params);
 }
 

@@ -1,30 +1,10 @@
-// What the user chose for a generation, and the state of one month's files.
+// The state of one month's files and the progress of a run.
 #pragma once
 
 #include <filesystem>
-#include <set>
 #include <string>
 
 namespace tcerj::sigfis {
-
-struct GenerationInput {
-    std::string entity;    // entity code, a whole number
-    std::string monthItem; // the month item as shown: "03 - Março", "13 - Até o mês finalizado"
-    std::filesystem::path outputRoot; // destination root; must exist
-    std::string responsibleName;      // responsible person
-    std::string responsibleCpf;
-    std::string managingUnit;    // the managing unit's court code
-    std::string destinationUnit; // destination unit code, may be empty
-    std::string entityName;      // entity name
-    std::string termStart;       // start of the responsible person's term, as typed
-    bool relatedAccountsOnly = false;
-    bool omitProcurementNumber = false;
-    bool filledFilesOnly = false;
-    bool monthAccountsOnly = false;
-    bool checkCnpj = false; // nothing offers it yet
-    // The marked items of the file list, in upper case.
-    std::set<std::string> selectedFiles;
-};
 
 // State image of a file list entry.
 enum class FileState { Filling = 0, Written = 1, WithErrors = 2, Empty = 3 };
@@ -41,10 +21,12 @@ struct FileEntry {
 
 struct Progress {
     int overall = 0;
-    int overallMaximum = 130;
+    int overallMaximum = 0; // two steps per catalogue entry (stepsPerFile)
     int part = 0;
     int partMaximum = 0; // kUnknownRows while a large query streams
     static constexpr int kUnknownRows = -1;
+    // A file advances the month's bar by this much, selected or not.
+    static constexpr int kStepsPerFile = 2;
 };
 
 } // namespace tcerj::sigfis

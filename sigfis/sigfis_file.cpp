@@ -3,12 +3,11 @@
 namespace tcerj::sigfis {
 
 void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
-    frame.CurrentFile = file.layout->fileName();
-    if (!frame.fileStage("0"))
+    if (!frame.beginFile(file.layout->fileName()))
         return;
     if (!frame.runQuery(file.query(frame))) {
         if (file.whenEmpty)
-            frame.events().warning(*file.whenEmpty);
+            frame.warn(*file.whenEmpty);
         frame.dropEmptyFile();
     } else {
         if (file.prepare)
@@ -23,15 +22,14 @@ void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
         } while (frame.nextRecord());
         frame.closeFile();
     }
-    frame.fileStage(frame.FileStatus);
+    frame.finishFile();
 }
 
 void writeEmptyFile(WriterContext& frame, std::string_view fileName) {
-    frame.CurrentFile = std::string(fileName);
-    if (!frame.fileStage("0"))
+    if (!frame.beginFile(fileName))
         return;
     frame.dropEmptyFile();
-    frame.fileStage(frame.FileStatus);
+    frame.finishFile();
 }
 
 } // namespace tcerj::sigfis

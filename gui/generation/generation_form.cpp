@@ -14,6 +14,7 @@
 #include "ui_file_choice_page.h"
 #include "ui_generation_page.h"
 #include "ui_sql_page.h"
+#include "sigfis/generation_use_case.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,9 +43,6 @@ namespace tcerj::gui {
 namespace {
 
 using sigfis::FormField;
-
-constexpr const char* kLogErrorsMessage =
-    "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
 
 // Headings stand out from the page's font by size and weight.
 void makeHeading(QLabel* label) {
@@ -290,22 +288,7 @@ int GenerationForm::month() const {
     return index >= 0 && index <= 12 ? index + 1 : 0;
 }
 
-sigfis::GenerationInput GenerationForm::input() const {
-    sigfis::GenerationInput f;
-    f.entity = trim(ss(generation_->entityEdit->text()));
-    f.monthItem = ss(generation_->monthList->currentText());
-    f.outputRoot = pathFromUtf8(ss(generation_->outputFolderEdit->text()));
-    f.responsibleName = ss(generation_->responsibleEdit->text());
-    f.responsibleCpf = ss(generation_->cpfEdit->text());
-    f.managingUnit = ss(generation_->managingUnitEdit->text());
-    f.destinationUnit = trim(ss(generation_->destinationEdit->text()));
-    f.entityName = ss(generation_->entityNameLabel->text());
-    f.termStart = settings().data;
-    f.relatedAccountsOnly = generation_->relatedOnlyCheck->isChecked();
-    f.omitProcurementNumber = generation_->withoutBidNumberCheck->isChecked();
-    f.filledFilesOnly = generation_->filledOnlyCheck->isChecked();
-    f.monthAccountsOnly = generation_->monthAccountsOnlyCheck->isChecked();
-    f.checkCnpj = false;
+std::set<std::string> GenerationForm::selectedFiles() const {
     std::vector<std::string> marked;
     const auto& items = GenerationFormController::fileItems();
     for (int i = 0; i < fileChoice_->fileList->count(); ++i) {
@@ -313,8 +296,7 @@ sigfis::GenerationInput GenerationForm::input() const {
         if (item->checkState() == Qt::Checked && items[static_cast<std::size_t>(i)].available)
             marked.push_back(items[static_cast<std::size_t>(i)].text);
     }
-    f.selectedFiles = GenerationFormController::selection(marked);
-    return f;
+    return GenerationFormController::selection(marked);
 }
 
 void GenerationForm::saveSettingsQuietly() {
@@ -498,9 +480,10 @@ void GenerationForm::generate() {
     focusTarget_ = nullptr;
     pages_->setCurrentIndex(PageGeneration);
     listingButton_->setEnabled(false);
-    sigfis::GenerationInput f = input();
-    const int m = month();
-    const sigfis::GenerationCheck check = sigfis::checkGeneration(f, m, controller_.session());
+    sigfis::GenerationStart start = sigfis::prepareGeneration(
+        settings(), {generation_->withoutBidNumberCheck->isChecked(), selectedFiles()},
+        controller_.session());
+    const sigfis::GenerationCheck& check = start.check;
     if (!check.passed()) {
         dialogs_.show(*check.failure);
         focusField(check.field);
@@ -508,8 +491,6 @@ void GenerationForm::generate() {
             chooseFolder();
         return;
     }
-    f.entity = std::to_string(check.entity);
-    f.entityName = check.entityName;
     generation_->entityNameLabel->setText(qs(check.entityName));
     generation_->destinationNameLabel->setText(qs(check.destinationName));
     // Only settings that passed the checks are remembered.
@@ -521,8 +502,8 @@ void GenerationForm::generate() {
     generation_->errorCountLabel->clear();
     generation_->statusLabel->clear();
     lastOutcome_.reset();
-    GenerationRequest request{controller_.session().ini(), f, m};
-    if (!runner_.start(std::move(request)))
+    GenerationJob job{controller_.session().ini(), std::move(start.request)};
+    if (!runner_.start(std::move(job)))
         return;
     setRunning(true);
     emit runStarted();
@@ -614,21 +595,15 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     const bool withErrors = !outcome.months.empty() && outcome.months.back().withErrors;
     if (outcome.months.empty() && outcome.end == sigfis::RunEnd::StoppedByLock) {
         // Nothing was generated: say so rather than report the previous run's result.
-        dialogs_.show({"Atenção",
-                       "Nenhum arquivo gerado: o Diário não está finalizado até o fim do mês " +
-                           sigfis::monthItem(outcome.lockStoppedAt) +
-                           ".\rFinalize o período no Sistema \"DIARIO/RAZÃO\".",
+        dialogs_.show({"Atenção", sigfis::lockStoppedText(outcome.lockStoppedAt, "\r"),
                        MessageIcon::Warning});
         return;
     }
     if (outcome.end == sigfis::RunEnd::Cancelled)
-        dialogs_.show({"Atenção",
-                       "Geração cancelada: o arquivo em andamento foi concluído e os seguintes "
-                       "não foram gerados.",
-                       MessageIcon::Information});
+        dialogs_.show({"Atenção", sigfis::kCancelledText, MessageIcon::Information});
     if (withErrors) {
         if (outcome.end != sigfis::RunEnd::Cancelled)
-            dialogs_.show({"Atenção", kLogErrorsMessage, MessageIcon::Warning});
+            dialogs_.show({"Atenção", sigfis::kErrorsInFormText, MessageIcon::Warning});
         showErrorPage(outcome.months.back().errors);
         listingButton_->setEnabled(false);
         return;
@@ -638,9 +613,7 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     pages_->setTabVisible(PageErrors, false);
     if (outcome.end == sigfis::RunEnd::Cancelled)
         return;
-    dialogs_.show({"Atenção",
-                   "Operação Concluida com Sucesso!\r\rArquivos Gerados em: " +
-                       ss(generation_->outputFolderEdit->text()),
+    dialogs_.show({"Atenção", sigfis::successText(ss(generation_->outputFolderEdit->text()), "\r"),
                    MessageIcon::Information});
     listingButton_->setEnabled(true);
 }

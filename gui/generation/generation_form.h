@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
 
 class QLabel;
 class QPushButton;
@@ -66,7 +67,8 @@ public:
     const std::optional<sigfis::RunOutcome>& lastOutcome() const { return lastOutcome_; }
 
     // The form's choices as the run takes them, and as the settings file keeps them.
-    sigfis::GenerationInput input() const;
+    // The marked files that can be generated, in upper case.
+    std::set<std::string> selectedFiles() const;
     sigfis::GenerationSettings settings() const;
     int month() const; // 1 to 13, 0 for none
 

@@ -23,7 +23,7 @@ std::atomic<bool> g_anyRunning{false};
 struct GenerationRunner::Shared {
     std::mutex mutex;
     std::condition_variable answered;
-    sigfis::WriterContext* frame = nullptr; // while the run goes
+    sigfis::RunControl* control = nullptr; // while the run goes
     bool cancelRequested = false;
     bool closing = false;     // the runner is going: nothing more is shown
     bool warningDone = false; // the current warning was answered
@@ -124,8 +124,8 @@ GenerationRunner::~GenerationRunner() {
         std::lock_guard lock(shared_->mutex);
         shared_->closing = true;
         shared_->cancelRequested = true;
-        if (shared_->frame)
-            shared_->frame->cancel();
+        if (shared_->control)
+            shared_->control->cancel();
         shared_->answered.notify_all();
     }
     if (shared_->thread.joinable())
@@ -142,7 +142,7 @@ bool GenerationRunner::isRunning() const {
     return running_;
 }
 
-bool GenerationRunner::start(GenerationRequest request) {
+bool GenerationRunner::start(GenerationJob job) {
     bool expected = false;
     if (running_ || !g_anyRunning.compare_exchange_strong(expected, true))
         return false;
@@ -151,28 +151,27 @@ bool GenerationRunner::start(GenerationRequest request) {
     running_ = true;
     shared_ = std::make_shared<Shared>();
     auto shared = shared_;
-    shared_->thread = std::thread([this, shared, request = std::move(request)] {
+    shared_->thread = std::thread([this, shared, job = std::move(job)] {
         PostedEvents events(this, dialogs_, shared);
         try {
             // The run's own connection, opened the way the session's is.
-            Session tdm = Session::open(request.ini);
-            sigfis::WriterContext frame(tdm, events);
-            frame.input = request.input;
+            Session session = Session::open(job.ini);
+            sigfis::RunControl control(events);
             {
                 std::lock_guard lock(shared->mutex);
-                shared->frame = &frame;
+                shared->control = &control;
                 if (shared->cancelRequested)
-                    frame.cancel();
+                    control.cancel();
             }
             struct Detach {
                 std::shared_ptr<Shared> s;
                 ~Detach() {
                     std::lock_guard lock(s->mutex);
-                    s->frame = nullptr;
+                    s->control = nullptr;
                 }
             } detach{shared};
             sigfis::RunOutcome outcome =
-                sigfis::generateMonths(frame, request.month, request.workers);
+                sigfis::generateMonths(session, control, job.request, job.workers);
             events.post([this, outcome] {
                 ended();
                 emit finished(outcome);
@@ -201,8 +200,8 @@ void GenerationRunner::cancel() {
         return;
     std::lock_guard lock(shared_->mutex);
     shared_->cancelRequested = true;
-    if (shared_->frame)
-        shared_->frame->cancel();
+    if (shared_->control)
+        shared_->control->cancel();
 }
 
 void GenerationRunner::waitForFinished() {

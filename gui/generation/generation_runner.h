@@ -16,10 +16,10 @@
 
 namespace tcerj::gui {
 
-struct GenerationRequest {
+// A run to start: where to connect, what to generate and on how many connections.
+struct GenerationJob {
     ZephIni ini;
-    sigfis::GenerationInput input;
-    int month = 0; // 1 to 12, or 13 for every month up to the finished one
+    sigfis::GenerationRequest request;
     // Files written at once, each on its own connection; the output is that of one.
     int workers = sigfis::defaultWorkerCount();
 };
@@ -32,7 +32,7 @@ public:
     ~GenerationRunner() override;
 
     // False, and nothing starts, while any run of the program is going.
-    bool start(GenerationRequest request);
+    bool start(GenerationJob job);
     // Heard by the run at its next row; safe at any time.
     void cancel();
     bool isRunning() const;

@@ -1,5 +1,7 @@
 #include "gui/widgets/state_icons.h"
 
+#include "sigfis/generation_use_case.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -41,18 +43,9 @@ QIcon fileStateIcon(int state) {
 }
 
 QString fileStateText(int state) {
-    switch (state) {
-    case 0:
-        return QStringLiteral("Sendo Preenchido");
-    case 1:
-        return QStringLiteral("Gerado com Sucesso");
-    case 2:
-        return QStringLiteral("Dados incorretos no arquivo");
-    case 3:
-        return QStringLiteral("Nenhuma Informação Encontrada");
-    default:
-        return QStringLiteral("Não Gerado");
-    }
+    if (state >= 0 && state <= 3)
+        return QString::fromStdString(sigfis::fileStateText(static_cast<sigfis::FileState>(state)));
+    return QStringLiteral("Não Gerado");
 }
 
 QIcon errorStatusIcon(const std::string& status) {

@@ -181,7 +181,7 @@ TEST_F(GenerationChecks, MarkAllNeverMarksPayrollOrWorksFiles) {
               Qt::Checked);
     field<QCheckBox>(*form_, "markAllCheck")->setChecked(false);
     form_->markAll();
-    EXPECT_TRUE(form_->input().selectedFiles.empty());
+    EXPECT_TRUE(form_->selectedFiles().empty());
 }
 
 TEST_F(GenerationChecks, SettingsAreSavedWhenTheFormClosesAndLoadedWhenShown) {
@@ -247,8 +247,8 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
                 "MARIA DA SILVA", "--cpf", "11144477735"});
     ASSERT_TRUE(exitCode == 0 || exitCode == 1) << exitCode;
 
-    auto tdm = install_->open();
-    GenerationForm form(*tdm, dialogs_, memory_, false);
+    auto session = install_->open();
+    GenerationForm form(*session, dialogs_, memory_, false);
     form.show();
     fill(form, 3, formOut);
     form.generate();
@@ -319,8 +319,8 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
 TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     const fs::path out = install_->folder() / "saida-cancelada";
     fs::create_directories(out);
-    auto tdm = install_->open();
-    GenerationForm form(*tdm, dialogs_, memory_, true);
+    auto session = install_->open();
+    GenerationForm form(*session, dialogs_, memory_, true);
     form.show();
     fill(form, 3, out);
     form.generate();
@@ -329,7 +329,7 @@ TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     EXPECT_FALSE(field<QPushButton>(form, "generateButton")->isEnabled());
 
     // A second form cannot start a run meanwhile.
-    GenerationForm other(*tdm, dialogs_, memory_, false);
+    GenerationForm other(*session, dialogs_, memory_, false);
     other.show();
     fill(other, 3, out);
     other.generate();

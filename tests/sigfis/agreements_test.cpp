@@ -127,19 +127,19 @@ protected:
 
 TEST_F(AgreementFiles, ConvenioTxt) {
     expectGolden("Convenio.expected", fx().run("Convenio.txt"));
-    EXPECT_TRUE(fx().frame().log.rows().empty());
+    EXPECT_TRUE(fx().frame().report().log.rows().empty());
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
 }
 
 TEST_F(AgreementFiles, PartConvTxt) {
     expectGolden("PartConv.expected", fx().run("PartConv.txt"));
-    EXPECT_TRUE(fx().frame().log.rows().empty());
+    EXPECT_TRUE(fx().frame().report().log.rows().empty());
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
 }
 
 TEST_F(AgreementFiles, AdConvTxt) {
     expectGolden("AdConv.expected", fx().run("AdConv.txt"));
-    EXPECT_TRUE(fx().frame().log.rows().empty());
+    EXPECT_TRUE(fx().frame().report().log.rows().empty());
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
 }
 

@@ -55,7 +55,7 @@ TEST(AltOrcTxt, WritesTheMonthsAlterationsWithTheirKinds) {
     addAllocationLine(fx, {.ficha = 14, .entity = 2, .dotac = money("5")});
 
     EXPECT_FALSE(fx.run("AltOrc.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     // Ordinary line: every kind of movement.
     addAlteration(fx, 10, 1, kD1, 3, 5, money("100.00"));
@@ -86,9 +86,9 @@ TEST(AltOrcTxt, WritesTheMonthsAlterationsWithTheirKinds) {
     addAlteration(fx, 14, 1, kD1, 3, 5, money("1"));
 
     expectGolden("AltOrc.expected", fx.run("AltOrc.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "21");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "21");
 }
 
 } // namespace

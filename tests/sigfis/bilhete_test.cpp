@@ -42,7 +42,7 @@ TEST(BilheteTxt, WritesTheMonthsTicketsWithTheIssuersDocumentAsDigits) {
     addSupplier(fx, 1, "AGENCIA DE VIAGENS", "12.345.678/0001-95");
 
     EXPECT_FALSE(fx.run("Bilhete.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addCommitment(fx,
                   {.pkemp = 1, .ficha = 10, .nempg = 33, .vadem = money("1000.00"), .subem = 1});
@@ -82,9 +82,9 @@ TEST(BilheteTxt, WritesTheMonthsTicketsWithTheIssuersDocumentAsDigits) {
     addTicket(fx, {.pkemp = 4, .databilh = Date{2018, 3, 10}});
 
     expectGolden("Bilhete.expected", fx.run("Bilhete.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "3");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "3");
 }
 
 } // namespace

@@ -100,7 +100,7 @@ inline Decimal money(const char* text) {
 
 inline std::vector<std::string> loggedErrors(sigfis::WriterContext& frame) {
     std::vector<std::string> out;
-    for (const auto& r : frame.log.rows())
+    for (const auto& r : frame.report().log.rows())
         out.push_back(std::to_string(r.seq) + "|" + r.tipo + "|" + r.id + "|" + r.erro + "|" +
                       r.solucao);
     return out;

@@ -1,5 +1,7 @@
-// The checks of "Gerar Arquivos" before a run: order, messages and fields.
+// The checks of "Gerar Arquivos" before a run: order, messages and fields; the request and
+// the settings to remember they give, and the texts that end a run.
 #include "sigfis/generation_checks.h"
+#include "sigfis/generation_use_case.h"
 #include "sigfis_fixture_support.h"
 
 #include <fstream>
@@ -18,7 +20,7 @@ const std::string kUnitWarning =
 
 struct FormCase {
     const char* name;
-    std::function<void(GenerationInput&, int& month)> change;
+    std::function<void(GenerationSettings&, int& month)> change;
     FormField field;
     std::string message; // empty: the checks pass
 };
@@ -35,6 +37,18 @@ protected:
         delete fixture_;
         fixture_ = nullptr;
     }
+    // What the fixture's month was typed as: entity 1, March, its folder and unit.
+    static GenerationSettings typedSettings() {
+        const GenerationRequest& r = fixture_->month().request;
+        GenerationSettings s;
+        s.nome = r.responsible.name;
+        s.cpf = r.responsible.cpf;
+        s.caminho = r.outputRoot.string();
+        s.unidade = r.managingUnit;
+        s.codEnt = "1";
+        s.setMonth(3);
+        return s;
+    }
     static test::SigfisFixture* fixture_;
 };
 
@@ -42,74 +56,75 @@ test::SigfisFixture* GenerationChecks::fixture_ = nullptr;
 
 TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
     const std::vector<FormCase> cases = {
-        {"valid", [](GenerationInput&, int&) {}, FormField::None, ""},
-        {"no month", [](GenerationInput&, int& m) { m = 0; }, FormField::Month,
+        {"valid", [](GenerationSettings&, int&) {}, FormField::None, ""},
+        {"no month", [](GenerationSettings&, int& m) { m = 0; }, FormField::Month,
          "Escolha o Mês de Referência!"},
-        {"month beyond 13", [](GenerationInput&, int& m) { m = 14; }, FormField::Month,
+        {"month beyond 13", [](GenerationSettings&, int& m) { m = 14; }, FormField::Month,
          "Escolha o Mês de Referência!"},
         {"month comes first",
-         [](GenerationInput& f, int& m) {
+         [](GenerationSettings& f, int& m) {
              m = 0;
-             f = GenerationInput{};
+             f = GenerationSettings{};
          },
          FormField::Month, "Escolha o Mês de Referência!"},
-        {"blank name", [](GenerationInput& f, int&) { f.responsibleName = "  "; },
-         FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!"},
+        {"blank name", [](GenerationSettings& f, int&) { f.nome = "  "; }, FormField::ResponsibleName,
+         "O Campo Nome do Responsável não pode Ficar em Branco!"},
         {"name before CPF",
-         [](GenerationInput& f, int&) {
-             f.responsibleName.clear();
-             f.responsibleCpf.clear();
+         [](GenerationSettings& f, int&) {
+             f.nome.clear();
+             f.cpf.clear();
          },
          FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!"},
-        {"blank CPF", [](GenerationInput& f, int&) { f.responsibleCpf.clear(); },
-         FormField::ResponsibleCpf, "O Campo CPF do Responsável não pode Ficar em Branco!"},
-        {"blank destination", [](GenerationInput& f, int&) { f.outputRoot = "   "; },
+        {"blank CPF", [](GenerationSettings& f, int&) { f.cpf.clear(); }, FormField::ResponsibleCpf,
+         "O Campo CPF do Responsável não pode Ficar em Branco!"},
+        {"blank destination", [](GenerationSettings& f, int&) { f.caminho = "   "; },
          FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!"},
-        {"missing destination", [](GenerationInput& f, int&) { f.outputRoot /= "nao-existe/"; },
+        {"missing destination", [](GenerationSettings& f, int&) { f.caminho += "/nao-existe/"; },
          FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!"},
-        {"blank entity", [](GenerationInput& f, int&) { f.entity = " "; }, FormField::Entity,
+        {"blank entity", [](GenerationSettings& f, int&) { f.codEnt = " "; }, FormField::Entity,
          "Escolha uma Entidade Contábil!"},
-        {"entity not a number", [](GenerationInput& f, int&) { f.entity = "1 OR 1=1"; },
+        {"entity not a number", [](GenerationSettings& f, int&) { f.codEnt = "1 OR 1=1"; },
          FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"1 OR 1=1\"!"},
-        {"negative entity", [](GenerationInput& f, int&) { f.entity = "-1"; }, FormField::Entity,
-         "A Entidade Contábil deve ser um número inteiro: \"-1\"!"},
-        {"entity beyond the column", [](GenerationInput& f, int&) { f.entity = "99999999999"; },
+        {"negative entity", [](GenerationSettings& f, int&) { f.codEnt = "-1"; },
+         FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"-1\"!"},
+        {"entity beyond the column", [](GenerationSettings& f, int&) { f.codEnt = "99999999999"; },
          FormField::Entity, "A Entidade Contábil deve ser um número inteiro: \"99999999999\"!"},
-        {"unknown entity", [](GenerationInput& f, int&) { f.entity = "7"; }, FormField::Entity,
-         "Entidade Contábil \"7\" não cadastrada!"},
-        {"entity with leading zero", [](GenerationInput& f, int&) { f.entity = " 01 "; },
+        {"unknown entity", [](GenerationSettings& f, int&) { f.codEnt = "7"; },
+         FormField::Entity, "Entidade Contábil \"7\" não cadastrada!"},
+        {"entity with leading zero", [](GenerationSettings& f, int&) { f.codEnt = " 01 "; },
          FormField::None, ""},
-        {"other entity needs a destination unit", [](GenerationInput& f, int&) { f.entity = "2"; },
-         FormField::DestinationUnit, "Escolha uma Unidade de Destino!"},
+        {"other entity needs a destination unit",
+         [](GenerationSettings& f, int&) { f.codEnt = "2"; }, FormField::DestinationUnit,
+         "Escolha uma Unidade de Destino!"},
         {"other entity with its destination unit",
-         [](GenerationInput& f, int&) {
-             f.entity = "2";
-             f.destinationUnit = "0101";
+         [](GenerationSettings& f, int&) {
+             f.codEnt = "2";
+             f.codDestino = "0101";
          },
          FormField::None, ""},
         {"destination unit of another entity",
-         [](GenerationInput& f, int&) { f.destinationUnit = "0101"; }, FormField::DestinationUnit,
+         [](GenerationSettings& f, int&) { f.codDestino = "0101"; }, FormField::DestinationUnit,
          "Unidade de Destino \"0101\" não cadastrada para a Entidade Contábil \"1\"!"},
         {"destination unit is bound, not glued",
-         [](GenerationInput& f, int&) {
-             f.entity = "2";
-             f.destinationUnit = "' OR ''='";
+         [](GenerationSettings& f, int&) {
+             f.codEnt = "2";
+             f.codDestino = "' OR ''='";
          },
          FormField::DestinationUnit,
          "Unidade de Destino \"' OR ''='\" não cadastrada para a Entidade Contábil \"2\"!"},
         {"destination unit longer than the column",
-         [](GenerationInput& f, int&) { f.destinationUnit = "0101010101"; },
-         FormField::DestinationUnit,
+         [](GenerationSettings& f, int&) { f.codDestino = "0101010101"; }, FormField::DestinationUnit,
          "Unidade de Destino \"0101010101\" não cadastrada para a Entidade Contábil \"1\"!"},
-        {"blank managing unit", [](GenerationInput& f, int&) { f.managingUnit = " "; },
+        {"blank managing unit", [](GenerationSettings& f, int&) { f.unidade = " "; },
          FormField::ManagingUnit, kUnitWarning},
-        {"every month", [](GenerationInput&, int& m) { m = 13; }, FormField::None, ""},
+        {"every month", [](GenerationSettings&, int& m) { m = 13; }, FormField::None, ""},
     };
     for (const auto& c : cases) {
-        GenerationInput input = fixture_->frame().input;
+        GenerationSettings typed = typedSettings();
         int month = 3;
-        c.change(input, month);
-        const GenerationCheck check = checkGeneration(input, month, fixture_->session());
+        c.change(typed, month);
+        typed.setMonth(month);
+        const GenerationCheck check = checkGeneration(typed, fixture_->session());
         if (c.message.empty()) {
             EXPECT_TRUE(check.passed()) << c.name << ": " << check.failure->text;
             continue;
@@ -122,10 +137,10 @@ TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
 }
 
 TEST_F(GenerationChecks, PassingGivesTheEntityAndDestinationNames) {
-    GenerationInput input = fixture_->frame().input;
-    input.entity = "002";
-    input.destinationUnit = " 0101 ";
-    const auto check = checkGeneration(input, 3, fixture_->session());
+    GenerationSettings typed = typedSettings();
+    typed.codEnt = "002";
+    typed.codDestino = " 0101 ";
+    const auto check = checkGeneration(typed, fixture_->session());
     ASSERT_TRUE(check.passed()) << check.failure->text;
     EXPECT_EQ(check.entity, 2);
     EXPECT_EQ(check.entityName, "CÂMARA MUNICIPAL");
@@ -156,13 +171,86 @@ TEST_F(GenerationChecks, EachMissingParameterFileIsNamed) {
         ASSERT_TRUE(fs::exists(c.file)) << c.file;
         const auto aside = fs::path(c.file.string() + ".fora");
         fs::rename(c.file, aside);
-        const auto check = checkGeneration(fixture_->frame().input, 3, fixture_->session());
+        const auto check = checkGeneration(typedSettings(), fixture_->session());
         fs::rename(aside, c.file);
         ASSERT_FALSE(check.passed()) << c.file;
         EXPECT_EQ(check.failure->text, c.message);
         EXPECT_EQ(check.field, FormField::None);
     }
-    EXPECT_TRUE(checkGeneration(fixture_->frame().input, 3, fixture_->session()).passed());
+    EXPECT_TRUE(checkGeneration(typedSettings(), fixture_->session()).passed());
+}
+
+TEST_F(GenerationChecks, APassingCheckGivesTheRequestAndTheSettingsToRemember) {
+    GenerationSettings typed = typedSettings();
+    typed.codEnt = " 002 ";
+    typed.codDestino = " 0101 ";
+    typed.data = "01/01/2017";
+    typed.cheio = true;
+    typed.relaciona = false;
+    typed.contaContMes = true;
+    typed.setMonth(kAllMonths);
+    const GenerationStart start =
+        prepareGeneration(typed, {true, {"EMPENHO.TXT"}}, fixture_->session());
+    ASSERT_TRUE(start.passed()) << start.check.failure->text;
+
+    const GenerationRequest& r = start.request;
+    EXPECT_EQ(r.entity, 2);
+    EXPECT_EQ(r.entityName, "CÂMARA MUNICIPAL");
+    EXPECT_EQ(r.managingUnit, typed.unidade);
+    EXPECT_EQ(r.destinationUnit, std::optional<std::string>("0101"));
+    EXPECT_EQ(r.responsible.name, typed.nome);
+    EXPECT_EQ(r.responsible.cpf, typed.cpf);
+    EXPECT_EQ(r.responsible.termStart, "01/01/2017");
+    EXPECT_EQ(r.outputRoot, fs::path(typed.caminho));
+    EXPECT_EQ(r.month, kAllMonths);
+    EXPECT_FALSE(r.options.relatedAccountsOnly);
+    EXPECT_TRUE(r.options.omitProcurementNumber);
+    EXPECT_TRUE(r.options.filledFilesOnly);
+    EXPECT_TRUE(r.options.monthAccountsOnly);
+    EXPECT_FALSE(r.options.checkCnpj);
+    EXPECT_TRUE(r.selects("Empenho.txt"));
+    EXPECT_FALSE(r.selects("Orgao.txt"));
+
+    GenerationSettings remembered = typed;
+    remembered.codEnt = "2";
+    remembered.nomeEnt = "CÂMARA MUNICIPAL";
+    remembered.codDestino = "0101";
+    remembered.nomeDestino = "SECRETARIA";
+    EXPECT_EQ(start.settingsToSave, remembered);
+}
+
+TEST_F(GenerationChecks, AFailingCheckGivesNoRequest) {
+    GenerationSettings typed = typedSettings();
+    typed.cpf.clear();
+    const GenerationStart start = prepareGeneration(typed, {}, fixture_->session());
+    ASSERT_FALSE(start.passed());
+    EXPECT_EQ(start.check.field, FormField::ResponsibleCpf);
+    EXPECT_EQ(start.request.entity, 0);
+}
+
+TEST(GenerationTexts, TheConclusionAndTheFileStates) {
+    EXPECT_EQ(successText("/saida/", "\r"),
+              "Operação Concluida com Sucesso!\r\rArquivos Gerados em: /saida/");
+    EXPECT_EQ(lockStoppedText(3, "\r"),
+              "Nenhum arquivo gerado: o Diário não está finalizado até o fim do mês 03 - Março."
+              "\rFinalize o período no Sistema \"DIARIO/RAZÃO\".");
+    EXPECT_EQ(monthsUpToLockText(2), "Meses gerados até o mês finalizado: 02 - Fevereiro.");
+    EXPECT_EQ(errorsOnTerminalText("/p/LOG_ERROS.XML"),
+              "Arquivos Gerados Com Erro! Confira os erros acima (log do último mês em "
+              "/p/LOG_ERROS.XML).");
+    FileEntry entry;
+    entry.errors = "2 REGISTROS COM ERROS!";
+    const std::pair<FileState, std::string> states[] = {
+        {FileState::Filling, "Sendo Preenchido"},
+        {FileState::Written, "Gerado com Sucesso"},
+        {FileState::WithErrors, "Dados incorretos no arquivo: 2 REGISTROS COM ERROS!"},
+        {FileState::Empty, "Nenhuma Informação Encontrada"},
+    };
+    for (const auto& [state, text] : states) {
+        entry.state = state;
+        EXPECT_EQ(fileStateText(entry), text);
+    }
+    EXPECT_EQ(fileStateText(FileState::WithErrors), "Dados incorretos no arquivo");
 }
 
 TEST(EntityCode, IsAWholeNumberThatFitsTheColumn) {

@@ -56,7 +56,7 @@ TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
     saveCourtChart(fx, {{"2018", "1.1.1.1.1.06.00", "1", 7}});
     fx.db().execute("DELETE FROM CONPLA_TCE");
     EXPECT_FALSE(fx.run("ContaCont.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addChartOfAccounts(fx);
     const auto bytes = fx.run("ContaCont.txt");
@@ -74,23 +74,23 @@ TEST(ContaContTxt, WritesTheRelatedChartWithBankAccounts) {
             "inválido.|" +
                 solution,
         }));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
-    EXPECT_EQ(fx.frame().files.back().records, "7");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().records, "7");
     const std::string expected = expectedFile("ContaCont.expected");
 
     // Only accounts with a relationship.
     fx.frame().resetMonth();
-    fx.frame().input.relatedAccountsOnly = true;
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.relatedAccountsOnly = true; });
     auto related = fx.run("ContaCont.txt");
     ASSERT_TRUE(related.has_value());
     EXPECT_EQ(splitLines(*related), linesOf(expected, {1, 2, 3, 4, 7}));
-    for (const auto& row : fx.frame().log.rows())
+    for (const auto& row : fx.frame().report().log.rows())
         EXPECT_EQ(row.seq, 15) << row.id;
 
     // Only accounts moved in the month.
     fx.frame().resetMonth();
-    fx.frame().input.relatedAccountsOnly = false;
-    fx.frame().input.monthAccountsOnly = true;
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.relatedAccountsOnly = false; });
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.monthAccountsOnly = true; });
     auto moved = fx.run("ContaCont.txt");
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(splitLines(*moved), linesOf(expected, {1, 2, 7}));
@@ -102,12 +102,12 @@ sigfis::SqlQuery courtsContaContQuery(sigfis::WriterContext& frame) {
     sigfis::SqlQuery q;
     q.params.emplace_back(std::int64_t{1});
     std::string dateFilter;
-    if (frame.input.monthAccountsOnly) {
+    if (frame.monthAccountsOnly()) {
         dateFilter = " AND (B.DATAE >= ? AND B.DATAE <= ?) ";
-        q.params.emplace_back(frame.PeriodStart);
-        q.params.emplace_back(frame.PeriodEnd);
+        q.params.emplace_back(frame.periodStart());
+        q.params.emplace_back(frame.periodEnd());
     }
-    const std::string related = frame.input.relatedAccountsOnly
+    const std::string related = frame.relatedAccountsOnly()
                                     ? " AND ((A.codigo_tce <> '') AND (A.codigo_tce IS NOT NULL)) "
                                     : "";
     q.sql = "SELECT DISTINCT A.BALCO as cd_ContaContabil, A.CODIGO_TCE as nu_SequencialTC, "
@@ -154,10 +154,12 @@ TEST(ContaContTxt, ChoosesTheSameAccountsAsTheCourtsJoin) {
     for (int month : {2, 3, 4}) {
         for (bool monthFilter : {false, true}) {
             for (bool relatedOnly : {false, true}) {
-                frame.PeriodStart = Date{2018, month, 1};
-                frame.PeriodEnd = Date{2018, month, month == 2 ? 28 : month == 4 ? 30 : 31};
-                frame.input.monthAccountsOnly = monthFilter;
-                frame.input.relatedAccountsOnly = relatedOnly;
+                fx.changeMonth([&](sigfis::MonthContext& m) {
+                    m.periodStart = Date{2018, month, 1};
+                    m.periodEnd = Date{2018, month, month == 2 ? 28 : month == 4 ? 30 : 31};
+                    m.request.options.monthAccountsOnly = monthFilter;
+                    m.request.options.relatedAccountsOnly = relatedOnly;
+                });
                 EXPECT_EQ(rowsOf(fx, sigfis::contaContQuery(frame)),
                           rowsOf(fx, courtsContaContQuery(frame)))
                     << "month " << month << " month filter " << monthFilter << " related only "

@@ -111,7 +111,7 @@ TEST(ContractFilesHostile, EveryRecordKeepsItsLayoutsLength) {
             EXPECT_EQ(line.size(), length) << name << ": [" << line << "]";
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << name;
         }
-        EXPECT_NE(fx.frame().files.back().state, sigfis::FileState::Empty) << name;
+        EXPECT_NE(fx.frame().report().files.back().state, sigfis::FileState::Empty) << name;
     }
 }
 

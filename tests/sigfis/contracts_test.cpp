@@ -130,14 +130,14 @@ protected:
 
 TEST_F(ContractFiles, ContratoTxt) {
     expectGolden("Contrato.expected", fx().run("Contrato.txt"));
-    EXPECT_TRUE(fx().frame().log.rows().empty());
+    EXPECT_TRUE(fx().frame().report().log.rows().empty());
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
     EXPECT_EQ(lastEntry().records, "8");
 }
 
 TEST_F(ContractFiles, AdContTxt) {
     expectGolden("AdCont.expected", fx().run("AdCont.txt"));
-    EXPECT_TRUE(fx().frame().log.rows().empty());
+    EXPECT_TRUE(fx().frame().report().log.rows().empty());
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
 }
 

@@ -41,7 +41,7 @@ protected:
     static void createFixture() { fixture_ = std::make_unique<SigfisFixture>(); }
     static void TearDownTestSuite() { fixture_.reset(); }
     // The list entry of the file last run.
-    static const sigfis::FileEntry& lastEntry() { return fx().frame().files.back(); }
+    static const sigfis::FileEntry& lastEntry() { return fx().frame().report().files.back(); }
 
 private:
     static inline std::unique_ptr<SigfisFixture> fixture_;

@@ -42,7 +42,7 @@ TEST(DiariaTxt, WritesTheAllowancesOfTheRegisterTheClientSettingNames) {
     setAllowancesWithLiquidation(fx, "N");
 
     EXPECT_FALSE(fx.run("Diaria.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addCommitment(fx,
                   {.pkemp = 1, .ficha = 10, .nempg = 40, .vadem = money("1000.00"), .subem = 1});
@@ -72,13 +72,13 @@ TEST(DiariaTxt, WritesTheAllowancesOfTheRegisterTheClientSettingNames) {
     addLiquidationAllowance(fx, 3, 1, "999", "OUTRA ENTIDADE", nullptr);
 
     expectGolden("Diaria.expected", fx.run("Diaria.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "2");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "2");
 
     setAllowancesWithLiquidation(fx, "S");
     expectGolden("Diaria.liquidacao.expected", fx.run("Diaria.txt"));
-    EXPECT_EQ(fx.frame().files.back().records, "2");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().records, "2");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

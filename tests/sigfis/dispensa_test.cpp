@@ -291,17 +291,17 @@ constexpr const char* kNoResponsibleSolution =
 TEST(DispensaTxt, WritesTheWaiversOfItsThreeSources) {
     SigfisFixture fx;
     fx.select({"Dispensa.TXT"});
-    fx.frame().input.termStart = "01/01/2017";
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.responsible.termStart = "01/01/2017"; });
     addSuppliers(fx);
     EXPECT_FALSE(fx.run("Dispensa.TXT").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addPurchasingWaivers(fx);
     addWaiverCommitments(fx);
     addRegister(fx);
     expectGolden("Dispensa.expected", fx.run("Dispensa.TXT"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
-    EXPECT_EQ(fx.frame().files.back().records, "10");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().records, "10");
     const std::string t = "|Dispensa.TXT|";
     EXPECT_EQ(loggedErrors(fx.frame()),
               (std::vector<std::string>{

@@ -60,19 +60,19 @@ protected:
 TEST_F(DotacaoTxt, JanuarySendsTheApprovedBudget) {
     fx.selectMonth(1);
     expectGolden("Dotacao.janeiro.expected", fx.run("Dotacao.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
 }
 
 TEST_F(DotacaoTxt, LaterMonthsSendOnlyTheAllocationsCreatedInTheMonth) {
     fx.selectMonth(3);
     expectGolden("Dotacao.expected", fx.run("Dotacao.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "2");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "2");
 
     fx.selectMonth(6);
     EXPECT_FALSE(fx.run("Dotacao.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 }
 
 } // namespace

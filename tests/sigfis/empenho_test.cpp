@@ -133,7 +133,7 @@ TEST(EmpenhoTxt, WritesTheMonthsCommitmentsAndLogsEachCheck) {
     addCommitmentRegisters(fx);
 
     EXPECT_FALSE(fx.run("Empenho.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addCommitments(fx);
     expectGolden("Empenho.expected", fx.run("Empenho.txt"));
@@ -144,20 +144,22 @@ TEST(EmpenhoTxt, WritesTheMonthsCommitmentsAndLogsEachCheck) {
                                         documentError("4"), contractError("X'404", "104"),
                                         procurementError("777'77/18", "104"),
                                         procurementError("12345678901234567890", "105")}));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
-    EXPECT_EQ(fx.frame().files.back().records, "5");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().records, "5");
 
     // "Não Exportar Nº de Licitação nos Empenhos": no procurement number, no procurement check.
-    fx.frame().log.clear();
-    fx.frame().input.omitProcurementNumber = true;
+    fx.frame().resetMonth();
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.omitProcurementNumber = true; });
     expectGolden("Empenho.semlicitacao.expected", fx.run("Empenho.txt"));
     EXPECT_EQ(loggedErrors(fx.frame()),
               (std::vector<std::string>{documentError("3"), contractError("CT-404", "103"),
                                         documentError("4"), contractError("X'404", "104")}));
 
     // Only suppliers with a document.
-    fx.frame().input.omitProcurementNumber = false;
-    fx.frame().input.checkCnpj = true;
+    fx.changeRequest([](sigfis::GenerationRequest& r) {
+        r.options.omitProcurementNumber = false;
+        r.options.checkCnpj = true;
+    });
     const auto bytes = fx.run("Empenho.txt");
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(splitLines(*bytes).size(), 3u);

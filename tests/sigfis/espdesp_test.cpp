@@ -27,7 +27,7 @@ TEST(EspDespTxt, WritesEachExpenseItemWithTheNearestCourtItem) {
                                                          });
 
     EXPECT_FALSE(fx.run("EspDesp.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     // Found one level up.
     addExpenseItem(fx, 1, "3.1.90.11.01", "Vencimentos e Vantagens Fixas - Pessoal Civil");
@@ -56,7 +56,7 @@ TEST(EspDespTxt, WritesEachExpenseItemWithTheNearestCourtItem) {
                   "27|EspDesp.txt|51234567|CODIGO INVALIDO (51234567)|" + solution,
                   "27|EspDesp.txt|77777777|CODIGO INVALIDO (77777777)|" + solution,
               }));
-    const auto& entry = fx.frame().files.back();
+    const auto& entry = fx.frame().report().files.back();
     EXPECT_EQ(entry.state, sigfis::FileState::WithErrors);
     EXPECT_EQ(entry.records, "8");
 }

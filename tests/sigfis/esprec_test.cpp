@@ -24,8 +24,8 @@ TEST(EspRecTxt, WritesEachRevenueItemWithItsCourtCodeAndFlag) {
 
     // Without revenue items nothing is left behind.
     EXPECT_FALSE(fx.run("EspRec.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 
     const char* iptu = "Imposto s/ Propriedade Predial e Territorial Urbana - IPTU";
     // Typed with dots: its digits are the court's code, found with kind "1".
@@ -51,7 +51,7 @@ TEST(EspRecTxt, WritesEachRevenueItemWithItsCourtCodeAndFlag) {
             "28|EspRec.txt|17210100|Código inválido (Item da Receita ZEPH: 1721010000)|" + solution,
             "28|EspRec.txt|1999000000|O Código não foi parametrizado.|" + solution,
         }));
-    const auto& entry = fx.frame().files.back();
+    const auto& entry = fx.frame().report().files.back();
     EXPECT_EQ(entry.state, sigfis::FileState::WithErrors);
     EXPECT_EQ(entry.records, "6");
     EXPECT_EQ(entry.errors, "4 REGISTROS COM ERROS!");

@@ -87,19 +87,19 @@ TEST(EstorEmpAndLiqEmpTxt, WriteTheMonthsReversalsAndLiquidations) {
     addMovements(fx);
 
     EXPECT_FALSE(fx.run("EstorEmp.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
     EXPECT_FALSE(fx.run("LiqEmp.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addReversals(fx);
     addLiquidations(fx);
     expectGolden("EstorEmp.expected", fx.run("EstorEmp.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "4");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "4");
     expectGolden("LiqEmp.expected", fx.run("LiqEmp.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "4");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "4");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(ExecutionFilesHostile, EveryRecordKeepsItsLayoutsLength) {
     expectLength(fx.run("Restosap.txt"), layoutLength("Restosap.txt"), 2 * codes.size());
     // The contract "'OR''='" is found as itself and nothing else; the others are not.
     int contractErrors = 0;
-    for (const auto& row : fx.frame().log.rows())
+    for (const auto& row : fx.frame().report().log.rows())
         if (row.erro.starts_with("NUMERO DO CONTRATO NAO ENCONTRADO"))
             ++contractErrors;
     EXPECT_EQ(contractErrors, static_cast<int>(codes.size()) - 1);

@@ -17,7 +17,7 @@ TEST(FolhaPgtTxt, WritesTheMonthsPersonnelPaymentsByCommitment) {
     addSupplier(fx, 1, "FORNECEDOR", "12.345.678/0001-95");
 
     EXPECT_FALSE(fx.run("FolhaPgt.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addCommitment(fx, {.pkemp = 1,
                        .ficha = 10,
@@ -81,9 +81,9 @@ TEST(FolhaPgtTxt, WritesTheMonthsPersonnelPaymentsByCommitment) {
     addSubPayment(fx, 7, 1, Date{2018, 3, 10}, "0.01");
 
     expectGolden("FolhaPgt.expected", fx.run("FolhaPgt.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "5");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "5");
 }
 
 } // namespace

@@ -14,8 +14,8 @@ TEST(FonteTxt, WritesEverySourceAndLogsTheUnrelatedOnes) {
     fx.select({"Fonte.txt"});
 
     EXPECT_FALSE(fx.run("Fonte.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 
     addSource(fx, "100", "Recursos Ordinários", "100");
     // Longer than the field, with a line break and quotes; no court source yet.
@@ -38,7 +38,7 @@ TEST(FonteTxt, WritesEverySourceAndLogsTheUnrelatedOnes) {
                   "\"SIGFIS\" (Código: \"200\")|" +
                       solution,
               }));
-    const auto& entry = fx.frame().files.back();
+    const auto& entry = fx.frame().report().files.back();
     EXPECT_EQ(entry.state, sigfis::FileState::WithErrors);
     EXPECT_EQ(entry.records, "4");
     EXPECT_EQ(entry.errors, "2 REGISTROS COM ERROS!");

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -70,24 +71,25 @@ protected:
         shared_ = nullptr;
     }
 
-    FrameTest() : fx(*shared_), frame(fx.session(), events) {
-        const WriterContext& base = fx.frame();
-        frame.input = base.input;
-        frame.FiscalYear = base.FiscalYear;
-        frame.PeriodStart = base.PeriodStart;
-        frame.PeriodEnd = base.PeriodEnd;
-        frame.UnitCode = base.UnitCode;
-        frame.MonthFolder = base.MonthFolder / ("teste-" + std::to_string(++folders_));
-        std::filesystem::create_directories(frame.MonthFolder);
+    FrameTest() : fx(*shared_), control(events), frame(fx.session(), control), month_(fx.month()) {
+        month_.monthFolder /= "teste-" + std::to_string(++folders_);
+        std::filesystem::create_directories(month_.monthFolder);
+        frame.setMonth(std::make_shared<const MonthContext>(month_));
     }
 
-    void select(const std::string& file) { frame.input.selectedFiles.insert(upper(file)); }
+    // The frame's month changes only as a whole.
+    void changeRequest(const std::function<void(GenerationRequest&)>& change) {
+        change(month_.request);
+        frame.setMonth(std::make_shared<const MonthContext>(month_));
+    }
+    void select(const std::string& file) {
+        changeRequest([&](GenerationRequest& r) { r.files.insert(upper(file)); });
+    }
 
     // Selects and begins the file; the test stops when the frame refuses it.
     void begin(const std::string& file) {
         select(file);
-        frame.CurrentFile = file;
-        ASSERT_TRUE(frame.fileStage("0"));
+        ASSERT_TRUE(frame.beginFile(file));
     }
 
     void writeRecords(const FileLayout& layout, int count) {
@@ -98,20 +100,25 @@ protected:
         }
     }
 
-    std::filesystem::path target() const { return frame.MonthFolder / frame.CurrentFile; }
+    // The file in the month folder: the one begun last when no name is given.
+    std::filesystem::path target(const std::string& file = {}) const {
+        return month_.monthFolder / (file.empty() ? frame.currentFile() : file);
+    }
 
     std::vector<std::string> monthFolderListing() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(frame.MonthFolder))
+        for (const auto& e : std::filesystem::directory_iterator(month_.monthFolder))
             names.push_back(e.path().filename().string());
         return names;
     }
 
     SigfisFixture& fx;
     FrameEvents events;
+    RunControl control;
     WriterContext frame;
 
 private:
+    MonthContext month_;
     static inline SigfisFixture* shared_ = nullptr;
     static inline int folders_ = 0;
 };
@@ -119,20 +126,17 @@ private:
 // --- beginning a file -------------------------------------------------------------------
 
 TEST_F(FrameTest, BeginningASelectedFileAddsAnEntryBeingFilledAndResetsTheFileState) {
-    frame.FileErrorCount = 7;
-    frame.FileStatus = "2";
-    frame.progress.overall = 10;
+    control.progress().overall = 10;
 
     begin("ContaCont.txt");
 
-    EXPECT_EQ(frame.FileErrorCount, 0);
-    EXPECT_EQ(frame.FileStatus, "1");
-    EXPECT_EQ(frame.progress.overall, 10) << "beginning a file does not advance the month";
-    ASSERT_EQ(frame.files.size(), 1u);
-    EXPECT_EQ(frame.files[0].file, "ContaCont.txt");
-    EXPECT_EQ(frame.files[0].title, "02. Cadastro/Plano de Contas");
-    EXPECT_EQ(frame.files[0].state, FileState::Filling);
-    EXPECT_EQ(frame.files[0].records, "");
+    EXPECT_EQ(frame.fileState(), FileState::Written);
+    EXPECT_EQ(control.progress().overall, 10) << "beginning a file does not advance the month";
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    EXPECT_EQ(frame.report().files[0].file, "ContaCont.txt");
+    EXPECT_EQ(frame.report().files[0].title, "02. Cadastro/Plano de Contas");
+    EXPECT_EQ(frame.report().files[0].state, FileState::Filling);
+    EXPECT_EQ(frame.report().files[0].records, "");
     ASSERT_EQ(events.added.size(), 1u);
     EXPECT_EQ(events.added[0].first, 0u);
     EXPECT_EQ(events.added[0].second.title, "02. Cadastro/Plano de Contas");
@@ -142,17 +146,16 @@ TEST_F(FrameTest, BeginningASelectedFileAddsAnEntryBeingFilledAndResetsTheFileSt
 
 TEST_F(FrameTest, ABegunFileReplacesAFileOfThatNameFromAnEarlierRun) {
     const auto layout = oneField("Orgao.txt", 8);
-    frame.CurrentFile = "Orgao.txt";
     {
-        std::ofstream old(target(), std::ios::binary);
+        std::ofstream old(target("Orgao.txt"), std::ios::binary);
         old << "LINHA ANTIGA DE OUTRA GERACAO\r\nOUTRA\r\n";
     }
     begin("Orgao.txt");
     writeRecords(layout, 1);
     frame.closeFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.finishFile());
     EXPECT_EQ(readBytes(target()), "linha 1 \r\n");
-    EXPECT_EQ(frame.files[0].records, "1");
+    EXPECT_EQ(frame.report().files[0].records, "1");
 }
 
 // --- selection --------------------------------------------------------------------------
@@ -168,20 +171,19 @@ class FileSelection : public FrameTest, public ::testing::WithParamInterface<Sel
 TEST_P(FileSelection, OnlyAMarkedItemEqualToTheNameInUpperCaseBeginsTheFile) {
     const auto& c = GetParam();
     if (*c.marked)
-        frame.input.selectedFiles.insert(c.marked);
-    frame.CurrentFile = c.file;
+        changeRequest([&](GenerationRequest& r) { r.files.insert(c.marked); });
 
-    EXPECT_EQ(frame.fileStage("0"), c.selected);
+    EXPECT_EQ(frame.beginFile(c.file), c.selected);
 
     ASSERT_FALSE(events.statuses.empty()) << "the status label changes either way";
     EXPECT_EQ(events.statuses.back(), fileTitle(c.file));
     if (c.selected) {
-        EXPECT_EQ(frame.files.size(), 1u);
-        EXPECT_EQ(frame.progress.overall, 0);
+        EXPECT_EQ(frame.report().files.size(), 1u);
+        EXPECT_EQ(control.progress().overall, 0);
     } else {
-        EXPECT_TRUE(frame.files.empty());
+        EXPECT_TRUE(frame.report().files.empty());
         EXPECT_TRUE(events.added.empty());
-        EXPECT_EQ(frame.progress.overall, 2);
+        EXPECT_EQ(control.progress().overall, 2);
         EXPECT_TRUE(monthFolderListing().empty());
     }
 }
@@ -203,15 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Frame, FileSelection,
 TEST_F(FrameTest, EachUnselectedFileAdvancesTheMonthByTwoSteps) {
     select("Orgao.txt");
     for (const char* file : {"ContaCont.txt", "Cargo.txt", "Orgao.txt", "Fonte.txt"}) {
-        frame.CurrentFile = file;
-        if (frame.fileStage("0")) {
+        if (frame.beginFile(file)) {
             frame.dropEmptyFile();
-            EXPECT_TRUE(frame.fileStage(frame.FileStatus));
+            EXPECT_TRUE(frame.finishFile());
         }
     }
-    EXPECT_EQ(frame.progress.overall, 8); // three unselected + one written
-    ASSERT_EQ(frame.files.size(), 1u);
-    EXPECT_EQ(frame.files[0].file, "Orgao.txt");
+    EXPECT_EQ(control.progress().overall, 8); // three unselected + one written
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    EXPECT_EQ(frame.report().files[0].file, "Orgao.txt");
 }
 
 // --- written files ------------------------------------------------------------------------
@@ -231,18 +232,18 @@ TEST_P(WrittenEntry, ShowsTheRecordsTodayAndTheSizeInKilobytes) {
     writeRecords(layout, c.records);
     frame.closeFile();
 
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.finishFile());
 
     ASSERT_EQ(std::filesystem::file_size(target()),
               static_cast<std::uintmax_t>(c.records) * static_cast<std::uintmax_t>(c.width + 2));
-    ASSERT_EQ(frame.files.size(), 1u);
-    const FileEntry& entry = frame.files[0];
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    const FileEntry& entry = frame.report().files[0];
     EXPECT_EQ(entry.records, std::to_string(c.records));
     EXPECT_EQ(entry.date, today());
     EXPECT_EQ(entry.size, c.size);
     EXPECT_EQ(entry.errors, "");
     EXPECT_EQ(entry.state, FileState::Written);
-    EXPECT_EQ(frame.progress.overall, 2);
+    EXPECT_EQ(control.progress().overall, 2);
     ASSERT_EQ(events.updated.size(), 1u);
     EXPECT_EQ(events.updated[0].first, 0u);
     EXPECT_EQ(events.updated[0].second.size, c.size);
@@ -275,8 +276,8 @@ TEST_F(FrameTest, AFileOfThreeRecordsShowsThreeRegistros) {
         frame.writeRecord(record);
     }
     frame.closeFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
-    EXPECT_EQ(frame.files[0].records, "3");
+    ASSERT_TRUE(frame.finishFile());
+    EXPECT_EQ(frame.report().files[0].records, "3");
     EXPECT_EQ(readBytes(target()), "   1UM      \r\n   1DOIS    \r\n   1TRES    \r\n");
 }
 
@@ -289,64 +290,63 @@ TEST_F(FrameTest, AFileWithErrorsShowsItsDistinctErrorCount) {
     frame.logError(1, "02", "Menu Cadastro > Órgão", "Órgão sem descrição");
     frame.closeFile();
 
-    EXPECT_EQ(frame.FileStatus, "2");
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    EXPECT_EQ(frame.fileState(), FileState::WithErrors);
+    ASSERT_TRUE(frame.finishFile());
 
-    EXPECT_EQ(frame.files[0].errors, "2 REGISTROS COM ERROS!");
-    EXPECT_EQ(frame.files[0].state, FileState::WithErrors);
-    EXPECT_EQ(frame.files[0].records, "2");
-    EXPECT_EQ(frame.progress.overall, 2);
+    EXPECT_EQ(frame.report().files[0].errors, "2 REGISTROS COM ERROS!");
+    EXPECT_EQ(frame.report().files[0].state, FileState::WithErrors);
+    EXPECT_EQ(frame.report().files[0].records, "2");
+    EXPECT_EQ(control.progress().overall, 2);
 
     // The next file starts its own count; the month's count goes on.
     begin("Fonte.txt");
     writeRecords(oneField("Fonte.txt", 10), 1);
     frame.logError(1, "01", "Menu Cadastro > Fonte", "Órgão sem descrição");
     frame.closeFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
-    EXPECT_EQ(frame.files[1].errors, "1 REGISTROS COM ERROS!");
-    EXPECT_EQ(frame.RunErrorCount, 3);
-    EXPECT_EQ(frame.files[0].errors, "2 REGISTROS COM ERROS!");
+    ASSERT_TRUE(frame.finishFile());
+    EXPECT_EQ(frame.report().files[1].errors, "1 REGISTROS COM ERROS!");
+    EXPECT_EQ(frame.report().errorCount, 3);
+    EXPECT_EQ(frame.report().files[0].errors, "2 REGISTROS COM ERROS!");
 }
 
 // --- empty files --------------------------------------------------------------------------
 
 TEST_F(FrameTest, AnEmptyFileLeavesNothingInTheMonthFolderAndShowsStateThree) {
-    frame.CurrentFile = "Orgao.txt";
     {
-        std::ofstream old(target(), std::ios::binary);
+        std::ofstream old(target("Orgao.txt"), std::ios::binary);
         old << "DE OUTRA GERACAO\r\n";
     }
     begin("Orgao.txt");
     frame.dropEmptyFile();
 
-    EXPECT_EQ(frame.FileStatus, "3");
+    EXPECT_EQ(frame.fileState(), FileState::Empty);
     EXPECT_TRUE(monthFolderListing().empty()) << "neither the file nor a temporary file stays";
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
-    ASSERT_EQ(frame.files.size(), 1u);
-    EXPECT_EQ(frame.files[0].state, FileState::Empty);
-    EXPECT_EQ(frame.progress.overall, 2);
+    ASSERT_TRUE(frame.finishFile());
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    EXPECT_EQ(frame.report().files[0].state, FileState::Empty);
+    EXPECT_EQ(control.progress().overall, 2);
     EXPECT_TRUE(events.removed.empty());
     ASSERT_EQ(events.updated.size(), 1u);
     EXPECT_EQ(events.updated[0].second.state, FileState::Empty);
 }
 
 TEST_F(FrameTest, OnlyFilledFilesListedRemovesTheEntryOfAnEmptyFile) {
-    frame.input.filledFilesOnly = true;
+    changeRequest([](GenerationRequest& r) { r.options.filledFilesOnly = true; });
     const auto layout = oneField("Orgao.txt", 10);
     begin("Orgao.txt");
     writeRecords(layout, 1);
     frame.closeFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.finishFile());
 
     begin("Fonte.txt");
     frame.dropEmptyFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.finishFile());
 
-    ASSERT_EQ(frame.files.size(), 1u);
-    EXPECT_EQ(frame.files[0].file, "Orgao.txt");
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    EXPECT_EQ(frame.report().files[0].file, "Orgao.txt");
     ASSERT_EQ(events.removed.size(), 1u);
     EXPECT_EQ(events.removed[0], 1u);
-    EXPECT_EQ(frame.progress.overall, 4);
+    EXPECT_EQ(control.progress().overall, 4);
     EXPECT_EQ(monthFolderListing(), std::vector<std::string>{"Orgao.txt"});
 }
 
@@ -354,22 +354,21 @@ TEST_F(FrameTest, AnEmptyFileOfTheDeclarativeWalkLeavesNoFile) {
     select("Cargo.txt");
     writeEmptyFile(frame, "Cargo.txt");
     EXPECT_TRUE(monthFolderListing().empty());
-    ASSERT_EQ(frame.files.size(), 1u);
-    EXPECT_EQ(frame.files[0].state, FileState::Empty);
-    EXPECT_EQ(frame.progress.overall, 2);
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    EXPECT_EQ(frame.report().files[0].state, FileState::Empty);
+    EXPECT_EQ(control.progress().overall, 2);
 }
 
 // --- the stop request ---------------------------------------------------------------------
 
 TEST_F(FrameTest, AStopRequestBeforeAFileBeginsChangesNothing) {
     select("Orgao.txt");
-    frame.CurrentFile = "Orgao.txt";
-    frame.stopRequested = true;
+    control.stopMonth();
 
-    EXPECT_FALSE(frame.fileStage("0"));
+    EXPECT_FALSE(frame.beginFile("Orgao.txt"));
 
-    EXPECT_TRUE(frame.files.empty());
-    EXPECT_EQ(frame.progress.overall, 0);
+    EXPECT_TRUE(frame.report().files.empty());
+    EXPECT_EQ(control.progress().overall, 0);
     EXPECT_TRUE(monthFolderListing().empty());
     ASSERT_EQ(events.statuses.size(), 1u);
     EXPECT_EQ(events.statuses[0], "01. Orçamento/Órgão");
@@ -384,10 +383,10 @@ TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileButLeavesItsEntryBeing
                         "UNION ALL SELECT 3 FROM RDB$DATABASE ORDER BY 1",
                         {}};
     };
-    file.row = [](WriterContext& f, db::ResultSet& row, Record& record) {
+    file.row = [this](WriterContext&, db::ResultSet& row, Record& record) {
         const auto n = row.integer("N");
         if (n == 2)
-            f.stopRequested = true; // the cancel button, heard while the rows are walked
+            control.cancel(); // the cancel button, heard while the rows are walked
         record.set("N", FieldValue(std::to_string(*n)));
         return true;
     };
@@ -396,18 +395,17 @@ TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileButLeavesItsEntryBeing
 
     writeSigfisFile(frame, file);
 
-    EXPECT_EQ(readBytes(frame.MonthFolder / "Orgao.txt"), "001\r\n002\r\n003\r\n");
-    ASSERT_EQ(frame.files.size(), 1u);
-    EXPECT_EQ(frame.files[0].state, FileState::Filling);
-    EXPECT_EQ(frame.files[0].records, "");
+    EXPECT_EQ(readBytes(target("Orgao.txt")), "001\r\n002\r\n003\r\n");
+    ASSERT_EQ(frame.report().files.size(), 1u);
+    EXPECT_EQ(frame.report().files[0].state, FileState::Filling);
+    EXPECT_EQ(frame.report().files[0].records, "");
     EXPECT_TRUE(events.updated.empty());
-    EXPECT_EQ(frame.progress.overall, 0);
+    EXPECT_EQ(control.progress().overall, 0);
 
     // No later file of the month begins.
-    frame.CurrentFile = "Fonte.txt";
-    EXPECT_FALSE(frame.fileStage("0"));
+    EXPECT_FALSE(frame.beginFile("Fonte.txt"));
     writeEmptyFile(frame, "Fonte.txt");
-    EXPECT_EQ(frame.files.size(), 1u);
+    EXPECT_EQ(frame.report().files.size(), 1u);
     EXPECT_EQ(monthFolderListing(), std::vector<std::string>{"Orgao.txt"});
 }
 
@@ -425,8 +423,8 @@ TEST_F(FrameTest, RunQueryEchoesTheQueryUnderABannerAndKnowsTheRowCount) {
     EXPECT_EQ(events.echoes[0],
               "\n--############ CONTACONT.TXT (02. Cadastro/Plano de Contas) ############\n\n" +
                   sql);
-    EXPECT_EQ(frame.progress.partMaximum, 3);
-    EXPECT_EQ(frame.progress.part, 0);
+    EXPECT_EQ(control.progress().partMaximum, 3);
+    EXPECT_EQ(control.progress().part, 0);
     EXPECT_EQ(frame.fieldText("n"), "9");
     EXPECT_EQ(frame.fieldText("VAZIO"), "");
     ASSERT_FALSE(events.progress.empty());
@@ -436,7 +434,7 @@ TEST_F(FrameTest, RunQueryEchoesTheQueryUnderABannerAndKnowsTheRowCount) {
     while (frame.nextRecord())
         seen.push_back(frame.fieldText("N"));
     EXPECT_EQ(seen, (std::vector<std::string>{"9", "8", "7"}));
-    EXPECT_EQ(frame.progress.part, 3);
+    EXPECT_EQ(control.progress().part, 3);
     EXPECT_EQ(events.progress.back().part, 3);
 }
 
@@ -447,7 +445,7 @@ TEST_F(FrameTest, RunQueryWithBoundValuesCountsOnlyTheMatchingRows) {
         "UNION ALL SELECT 3 FROM RDB$DATABASE) WHERE N >= ? ORDER BY N";
 
     ASSERT_TRUE(frame.runQuery({sql, {db::Param(2)}}));
-    EXPECT_EQ(frame.progress.partMaximum, 2);
+    EXPECT_EQ(control.progress().partMaximum, 2);
     ASSERT_EQ(events.echoes.size(), 1u);
     EXPECT_EQ(events.echoes[0].rfind("\n--############ ORGAO.TXT (01. Orçamento/Órgão) "
                                      "############\n\n" +
@@ -456,8 +454,8 @@ TEST_F(FrameTest, RunQueryWithBoundValuesCountsOnlyTheMatchingRows) {
               0u);
 
     EXPECT_FALSE(frame.runQuery({sql, {db::Param(4)}}));
-    EXPECT_EQ(frame.progress.partMaximum, 0);
-    EXPECT_EQ(frame.progress.part, 0);
+    EXPECT_EQ(control.progress().partMaximum, 0);
+    EXPECT_EQ(control.progress().part, 0);
 }
 
 // A query bigger than the read-ahead budget streams with an unknown maximum, which becomes
@@ -468,14 +466,14 @@ TEST_F(FrameTest, RunQueryBeyondTheReadAheadBudgetLearnsItsCountAtTheEnd) {
     const std::string sql = "SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
                             "UNION ALL SELECT 3 FROM RDB$DATABASE ORDER BY 1 -- pela ordem";
     ASSERT_TRUE(frame.runQuery({sql, {}}));
-    EXPECT_EQ(frame.progress.partMaximum, sigfis::Progress::kUnknownRows);
+    EXPECT_EQ(control.progress().partMaximum, sigfis::Progress::kUnknownRows);
     std::vector<std::string> seen{frame.fieldText("N")};
     while (frame.nextRecord()) {
-        EXPECT_EQ(frame.progress.partMaximum, sigfis::Progress::kUnknownRows);
+        EXPECT_EQ(control.progress().partMaximum, sigfis::Progress::kUnknownRows);
         seen.push_back(frame.fieldText("N"));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(frame.progress.partMaximum, 3);
+    EXPECT_EQ(control.progress().partMaximum, 3);
     EXPECT_EQ(events.progress.back().part, 3);
     EXPECT_EQ(events.progress.back().partMaximum, 3);
 }
@@ -483,19 +481,19 @@ TEST_F(FrameTest, RunQueryBeyondTheReadAheadBudgetLearnsItsCountAtTheEnd) {
 // --- the error log ------------------------------------------------------------------------
 
 TEST_F(FrameTest, LogErrorKeepsItsArgumentsInTheirColumns) {
-    frame.CurrentFile = "EspDesp.txt";
+    begin("EspDesp.txt");
     frame.logError(42, "3.3.90.39", "Menu Relacionamento > Despesa", "Código inválido");
 
-    ASSERT_EQ(frame.log.rows().size(), 1u);
-    const ErrorRow& row = frame.log.rows()[0];
+    ASSERT_EQ(frame.report().log.rows().size(), 1u);
+    const ErrorRow& row = frame.report().log.rows()[0];
     EXPECT_EQ(row.seq, 42);
     EXPECT_EQ(row.status, "E");
     EXPECT_EQ(row.tipo, "EspDesp.txt");
     EXPECT_EQ(row.id, "3.3.90.39");
     EXPECT_EQ(row.erro, "Código inválido");
     EXPECT_EQ(row.solucao, "Menu Relacionamento > Despesa");
-    EXPECT_TRUE(frame.withErrors);
-    EXPECT_EQ(frame.FileStatus, "2");
+    EXPECT_TRUE(frame.report().withErrors);
+    EXPECT_EQ(frame.fileState(), FileState::WithErrors);
 }
 
 struct RepeatCase {
@@ -510,20 +508,23 @@ class ErrorRepeat : public FrameTest, public ::testing::WithParamInterface<Repea
 
 TEST_P(ErrorRepeat, ARowAlreadyInTheLogIsNotCountedAgainButMarksTheMonth) {
     const auto& c = GetParam();
-    frame.CurrentFile = "Orgao.txt";
+    begin("Orgao.txt");
     frame.logError(5, "01", "Menu Cadastro > Órgão", "Órgão sem descrição");
-    frame.withErrors = false;
+    frame.closeFile();
+    frame.finishFile();
 
-    frame.CurrentFile = c.secondFile;
+    begin(c.secondFile);
+    EXPECT_EQ(frame.fileState(), FileState::Written);
     frame.logError(6, c.secondId, "Outra solução", c.secondError);
 
     const int expected = c.counted ? 2 : 1;
-    EXPECT_TRUE(frame.withErrors) << "the month has errors either way";
-    EXPECT_EQ(frame.RunErrorCount, expected);
-    EXPECT_EQ(frame.log.rows().size(), static_cast<std::size_t>(expected));
+    EXPECT_EQ(frame.fileState(), FileState::WithErrors) << "the file has errors either way";
+    EXPECT_TRUE(frame.report().withErrors);
+    EXPECT_EQ(frame.report().errorCount, expected);
+    EXPECT_EQ(frame.report().log.rows().size(), static_cast<std::size_t>(expected));
     EXPECT_EQ(events.errors.size(), static_cast<std::size_t>(expected));
-    EXPECT_EQ(frame.log.rows()[0].seq, 5) << "the first row stays as it was";
-    EXPECT_EQ(frame.log.rows()[0].solucao, "Menu Cadastro > Órgão");
+    EXPECT_EQ(frame.report().log.rows()[0].seq, 5) << "the first row stays as it was";
+    EXPECT_EQ(frame.report().log.rows()[0].solucao, "Menu Cadastro > Órgão");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -545,7 +546,7 @@ TEST_F(FrameTest, TheCounterLabelIsSingularForOneErrorOnly) {
     for (const auto& [count, label] : cases)
         EXPECT_EQ(WriterContext::errorCountLabel(count), label);
 
-    frame.CurrentFile = "Orgao.txt";
+    begin("Orgao.txt");
     frame.logError(1, "01", "S", "Primeiro");
     ASSERT_EQ(events.errors.size(), 1u);
     EXPECT_EQ(WriterContext::errorCountLabel(events.errors.back().second), "1 Erro Encontrado.");
@@ -559,30 +560,40 @@ TEST_F(FrameTest, FilesWithErrorsAreListedInTheOrderOfTheirFirstError) {
                                                          {"Orgao.txt", "B"}, {"Cargo.txt", "A"},
                                                          {"Fonte.txt", "B"}, {"Cargo.txt", "A"}};
     for (const auto& [file, error] : calls) {
-        frame.CurrentFile = file;
+        begin(file);
         frame.logError(1, "ID", "S", error);
     }
-    EXPECT_EQ(frame.ErrorFileList,
+    EXPECT_EQ(frame.report().filesWithErrors,
               (std::vector<std::string>{"Orgao.txt", "Fonte.txt", "Cargo.txt"}));
-    EXPECT_EQ(frame.RunErrorCount, 5);
+    EXPECT_EQ(frame.report().errorCount, 5);
 }
 
 TEST_F(FrameTest, ANewMonthStartsWithoutErrorsOrFiles) {
     begin("Orgao.txt");
     frame.logError(1, "ID", "S", "E");
     frame.dropEmptyFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.finishFile());
+
+    control.stopMonth();
 
     frame.resetMonth();
 
-    EXPECT_TRUE(frame.log.rows().empty());
-    EXPECT_TRUE(frame.ErrorFileList.empty());
-    EXPECT_TRUE(frame.files.empty());
-    EXPECT_FALSE(frame.withErrors);
-    EXPECT_FALSE(frame.stopRequested.load());
-    EXPECT_EQ(frame.RunErrorCount, 0);
-    EXPECT_EQ(frame.progress.overall, 0);
-    EXPECT_EQ(frame.progress.overallMaximum, 130);
+    EXPECT_TRUE(frame.report().log.rows().empty());
+    EXPECT_TRUE(frame.report().filesWithErrors.empty());
+    EXPECT_TRUE(frame.report().files.empty());
+    EXPECT_FALSE(frame.report().withErrors);
+    EXPECT_FALSE(control.stopRequested()) << "a stop that was not a cancel ends with its month";
+    EXPECT_EQ(frame.report().errorCount, 0);
+    EXPECT_EQ(control.progress().overall, 0);
+    // Two steps for each file of the catalogue.
+    EXPECT_EQ(control.progress().overallMaximum, 130);
+    EXPECT_EQ(control.progress().overallMaximum,
+              static_cast<int>(writerCatalog().size()) * Progress::kStepsPerFile);
+
+    // A cancel outlives the month.
+    control.cancel();
+    frame.resetMonth();
+    EXPECT_TRUE(control.stopRequested());
 }
 
 // --- titles -------------------------------------------------------------------------------
@@ -631,7 +642,7 @@ TEST_F(FrameTest, ARecordOfHostileTextKeepsItsLayoutLengthInWindows1252) {
         .set("FIM", "\xE2\x86\x92"); // not in Windows-1252
     frame.writeRecord(record);
     frame.closeFile();
-    ASSERT_TRUE(frame.fileStage(frame.FileStatus));
+    ASSERT_TRUE(frame.finishFile());
 
     const std::string bytes = readBytes(target());
     const std::string first = std::string("0007") + "a  b\"c'??\x80\xE9 " + std::string(10, ' ') +
@@ -640,7 +651,7 @@ TEST_F(FrameTest, ARecordOfHostileTextKeepsItsLayoutLengthInWindows1252) {
     EXPECT_EQ(bytes.substr(0, 34), first);
     EXPECT_EQ(bytes.substr(34, 16), "0007" + std::string(12, 'x'));
     EXPECT_EQ(bytes.substr(50 + 10, 8), "?     \r\n");
-    EXPECT_EQ(frame.files[0].records, "2");
+    EXPECT_EQ(frame.report().files[0].records, "2");
 }
 
 } // namespace

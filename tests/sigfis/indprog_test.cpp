@@ -30,14 +30,14 @@ TEST(IndProg, WritesTheGoalsOfProgrammesWithActions) {
     fx.select({"IndProg.txt"});
 
     EXPECT_FALSE(fx.run("IndProg.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     insertGoals(fx.db());
     const auto bytes = fx.run("IndProg.txt");
     expectGolden("IndProg.expected", bytes);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "3");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "3");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

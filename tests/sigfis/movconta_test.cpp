@@ -66,7 +66,7 @@ TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovementAndOpensJanuaryFromTh
     fx.select({"MovConta.txt"});
     saveCourtChart(fx, {{"2018", "1.1.1.1.1.06.00", "1", 7}});
     EXPECT_FALSE(fx.run("MovConta.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addLedger(fx);
     expectGolden("MovConta.expected", fx.run("MovConta.txt"));
@@ -75,27 +75,27 @@ TEST(MovContaTxt, TotalsTheMonthPerAccountAndKindOfMovementAndOpensJanuaryFromTh
                   "3|MovConta.txt|VAZIO|Código do Plano não foi Parametrizado, Verifique! |Menu "
                   "Relacionamento > Plano de Contas",
               }));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
 
     // Only accounts with a relationship: the unrelated one goes, and its error with it.
     fx.frame().resetMonth();
-    fx.frame().input.relatedAccountsOnly = true;
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.relatedAccountsOnly = true; });
     const auto related = fx.run("MovConta.txt");
     ASSERT_TRUE(related.has_value());
     auto expected = splitLines(expectedFile("MovConta.expected"));
     expected.erase(expected.begin() + 5);
     EXPECT_EQ(splitLines(*related), expected);
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
 
     // January: the opening balances of the bank accounts (11111, not the cash 1111101)
     // come from the bank register, and the journal's opening entries of those accounts stay
     // out.
     fx.frame().resetMonth();
-    fx.frame().input.relatedAccountsOnly = false;
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.relatedAccountsOnly = false; });
     fx.selectMonth(1);
     expectGolden("MovConta.janeiro.expected", fx.run("MovConta.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ TEST(NotaFiscalTxt, WritesTheInvoicesOfTheMonthsPaymentsAndLogsAMissingValue) {
     addSupplier(fx, 3, "SEM DOCUMENTO", nullptr);
 
     EXPECT_FALSE(fx.run("NotaFiscal.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addCommitment(
         fx,
@@ -65,9 +65,9 @@ TEST(NotaFiscalTxt, WritesTheInvoicesOfTheMonthsPaymentsAndLogsAMissingValue) {
         std::vector<std::string>{
             "37|NotaFiscal.txt|15|O VALOR DA NOTA FISCAL ESTA VÁZIO PARA O EMPRENHO "
             "\"15\"|INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\""});
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
-    EXPECT_EQ(fx.frame().files.back().records, "4");
-    EXPECT_EQ(fx.frame().files.back().errors, "1 REGISTROS COM ERROS!");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().records, "4");
+    EXPECT_EQ(fx.frame().report().files.back().errors, "1 REGISTROS COM ERROS!");
 }
 
 } // namespace

@@ -29,18 +29,18 @@ void insertOrgans(db::Connection& db) {
 TEST(Orgao, WritesTheOrgansOfPowersWithBudgetLinesOfTheEntity) {
     SigfisFixture fx;
     fx.select({"Orgao.txt"});
-    fx.frame().input.responsibleCpf = "111.444.777-35";
-    fx.frame().input.termStart = "01/01/2017";
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.responsible.cpf = "111.444.777-35"; });
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.responsible.termStart = "01/01/2017"; });
 
     EXPECT_FALSE(fx.run("Orgao.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     insertOrgans(fx.db());
     const auto bytes = fx.run("Orgao.txt");
     expectGolden("Orgao.expected", bytes);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "3");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "3");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

@@ -166,22 +166,22 @@ protected:
 
 TEST_F(PagEmpTxt, WritesEachPaymentWithUpToThreeOfItsBankAccounts) {
     EXPECT_FALSE(fx.run("PagEmp.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addPayments();
     expectGolden("PagEmp.expected", fx.run("PagEmp.txt"));
     EXPECT_EQ(loggedErrors(fx.frame()),
               std::vector<std::string>{"3|PagEmp.txt|VAZIO|Código do Plano não foi Parametrizado, "
                                        "Verifique! |Menu Relacionamento > Plano de Contas"});
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
-    EXPECT_EQ(fx.frame().files.back().records, "4");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().records, "4");
 
     // Exporting only related accounts leaves the unrelated one out of the check.
     fx.frame().resetMonth();
-    fx.frame().input.relatedAccountsOnly = true;
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.relatedAccountsOnly = true; });
     expectGolden("PagEmp.expected", fx.run("PagEmp.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
 }
 
 } // namespace

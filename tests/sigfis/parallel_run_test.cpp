@@ -87,28 +87,28 @@ protected:
 
     Result generate(int month, int workers, const std::string& name,
                     bool cancelAtFirstFile = false) {
-        Session tdm = Session::open(
+        Session session = Session::open(
             ZephIni(*folder_, [](std::string_view) { return std::optional<std::string>(); }));
         Transcript events;
-        WriterContext frame(tdm, events);
-        auto& f = frame.input;
-        f.entity = "1";
-        f.managingUnit = "0001";
-        f.responsibleName = "RESPONSAVEL DE TESTE";
-        f.responsibleCpf = "11144477735";
-        f.entityName = "PREFEITURA";
-        f.monthItem = monthItem(month);
-        f.outputRoot = *folder_ / name;
-        fs::create_directories(f.outputRoot);
+        RunControl control(events);
+        GenerationRequest request;
+        request.entity = 1;
+        request.managingUnit = "0001";
+        request.responsible.name = "RESPONSAVEL DE TESTE";
+        request.responsible.cpf = "11144477735";
+        request.entityName = "PREFEITURA";
+        request.month = month;
+        request.outputRoot = *folder_ / name;
+        fs::create_directories(request.outputRoot);
         for (const auto& entry : writerCatalog())
             if (entry.available())
-                f.selectedFiles.insert(upperAscii(entry.fileName));
+                request.files.insert(upperAscii(entry.fileName));
         if (cancelAtFirstFile)
-            events.onFirstFile = [&frame] { frame.cancel(); };
+            events.onFirstFile = [&control] { control.cancel(); };
         Result r;
-        r.outcome = generateMonths(frame, month, workers);
+        r.outcome = generateMonths(session, control, request, workers);
         r.transcript = events.lines;
-        r.files = folderBytes(f.outputRoot);
+        r.files = folderBytes(request.outputRoot);
         return r;
     }
 

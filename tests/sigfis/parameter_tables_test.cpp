@@ -75,10 +75,16 @@ protected:
         shared_ = nullptr;
     }
 
-    ParameterTables() : fx(*shared_), frame_(fx.session(), events_) {
+    ParameterTables() : fx(*shared_), frame_(fx.session(), control_) {
         year = fx.session().fiscalYear();
         lastYear = std::to_string(std::stoi(year) - 1);
-        frame_.CurrentFile = "ContaCont.txt";
+        // The checks log against ContaCont.txt, begun in a folder of its own.
+        auto month = std::make_shared<MonthContext>(fx.month());
+        month->monthFolder = fx.programFolder() / "tabelas";
+        month->request.files = {"CONTACONT.TXT"};
+        std::filesystem::create_directories(month->monthFolder);
+        frame_.setMonth(std::move(month));
+        frame_.beginFile("ContaCont.txt");
     }
 
     WriterContext& frame() { return frame_; }
@@ -94,6 +100,7 @@ protected:
 private:
     static inline SigfisFixture* shared_ = nullptr;
     GenerationEvents events_;
+    RunControl control_{events_};
     WriterContext frame_;
 };
 
@@ -190,7 +197,6 @@ TEST_P(CheckAccount, SetsTheRelationshipOfTheAccount) {
                                {lastYear, "1.1.1.1.1.05.00", 50, "", "1"},
                            });
     frame().loadParameterTable("PLANO");
-    frame().FileStatus = "1";
 
     const AccountCheck r =
         frame().checkAccountCode(c.account, c.tceCode, "BANCO DO BRASIL S/A", "12.345-X", c.source);
@@ -201,18 +207,18 @@ TEST_P(CheckAccount, SetsTheRelationshipOfTheAccount) {
     EXPECT_EQ(r.BankAccountNumber, found ? "12345X" : "");
     EXPECT_EQ(r.BankAccountName, found ? "BANCO DO BRASIL S/A" : "");
     if (c.blankCode) {
-        ASSERT_EQ(frame().log.rows().size(), 1u);
-        const ErrorRow& row = frame().log.rows()[0];
+        ASSERT_EQ(frame().report().log.rows().size(), 1u);
+        const ErrorRow& row = frame().report().log.rows()[0];
         EXPECT_EQ(row.seq, 3);
         EXPECT_EQ(row.tipo, "ContaCont.txt");
         EXPECT_EQ(row.id, "VAZIO");
         EXPECT_EQ(row.solucao, "Menu Relacionamento > Plano de Contas");
         EXPECT_EQ(row.erro, "Código do Plano não foi Parametrizado, Verifique! ");
-        EXPECT_EQ(frame().FileStatus, "2");
-        EXPECT_TRUE(frame().withErrors);
+        EXPECT_EQ(frame().fileState(), FileState::WithErrors);
+        EXPECT_TRUE(frame().report().withErrors);
     } else {
-        EXPECT_TRUE(frame().log.rows().empty()) << "only a blank code is logged here";
-        EXPECT_EQ(frame().FileStatus, "1");
+        EXPECT_TRUE(frame().report().log.rows().empty()) << "only a blank code is logged here";
+        EXPECT_EQ(frame().fileState(), FileState::Written);
     }
 }
 

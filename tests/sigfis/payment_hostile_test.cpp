@@ -88,7 +88,7 @@ TEST(PaymentFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds) 
     SigfisFixture fx;
     for (const char* f : kFiles)
         fx.select({f});
-    fx.frame().UnitCode = "\"00\r\n01\" 99";
+    fx.changeMonth([](sigfis::MonthContext& m) { m.unitCode = "\"00\r\n01\" 99"; });
     insertHostileRows(fx);
 
     for (const char* f : kFiles) {

@@ -65,9 +65,11 @@ TEST(PlanningFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds)
     SigfisFixture fx;
     for (const char* f : kFiles)
         fx.select({f});
-    fx.frame().UnitCode = "\"00\r\n01\" 99";
-    fx.frame().input.responsibleCpf = "cpf\r\n111.444.777-35-999999";
-    fx.frame().input.termStart = "31/12/2016\r\n 12345";
+    fx.changeMonth([](sigfis::MonthContext& m) { m.unitCode = "\"00\r\n01\" 99"; });
+    fx.changeRequest(
+        [](sigfis::GenerationRequest& r) { r.responsible.cpf = "cpf\r\n111.444.777-35-999999"; });
+    fx.changeRequest(
+        [](sigfis::GenerationRequest& r) { r.responsible.termStart = "31/12/2016\r\n 12345"; });
     insertHostileRows(fx.db());
 
     for (const char* f : kFiles) {
@@ -86,7 +88,7 @@ TEST(PlanningFiles, KeepEveryRecordOnOneLineOfItsLengthWhateverTheDatabaseHolds)
             start = end + 2;
         }
         EXPECT_GT(records, 0u);
-        EXPECT_EQ(fx.frame().files.back().records, std::to_string(records));
+        EXPECT_EQ(fx.frame().report().files.back().records, std::to_string(records));
     }
 }
 

@@ -21,7 +21,7 @@ TEST(PrevRecTxt, WritesTheForecastTotalPerRevenueItem) {
                                                          });
 
     EXPECT_FALSE(fx.run("PrevRec.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     // Totalled over the first ten characters of the item.
     addForecast(fx, 1, "1112010000", money("1000.50"));
@@ -51,7 +51,7 @@ TEST(PrevRecTxt, WritesTheForecastTotalPerRevenueItem) {
                   "lançamentos.|Informe no Módulo Contas > Menu \"RECEITA\" > \"FICHA DA "
                   "RECEITA\" > \"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
               }));
-    const auto& entry = fx.frame().files.back();
+    const auto& entry = fx.frame().report().files.back();
     EXPECT_EQ(entry.state, sigfis::FileState::WithErrors);
     EXPECT_EQ(entry.records, "4");
 }

@@ -19,7 +19,7 @@ TEST(ProcessoTxt, WritesTheMonthsApportionedPaymentsPerOrderAndDay) {
     addBankAccount(fx, "0001", "001", "1234", "111110201", "MOVIMENTO");
 
     EXPECT_FALSE(fx.run("Processo.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addCommitment(
         fx,
@@ -77,9 +77,9 @@ TEST(ProcessoTxt, WritesTheMonthsApportionedPaymentsPerOrderAndDay) {
     addApportionment(fx, {.pkemp = 6, .nempg = 33, .dtlan = Date{2018, 3, 15}, .valor = "1.00"});
 
     expectGolden("Processo.expected", fx.run("Processo.txt"));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "4");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "4");
 }
 
 } // namespace

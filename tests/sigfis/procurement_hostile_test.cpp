@@ -22,8 +22,9 @@ TEST(ProcurementFilesHostile, EveryRecordKeepsItsLayoutsLength) {
     SigfisFixture fx;
     for (const auto& f : procurementFiles())
         fx.select({f.c_str()});
-    fx.frame().input.termStart = "\r\n01/0'1/2017\"😀";
-    fx.frame().UnitCode = "1'\r\n2";
+    fx.changeRequest(
+        [](sigfis::GenerationRequest& r) { r.responsible.termStart = "\r\n01/0'1/2017\"😀"; });
+    fx.changeMonth([](sigfis::MonthContext& m) { m.unitCode = "1'\r\n2"; });
     auto& db = fx.db();
     db.execute("UPDATE TABEMPRESA SET CPF_AUTORID = ? WHERE EMPRESA = 1", {"1'1\r\n😀"});
     addSupplier(fx, 1, nasty(100), "11'\r\n333/0001-81", nasty(100));

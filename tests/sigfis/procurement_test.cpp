@@ -263,7 +263,7 @@ TEST(ProcurementFiles, WriteTheMonthsProcurementsWithTheirChecks) {
         fx.select({f.c_str()});
     for (const auto& f : procurementFiles()) {
         EXPECT_FALSE(fx.run(f).has_value()) << f;
-        EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty) << f;
+        EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty) << f;
     }
 
     addRegisters(fx);
@@ -290,8 +290,8 @@ TEST(ProcurementFiles, WriteTheMonthsProcurementsWithTheirChecks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         expectGolden(c.golden, fx.run(c.file));
-        EXPECT_EQ(fx.frame().files.back().state, c.state);
-        EXPECT_EQ(fx.frame().files.back().records, c.records);
+        EXPECT_EQ(fx.frame().report().files.back().state, c.state);
+        EXPECT_EQ(fx.frame().report().files.back().records, c.records);
     }
 
     EXPECT_EQ(errorsOf(fx, "Licitaca.txt"),
@@ -319,8 +319,8 @@ TEST(ProcurementFiles, AnotherEntityTakesOnlyItsDestinationUnit) {
     addRegisters(fx);
     addUnitPriceProcurement(fx);
     addOtherProcurements(fx);
-    fx.frame().input.entity = "2";
-    fx.frame().input.destinationUnit = "D2";
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.entity = 2; });
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.destinationUnit = "D2"; });
     for (const auto& f : procurementFiles()) {
         if (f == "Dispensa.TXT")
             continue;
@@ -334,7 +334,7 @@ TEST(ProcurementFiles, AnotherEntityTakesOnlyItsDestinationUnit) {
         EXPECT_NE(fx.events().echoes.back().find("destino = ?"), std::string::npos);
     }
     // A quote in the typed text stays a value (the form allows no more than the column's 9).
-    fx.frame().input.destinationUnit = "D2' OR '1";
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.destinationUnit = "D2' OR '1"; });
     EXPECT_FALSE(fx.run("Licitaca.txt").has_value());
 }
 

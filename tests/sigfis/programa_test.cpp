@@ -43,14 +43,14 @@ TEST(Programa, WritesTheBudgetAndAllocationTotalsByProgramme) {
     fx.select({"Programa.txt"});
 
     EXPECT_FALSE(fx.run("Programa.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     insertProgrammes(fx.db());
     const auto bytes = fx.run("Programa.txt");
     expectGolden("Programa.expected", bytes);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "4");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "4");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

@@ -45,15 +45,15 @@ TEST(Programappa, WritesEveryPlannedProgrammeWithItsTotal) {
 
     // No programme yet: the file is not left behind.
     EXPECT_FALSE(fx.run("Programappa.txt"));
-    ASSERT_EQ(fx.frame().files.size(), 1u);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    ASSERT_EQ(fx.frame().report().files.size(), 1u);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     insertPlan(fx.db());
     const auto bytes = fx.run("Programappa.txt");
     expectGolden("Programappa.expected", bytes);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "3");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "3");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

@@ -64,14 +64,14 @@ TEST(ProjAtv, WritesTheBudgetProjectsAndThoseOfEmptyBudgetaryAllocations) {
     fx.select({"ProjAtv.txt"});
 
     EXPECT_FALSE(fx.run("ProjAtv.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     insertProjects(fx.db());
     const auto bytes = fx.run("ProjAtv.txt");
     expectGolden("ProjAtv.expected", bytes);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "9");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "9");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

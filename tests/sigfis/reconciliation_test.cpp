@@ -89,18 +89,18 @@ TEST(ReconciliationFiles, WriteTheMonthsEntriesAndWarnWhenThereAreNone) {
     addRegisters(fx);
 
     expectGolden("Concilia.expected", fx.run("Concilia.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
     expectGolden("Regulariza.expected", fx.run("Regulariza.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
     EXPECT_TRUE(fx.events().warnings.empty());
 
     // A month without entries: the warning, then no file; the run goes on.
     fx.selectMonth(4);
     fx.db().execute("DELETE FROM REGULARIZACAO_RJ WHERE DATAREF = ?", {day(30, 4)});
     EXPECT_FALSE(fx.run("Concilia.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
     EXPECT_FALSE(fx.run("Regulariza.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
     EXPECT_EQ(fx.events().warnings,
               (std::vector<UserMessage>{
                   {"Aviso",
@@ -112,12 +112,12 @@ TEST(ReconciliationFiles, WriteTheMonthsEntriesAndWarnWhenThereAreNone) {
                    "Contas >> Conciliação e Regularização",
                    MessageIcon::Warning},
               }));
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 
     // A balance in a leap February is dated the 29th; the sequence takes the fiscal year.
-    fx.frame().FiscalYear = "2020";
-    fx.frame().PeriodStart = Date{2020, 2, 1};
-    fx.frame().PeriodEnd = Date{2020, 2, 29};
+    fx.changeMonth([](sigfis::MonthContext& m) { m.fiscalYear = "2020"; });
+    fx.changeMonth([](sigfis::MonthContext& m) { m.periodStart = Date{2020, 2, 1}; });
+    fx.changeMonth([](sigfis::MonthContext& m) { m.periodEnd = Date{2020, 2, 29}; });
     addReconciliation(fx, {7, "3", day(29, 2, 2020), "SALDO", "1", day(29, 2, 2020)});
     const auto leap = fx.run("Concilia.txt");
     ASSERT_TRUE(leap.has_value());

@@ -90,21 +90,21 @@ TEST(RestosapTxt, WritesPaymentsAndCancellationsOfCarriedOverCommitments) {
     addCarriedOverMovements(fx);
 
     // A database of 2008 or before: not even a list entry, no progress.
-    fx.frame().FiscalYear = "2008";
-    const auto progress = fx.frame().progress.overall;
+    fx.changeMonth([](sigfis::MonthContext& m) { m.fiscalYear = "2008"; });
+    const auto progress = fx.progress().overall;
     EXPECT_FALSE(fx.run("Restosap.txt").has_value());
-    EXPECT_TRUE(fx.frame().files.empty());
-    EXPECT_EQ(fx.frame().progress.overall, progress);
+    EXPECT_TRUE(fx.frame().report().files.empty());
+    EXPECT_EQ(fx.progress().overall, progress);
 
-    fx.frame().FiscalYear = "2009";
+    fx.changeMonth([](sigfis::MonthContext& m) { m.fiscalYear = "2009"; });
     expectGolden("Restosap.expected", fx.run("Restosap.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "6");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "6");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 
     fx.selectMonth(5);
     EXPECT_FALSE(fx.run("Restosap.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 }
 
 } // namespace

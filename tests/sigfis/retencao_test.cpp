@@ -51,7 +51,7 @@ TEST(RetencaoTxt, WritesTheMonthsRetentionsPerCommitmentAndDay) {
     SigfisFixture fx;
     fx.select({"Retencao.txt"});
     EXPECT_FALSE(fx.run("Retencao.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addRetentions(fx);
     expectGolden("Retencao.expected", fx.run("Retencao.txt"));
@@ -60,7 +60,7 @@ TEST(RetencaoTxt, WritesTheMonthsRetentionsPerCommitmentAndDay) {
                   "3|Retencao.txt|VAZIO|Código do Plano não foi Parametrizado, Verifique! |Menu "
                   "Relacionamento > Plano de Contas",
               }));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(RevenueFiles, CollectionAndForecastUpdatesOfTheMonth) {
     fx.select({"RecLanc.txt", "APrevRec.txt"});
     EXPECT_FALSE(fx.run("RecLanc.txt").has_value());
     EXPECT_FALSE(fx.run("APrevRec.txt").has_value());
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     addRevenue(fx);
     // Every collected line of the entity in exactly one branch: the deductions are the
@@ -92,11 +92,11 @@ TEST(RevenueFiles, CollectionAndForecastUpdatesOfTheMonth) {
                   "CONTAS MENU \"RECEITA\" - \"FICHA DA RECEITA\" - \"MANUTENCAO DAS FICHAS\", "
                   "ORCAMENTARIO",
               }));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
 
     expectGolden("APrevRec.expected", fx.run("APrevRec.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "5");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "5");
 }
 
 } // namespace

@@ -33,10 +33,9 @@ struct WatchingEvents : test::RecordingEvents {
 
 class GenerationRun : public ::testing::Test {
 protected:
-    GenerationRun() : frame_(fixture_.session(), events_) {
-        frame_.input = fixture_.frame().input;
-        fs::remove_all(frame_.input.outputRoot);
-        fs::create_directories(frame_.input.outputRoot);
+    GenerationRun() : control_(events_), request_(fixture_.month().request) {
+        fs::remove_all(request_.outputRoot);
+        fs::create_directories(request_.outputRoot);
     }
     void setLock(const char* date) {
         fixture_.db().execute(std::string("UPDATE TABEMPRESA SET TRAVADIARIO = ") + date +
@@ -44,15 +43,13 @@ protected:
     }
     void mark(std::initializer_list<const char*> files) {
         for (const char* f : files)
-            frame_.input.selectedFiles.insert(f);
+            request_.files.insert(f);
     }
     RunOutcome run(int month) {
-        frame_.input.monthItem = monthItem(month);
-        return generateMonths(frame_, month);
+        request_.month = month;
+        return generateMonths(fixture_.session(), control_, request_);
     }
-    fs::path monthFolder(int month) const {
-        return frame_.input.outputRoot / monthFolderName(month);
-    }
+    fs::path monthFolder(int month) const { return request_.outputRoot / monthFolderName(month); }
     std::vector<std::string> folderContents(const fs::path& folder) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder))
@@ -73,7 +70,8 @@ protected:
 
     test::SigfisFixture fixture_;
     WatchingEvents events_;
-    WriterContext frame_;
+    RunControl control_;
+    GenerationRequest request_;
 };
 
 TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
@@ -95,8 +93,8 @@ TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
     };
     for (const auto& c : cases) {
         const std::string label = std::string(c.lock) + " month " + std::to_string(c.month);
-        fs::remove_all(frame_.input.outputRoot);
-        fs::create_directories(frame_.input.outputRoot);
+        fs::remove_all(request_.outputRoot);
+        fs::create_directories(request_.outputRoot);
         setLock(c.lock);
         const RunOutcome outcome = run(c.month);
         EXPECT_EQ(outcome.end, c.end) << label;
@@ -111,7 +109,7 @@ TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
         EXPECT_EQ(months, c.months) << label;
         std::sort(folders.begin(), folders.end());
         // Only the months generated have a folder: past the lock nothing is written.
-        EXPECT_EQ(folderContents(frame_.input.outputRoot), folders) << label;
+        EXPECT_EQ(folderContents(request_.outputRoot), folders) << label;
         EXPECT_EQ(outcome.success(), c.end == RunEnd::Completed) << label;
     }
 }
@@ -131,7 +129,7 @@ TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
     mark({"CARGO.TXT", "MAOOBRA.TXT", "BOLSA.TXT"});
     events_.onAdded = [this](const FileEntry& entry) {
         if (entry.file == "MaoObra.txt")
-            frame_.cancel();
+            control_.cancel();
     };
     const RunOutcome outcome = run(kAllMonths);
     EXPECT_EQ(outcome.end, RunEnd::Cancelled);
@@ -151,13 +149,13 @@ TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
 TEST_F(GenerationRun, CancelBeforeAnyFileStillEndsCancelled) {
     mark({"CARGO.TXT"});
     struct CancelAtStart : WatchingEvents {
-        WriterContext* frame = nullptr;
-        void monthStarted(int, const std::string&) override { frame->cancel(); }
+        RunControl* control = nullptr;
+        void monthStarted(int, const std::string&) override { control->cancel(); }
     } events;
-    WriterContext frame(fixture_.session(), events);
-    events.frame = &frame;
-    frame.input = frame_.input;
-    const RunOutcome outcome = generateMonths(frame, 3);
+    RunControl control(events);
+    events.control = &control;
+    request_.month = 3;
+    const RunOutcome outcome = generateMonths(fixture_.session(), control, request_);
     EXPECT_EQ(outcome.end, RunEnd::Cancelled);
     EXPECT_FALSE(outcome.success());
     EXPECT_TRUE(events.added.empty());
@@ -168,7 +166,7 @@ TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
     std::vector<std::string> marked;
     for (const auto& entry : writerCatalog()) {
         if (entry.available() || entry.listing != Listing::Selectable) {
-            frame_.input.selectedFiles.insert(upperAscii(entry.fileName));
+            request_.files.insert(upperAscii(entry.fileName));
             marked.emplace_back(entry.fileName);
         }
     }
@@ -197,7 +195,7 @@ TEST_F(GenerationRun, AnEmptyMonthDropsEveryFile) {
 
 TEST_F(GenerationRun, ShowingOnlyFilledFilesLeavesEmptyOnesOffTheList) {
     mark({"CARGO.TXT", "AREA.TXT"});
-    frame_.input.filledFilesOnly = true;
+    request_.options.filledFilesOnly = true;
     const RunOutcome outcome = run(3);
     ASSERT_EQ(outcome.months.size(), 1u);
     EXPECT_EQ(events_.added.size(), 2u);
@@ -233,7 +231,7 @@ TEST_F(GenerationRun, BudgetActivityWithoutLedgerEntriesStopsTheMonthWithALogRow
     db.execute("INSERT INTO DESPES (PKEMP, FICHA, DATAE) VALUES (9001, 9001, '2018-03-05')");
     mark({"CARGO.TXT"});
     const RunOutcome outcome = run(3);
-    const std::string ug = "\"1 - " + frame_.input.entityName + "\"!";
+    const std::string ug = "\"1 - " + request_.entityName + "\"!";
     ASSERT_EQ(events_.warnings.size(), 1u);
     EXPECT_EQ(events_.warnings[0].text,
               "Não há lançamentos no Diário na UG " + ug +

@@ -33,16 +33,18 @@ SigfisFixture::SigfisFixture() : folder_(makeTempFolder()) {
     demo::createInstallation(folder_, options, false);
     session_ = std::make_unique<Session>(Session::open(
         ZephIni(folder_, [](std::string_view) { return std::optional<std::string>(); })));
-    frame_ = std::make_unique<sigfis::WriterContext>(*session_, events_);
-    auto& f = frame_->input;
-    f.entity = "1";
-    f.managingUnit = "0001";
-    f.responsibleName = "RESPONSAVEL DE TESTE";
-    f.responsibleCpf = "11144477735";
-    f.entityName = "PREFEITURA";
-    f.outputRoot = folder_ / "saida";
-    std::filesystem::create_directories(f.outputRoot);
-    frame_->FiscalYear = "2018";
+    frame_ = std::make_unique<sigfis::WriterContext>(*session_, control_);
+    sigfis::MonthContext month;
+    auto& r = month.request;
+    r.entity = 1;
+    r.managingUnit = "0001";
+    r.responsible.name = "RESPONSAVEL DE TESTE";
+    r.responsible.cpf = "11144477735";
+    r.entityName = "PREFEITURA";
+    r.outputRoot = folder_ / "saida";
+    std::filesystem::create_directories(r.outputRoot);
+    month.fiscalYear = "2018";
+    frame_->setMonth(std::make_shared<const sigfis::MonthContext>(std::move(month)));
     selectMonth(3);
 }
 
@@ -60,32 +62,45 @@ std::filesystem::path SigfisFixture::definitionsFolder() const {
     return session_->definitionsFolder();
 }
 
+void SigfisFixture::changeMonth(const std::function<void(sigfis::MonthContext&)>& change) {
+    auto month = std::make_shared<sigfis::MonthContext>(frame_->month());
+    change(*month);
+    frame_->setMonth(std::move(month));
+}
+
+void SigfisFixture::changeRequest(const std::function<void(sigfis::GenerationRequest&)>& change) {
+    changeMonth([&](sigfis::MonthContext& m) { change(m.request); });
+}
+
 void SigfisFixture::selectMonth(int month) {
-    frame_->input.monthItem = sigfis::monthItem(month);
-    frame_->PeriodStart = Date{2018, month, 1};
-    frame_->PeriodEnd = Date{2018, month, lastDayOfMonth(month, 2018)};
-    frame_->UnitCode = frame_->input.managingUnit;
-    frame_->MonthFolder = frame_->input.outputRoot / sigfis::monthFolderName(month);
-    std::filesystem::create_directories(frame_->MonthFolder);
+    changeMonth([&](sigfis::MonthContext& m) {
+        m.request.month = month;
+        m.periodStart = Date{2018, month, 1};
+        m.periodEnd = Date{2018, month, lastDayOfMonth(month, 2018)};
+        m.unitCode = m.request.managingUnit;
+        m.monthFolder = m.request.outputRoot / sigfis::monthFolderName(month);
+    });
+    std::filesystem::create_directories(frame_->month().monthFolder);
 }
 
 void SigfisFixture::select(std::initializer_list<const char*> files) {
-    for (const char* f : files) {
-        std::string upper(f);
-        for (char& c : upper)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        frame_->input.selectedFiles.insert(upper);
-    }
+    changeRequest([&](sigfis::GenerationRequest& r) {
+        for (const char* f : files) {
+            std::string upper(f);
+            for (char& c : upper)
+                if (c >= 'a' && c <= 'z')
+                    c = static_cast<char>(c - 'a' + 'A');
+            r.files.insert(upper);
+        }
+    });
 }
 
 std::optional<std::string> SigfisFixture::run(const std::string& fileName) {
     const auto* entry = sigfis::findCatalogEntry(fileName);
     if (entry == nullptr || !entry->write)
         throw std::logic_error("no writer for " + fileName);
-    frame_->CurrentFile = std::string(entry->fileName);
     entry->write(*frame_);
-    const auto file = frame_->MonthFolder / std::string(entry->fileName);
+    const auto file = frame_->month().monthFolder / std::string(entry->fileName);
     if (!std::filesystem::exists(file))
         return std::nullopt;
     return readAll(file);

@@ -8,6 +8,7 @@
 #include "sigfis/generation_events.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +41,14 @@ public:
     db::Connection& db() { return session_->connection(); }
     Session& session() { return *session_; }
     sigfis::WriterContext& frame() { return *frame_; }
+    sigfis::RunControl& control() { return control_; }
+    const sigfis::Progress& progress() const { return control_.progress(); }
+    const sigfis::MonthReport& report() const { return frame_->report(); }
     RecordingEvents& events() { return events_; }
+    // The month the frame writes for; a change gives the frame a new month context.
+    const sigfis::MonthContext& month() const { return frame_->month(); }
+    void changeMonth(const std::function<void(sigfis::MonthContext&)>& change);
+    void changeRequest(const std::function<void(sigfis::GenerationRequest&)>& change);
     std::filesystem::path dataFolder() const;        // "D": PLANO_CONTAS_RJ.XML lives here
     std::filesystem::path definitionsFolder() const; // "TD": the item and source tables
 
@@ -51,11 +59,12 @@ public:
     // Runs one catalogue writer for the selected month; answers the file's bytes, or
     // nullopt when the file was not left in the month folder.
     std::optional<std::string> run(const std::string& fileName);
-    std::filesystem::path monthFolder() const { return frame_->MonthFolder; }
+    std::filesystem::path monthFolder() const { return frame_->month().monthFolder; }
 
 private:
     std::filesystem::path folder_;
     RecordingEvents events_;
+    sigfis::RunControl control_{events_};
     std::unique_ptr<Session> session_;
     std::unique_ptr<sigfis::WriterContext> frame_;
 };

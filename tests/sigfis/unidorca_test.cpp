@@ -35,14 +35,14 @@ TEST(UnidOrca, WritesTheBudgetUnitsWithLinesOfTheEntity) {
     fx.select({"UnidOrca.txt"});
 
     EXPECT_FALSE(fx.run("UnidOrca.txt"));
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Empty);
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Empty);
 
     insertUnits(fx.db());
     const auto bytes = fx.run("UnidOrca.txt");
     expectGolden("UnidOrca.expected", bytes);
-    EXPECT_EQ(fx.frame().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().files.back().records, "3");
-    EXPECT_TRUE(fx.frame().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
+    EXPECT_EQ(fx.frame().report().files.back().records, "3");
+    EXPECT_TRUE(fx.frame().report().log.rows().empty());
 }
 
 } // namespace

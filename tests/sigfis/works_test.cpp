@@ -132,7 +132,7 @@ TEST_F(WorksFiles, ObraMedTxt) {
 TEST_F(WorksFiles, ObraContratoTxt) {
     expectGolden("ObraContrato.expected", fx().run("ObraContrato.txt"));
     EXPECT_EQ(lastEntry().state, sigfis::FileState::Written);
-    EXPECT_TRUE(fx().frame().log.rows().empty());
+    EXPECT_TRUE(fx().frame().report().log.rows().empty());
 }
 
 TEST_F(WorksFiles, WorksFilesAreNeverOfferedAndWriteNothingUnlessChosen) {
@@ -142,11 +142,11 @@ TEST_F(WorksFiles, WorksFilesAreNeverOfferedAndWriteNothingUnlessChosen) {
         EXPECT_EQ(entry->listing, sigfis::Listing::Works) << file;
         EXPECT_FALSE(entry->available()) << file;
     }
-    fx().frame().input.selectedFiles.clear();
+    fx().changeRequest([](sigfis::GenerationRequest& r) { r.files.clear(); });
     std::filesystem::remove(fx().monthFolder() / "Obra.txt");
-    const auto entries = fx().frame().files.size();
+    const auto entries = fx().frame().report().files.size();
     EXPECT_FALSE(fx().run("Obra.txt").has_value());
-    EXPECT_EQ(fx().frame().files.size(), entries);
+    EXPECT_EQ(fx().frame().report().files.size(), entries);
     fx().select({"Fiscal.txt", "Obra.txt", "ObraFis.txt", "ObraMed.txt", "ObraContrato.txt"});
 }
 
@@ -163,19 +163,19 @@ TEST_F(WorksFiles, FilesNeverFilledLeaveNoFile) {
         fx().select({file});
         std::filesystem::create_directories(fx().monthFolder());
         std::ofstream(fx().monthFolder() / file) << "antigo"; // a file of an earlier run
-        frame.input.filledFilesOnly = false;
+        fx().changeRequest([](sigfis::GenerationRequest& r) { r.options.filledFilesOnly = false; });
         EXPECT_FALSE(fx().run(file).has_value()) << file;
-        ASSERT_FALSE(frame.files.empty());
-        EXPECT_EQ(frame.files.back().file, file);
-        EXPECT_EQ(frame.files.back().state, sigfis::FileState::Empty) << file;
+        ASSERT_FALSE(frame.report().files.empty());
+        EXPECT_EQ(frame.report().files.back().file, file);
+        EXPECT_EQ(frame.report().files.back().state, sigfis::FileState::Empty) << file;
 
-        frame.input.filledFilesOnly = true;
-        const auto entries = frame.files.size();
+        fx().changeRequest([](sigfis::GenerationRequest& r) { r.options.filledFilesOnly = true; });
+        const auto entries = frame.report().files.size();
         EXPECT_FALSE(fx().run(file).has_value()) << file;
-        EXPECT_EQ(frame.files.size(), entries) << file;
+        EXPECT_EQ(frame.report().files.size(), entries) << file;
     }
-    frame.input.filledFilesOnly = false;
-    EXPECT_TRUE(frame.log.rows().empty());
+    fx().changeRequest([](sigfis::GenerationRequest& r) { r.options.filledFilesOnly = false; });
+    EXPECT_TRUE(frame.report().log.rows().empty());
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// "Gerar Arquivos" from the values typed to the texts that end it, the same for the desktop
+// form and `tcerj gerar`: the checks over the typed settings, the typed request they give,
+// the settings to remember, the conclusion of a run and the state of each file.
+#pragma once
+
+#include "app/session.h"
+#include "sigfis/generation_checks.h"
+#include "sigfis/generation_request.h"
+#include "sigfis/generation_run.h"
+#include "sigfis/generation_settings.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tcerj::sigfis {
+
+// What the user marks besides the remembered settings.
+struct GenerationChoices {
+    bool omitProcurementNumber = false;
+    std::set<std::string> files; // upper case
+};
+
+struct GenerationStart {
+    GenerationCheck check;
+    // Both only when the checks passed.
+    GenerationRequest request;
+    // The typed settings with the entity and destination names found and the codes as
+    // checked; only settings that passed the checks are remembered.
+    GenerationSettings settingsToSave;
+
+    bool passed() const { return check.passed(); }
+};
+
+// Checks the typed settings and, when they pass, builds the request.
+GenerationStart prepareGeneration(const GenerationSettings& typed, GenerationChoices choices,
+                                  Session& session);
+
+// --- the conclusion of a run (line breaks given: '\r' in a message box) ----------------------
+
+std::string successText(const std::string& root, std::string_view lineBreak);
+std::string lockStoppedText(int month, std::string_view lineBreak);
+// Only on the command line: the months an all-months run reached before the lock.
+std::string monthsUpToLockText(int lastMonth);
+inline constexpr const char* kCancelledText =
+    "Geração cancelada: o arquivo em andamento foi concluído e os seguintes não foram gerados.";
+// The form shows the errors on its own page.
+inline constexpr const char* kErrorsInFormText =
+    "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";
+// The terminal printed them above the conclusion.
+std::string errorsOnTerminalText(const std::string& errorLogFile);
+
+// --- the state of a file of the list -----------------------------------------------------
+
+// "Sendo Preenchido", "Gerado com Sucesso", "Dados incorretos no arquivo",
+// "Nenhuma Informação Encontrada".
+std::string fileStateText(FileState state);
+// As the terminal lists it: a file with errors says how many.
+std::string fileStateText(const FileEntry& entry);
+
+} // namespace tcerj::sigfis
