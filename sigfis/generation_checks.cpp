@@ -66,9 +66,11 @@ GenerationCheck checkGeneration(const GenerationSettings& typed, Session& sessio
     if (month < 1 || month > 13)
         return fail(FormField::Month, "Escolha o Mês de Referência!");
     if (blank(typed.nome))
-        return fail(FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!");
+        return fail(FormField::ResponsibleName,
+                    "O Campo Nome do Responsável não pode Ficar em Branco!");
     if (blank(typed.cpf))
-        return fail(FormField::ResponsibleCpf, "O Campo CPF do Responsável não pode Ficar em Branco!");
+        return fail(FormField::ResponsibleCpf,
+                    "O Campo CPF do Responsável não pode Ficar em Branco!");
 
     const std::filesystem::path root = pathFromUtf8(typed.caminho);
     std::string folder = typed.caminho;

@@ -48,9 +48,9 @@ bool RunOutcome::anyErrors() const {
 void runPrechecks(WriterContext& frame) {
     const long long entity = frame.entity();
     auto ledger = frame.connection().query(
-        "SELECT FIRST 1 A.Sequencia FROM CONDIA_TCE A   INNER JOIN CONPLA_TCE B ON B.BALCO = "
-        "A.BALCO   LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.UG  WHERE   (A.DATAE >= ?  AND "
-        "A.DATAE <= ?)   AND (E.EMPRESA = ? OR E.EMPRESA IS NULL) ",
+        R"sql(
+            SELECT FIRST 1 A.Sequencia FROM CONDIA_TCE A   INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO   LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.UG  WHERE   (A.DATAE >= ?  AND A.DATAE <= ?)   AND (E.EMPRESA = ? OR E.EMPRESA IS NULL)
+        )sql",
         {frame.periodStart(), frame.periodEnd(), entity});
     const bool hasLedger = ledger.next();
     ledger.close();
@@ -70,11 +70,11 @@ void runPrechecks(WriterContext& frame) {
         return;
     }
     auto activity = frame.connection().query(
-        "SELECT (SELECT COUNT(*) FROM DESPES D INNER JOIN DESDIS B ON B.FICHA = D.FICHA "
-        "INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE D.DATAE >= ? AND D.DATAE <= ? "
-        "AND E.EMPRESA = ?) + (SELECT COUNT(*) FROM RECEIT R INNER JOIN RECDIS B ON B.FICHA = "
-        "R.FICHA INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE R.DTLAN >= ? AND "
-        "R.DTLAN <= ? AND E.EMPRESA = ?) AS TOTAL FROM CADCLI",
+        R"sql(
+            SELECT (SELECT COUNT(*) FROM DESPES D INNER JOIN DESDIS B ON B.FICHA = D.FICHA
+            INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE D.DATAE >= ? AND D.DATAE <= ?
+            AND E.EMPRESA = ?) + (SELECT COUNT(*) FROM RECEIT R INNER JOIN RECDIS B ON B.FICHA = R.FICHA INNER JOIN TABEMPRESA E ON E.EMPRESA = B.EMPRESA WHERE R.DTLAN >= ? AND R.DTLAN <= ? AND E.EMPRESA = ?) AS TOTAL FROM CADCLI
+        )sql",
         {frame.periodStart(), frame.periodEnd(), entity, frame.periodStart(), frame.periodEnd(),
          entity});
     const long long total = activity.next() ? activity.integer(0).value_or(0) : 0;

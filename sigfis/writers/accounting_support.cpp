@@ -2,11 +2,11 @@
 
 namespace tcerj::sigfis {
 
-AccountCheck checkRowAccount(WriterContext& frame, db::ResultSet& rs) {
+AccountCheck checkRowAccount(WriterContext& frame, db::ResultSet& row) {
     return frame.checkAccountCode(
-        rs.text("cd_ContaContabil").value_or(""), rs.text("nu_SequencialTC").value_or(""),
-        rs.text("descrCorrente").value_or(""), rs.text("contaCorrente").value_or(""),
-        rs.text("foncodigo").value_or(""));
+        row.text("cd_ContaContabil").value_or(""), row.text("nu_SequencialTC").value_or(""),
+        row.text("descrCorrente").value_or(""), row.text("contaCorrente").value_or(""),
+        row.text("foncodigo").value_or(""));
 }
 
 } // namespace tcerj::sigfis

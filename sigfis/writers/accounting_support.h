@@ -12,6 +12,6 @@ namespace tcerj::sigfis {
 
 // CheckAccountCode with the row's cd_ContaContabil, nu_SequencialTC, descrCorrente,
 // contaCorrente and foncodigo.
-AccountCheck checkRowAccount(WriterContext& frame, db::ResultSet& rs);
+AccountCheck checkRowAccount(WriterContext& frame, db::ResultSet& row);
 
 } // namespace tcerj::sigfis

@@ -78,27 +78,9 @@ SqlQuery adContQuery(WriterContext& frame) {
 }
 
 bool adContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CONTRATO", row.text("CONTRATO"))
-        .set("TERMO", row.text("TERMO"))
-        .set("DESCRICAO", row.text("DESCRICAO"))
-        .set("DTLAN", row.date("DTLAN"))
-        .set("DATAENCERRAMENTO", row.date("DATAENCERRAMENTO"))
-        .set("VEICPUB", row.text("VEICPUB"))
-        .set("DTPUBL", row.date("DTPUBL"))
-        .set("VALOR", row.decimal("VALOR"))
+    record.set("UNIDADE", frame.unitCode())
         .set("MES", yearMonthWhenDated(row))
-        .set("DTLAN_2", row.date("DTLAN"))
-        .set("ORGAO", row.text("ORGAO"))
-        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-        .set("PROGRAMA", row.text("PROGRAMA"))
-        .set("TIPO", row.text("TIPO"))
-        .set("PROJATIV", row.text("PROJATIV"))
-        .set("FLEGAL", row.text("FLEGAL"))
-        .set("ANO", row.text("ANO"))
-        .set("FUNCAO", row.text("FUNCAO"))
-        .set("CATEC", row.text("CATEC"))
-        .set("SUBFUNCAO", row.text("SUBFUNCAO"));
+        .set("DTLAN_2", row.date("DTLAN"));
     return true;
 }
 

@@ -98,27 +98,10 @@ std::string closing(const std::optional<Date>& date, const std::string& fiscalYe
 }
 
 bool adConvRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CONVENIO", row.text("CONVENIO"))
-        .set("TERMO", row.text("TERMO"))
-        .set("DESCRICAO", row.text("DESCRICAO"))
-        .set("DTLAN", row.date("DTLAN"))
-        .set("ENCERRAMENTO", FieldValue(closing(row.date("DATAENCERRAMENTO"), frame.fiscalYear())))
-        .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
-        .set("DTPUB", row.date("DTPUB"))
-        .set("VALOR", row.decimal("VALOR"))
+    record.set("UNIDADE", frame.unitCode())
+        .set("ENCERRAMENTO", closing(row.date("DATAENCERRAMENTO"), frame.fiscalYear()))
         .set("MES", yearMonthWhenDated(row))
-        .set("DTLAN_2", row.date("DTLAN"))
-        .set("ORGAO", row.text("ORGAO"))
-        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-        .set("PROGRAMA", row.text("PROGRAMA"))
-        .set("TIPO", row.text("TIPO"))
-        .set("PROJATIV", row.text("PROJATIV"))
-        .set("CATEC", row.text("CATEC"))
-        .set("FONCODIGO", row.text("FONCODIGO"))
-        .set("ANO", row.text("ANO"))
-        .set("FUNCAO", row.text("FUNCAO"))
-        .set("SUBFUNCAO", row.text("SUBFUNCAO"));
+        .set("DTLAN_2", row.date("DTLAN"));
     return true;
 }
 

@@ -38,47 +38,49 @@ const FileLayout& altOrcLayout() {
 }
 
 SqlQuery altOrcQuery(WriterContext& frame) {
-    return {"SELECT "
-            "  C.EMPRESA, "
-            "  C.PROJATIV, "
-            "  case "
-            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
-            "    else '3' "
-            "  end as TIPO, "
-            "  B.IE, "
-            "  B.DECRETO, "
-            "  C.CATEC, "
-            "  C.FONCODIGO, "
-            "  C.FUNCAO, "
-            "  C.SUBFUNCAO, "
-            "  C.PROGRAMA, "
-            "  B.DTLAN AS ALT, "
-            "  D.DTLAN, "
-            "  D.HISTORICO, "
-            "  B.DECRETO AS LEI, "
-            "  B.DTLAN AS DTLEI, "
-            "  D.DTLAN AS PUBLICACAO, "
-            "  (C.PODER||C.ORGAO) AS ORGAO, "
-            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  EXTRACT(YEAR FROM B.DTLAN) AS ANO, "
-            "  EXTRACT(MONTH FROM B.DTLAN) AS MES, "
-            "  C.ESPECIAL, "
-            "  SUM(B.VALOR) AS VALOR, "
-            "  SUM(C.DOTAC) AS DOTAC "
-            "FROM "
-            "  DESDIS C "
-            "  INNER JOIN DESALD     B ON B.FICHA   = C.FICHA "
-            "  INNER JOIN CADDECRETO D ON D.DECRETO = B.DECRETO "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO   = C.CODLO "
-            "  INNER JOIN TABPROJATIV TP ON TP.PROJATIV = C.PROJATIV "
-            "WHERE "
-            " (C.EMPRESA = ?) "
-            "  AND (B.DTLAN >= ? AND B.DTLAN <= ?) "
-            "GROUP BY "
-            "  C.EMPRESA, C.PROJATIV, TIPO, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, C.FUNCAO, "
-            "  C.SUBFUNCAO, C.PROGRAMA, B.DTLAN, D.DTLAN, D.HISTORICO, B.DECRETO, "
-            "  B.DTLAN, C.ORGAO, C.PODER,  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
-            "C.ESPECIAL",
+    return {R"sql(
+        SELECT
+          C.EMPRESA,
+          C.PROJATIV,
+          case
+            when TP.TIPO IN('1','2','3') then TP.TIPO
+            else '3'
+          end as TIPO,
+          B.IE,
+          B.DECRETO,
+          C.CATEC,
+          C.FONCODIGO,
+          C.FUNCAO,
+          C.SUBFUNCAO,
+          C.PROGRAMA,
+          B.DTLAN AS ALT,
+          D.DTLAN,
+          D.HISTORICO,
+          B.DECRETO AS LEI,
+          B.DTLAN AS DTLEI,
+          D.DTLAN AS PUBLICACAO,
+          (C.PODER||C.ORGAO) AS ORGAO,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          EXTRACT(YEAR FROM B.DTLAN) AS ANO,
+          EXTRACT(MONTH FROM B.DTLAN) AS MES,
+          C.ESPECIAL,
+          SUM(B.VALOR) AS VALOR,
+          SUM(C.DOTAC) AS DOTAC
+        FROM
+          DESDIS C
+          INNER JOIN DESALD     B ON B.FICHA   = C.FICHA
+          INNER JOIN CADDECRETO D ON D.DECRETO = B.DECRETO
+          INNER JOIN TABUNIDADE U ON U.CODLO   = C.CODLO
+          INNER JOIN TABPROJATIV TP ON TP.PROJATIV = C.PROJATIV
+        WHERE
+        (C.EMPRESA = ?)
+          AND (B.DTLAN >= ? AND B.DTLAN <= ?)
+        GROUP BY
+          C.EMPRESA, C.PROJATIV, TIPO, B.IE, B.DECRETO, C.CATEC, C.FONCODIGO, C.FUNCAO,
+          C.SUBFUNCAO, C.PROGRAMA, B.DTLAN, D.DTLAN, D.HISTORICO, B.DECRETO,
+          B.DTLAN, C.ORGAO, C.PODER,  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),
+        C.ESPECIAL
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
@@ -112,36 +114,20 @@ std::string alterationKind(const Decimal& dotac, std::string_view especial, std:
     return "20";
 }
 
-bool altOrcRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
+bool altOrcRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     // Sums over NULLs count as zero, as every amount of the files does.
-    const Decimal valor = rs.decimal("VALOR").value_or(Decimal(0));
-    const Decimal dotac = rs.decimal("DOTAC").value_or(Decimal(0));
-    const std::string kind = alterationKind(dotac, rs.textTrimmed("ESPECIAL").value_or(""),
-                                            rs.text("IE").value_or(""), valor);
-    const std::string year = rs.text("ANO").value_or("");
-    const std::string month = zeroFill(rs.text("MES").value_or(""), 2);
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("PROJATIV", rs.text("PROJATIV"))
-        .set("TIPO", rs.text("TIPO"))
-        .set("TIPO_ALTERACAO", FieldValue(kind))
-        .set("DECRETO", rs.text("DECRETO"))
-        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
-        .set("CATEC", rs.text("CATEC"))
-        .set("FONCODIGO", rs.text("FONCODIGO"))
-        .set("FUNCAO", rs.text("FUNCAO"))
-        .set("ANO", FieldValue(year))
-        .set("SUBFUNCAO", rs.text("SUBFUNCAO"))
-        .set("PROGRAMA", rs.text("PROGRAMA"))
-        .set("ALT", rs.date("ALT"))
-        .set("VALOR", FieldValue(valor.isNegative() ? -valor : valor))
-        .set("MES", FieldValue(year + month))
-        .set("DTLAN", rs.date("DTLAN"))
-        .set("HISTORICO",
-             FieldValue(cleanText(removeLineBreaks(rs.text("HISTORICO").value_or("")))))
-        .set("LEI", rs.text("LEI"))
-        .set("DTLEI", rs.date("DTLEI"))
-        .set("ORGAO", rs.text("ORGAO"))
-        .set("PUBLICACAO", rs.date("PUBLICACAO"));
+    const Decimal valor = row.decimal("VALOR").value_or(Decimal(0));
+    const Decimal dotac = row.decimal("DOTAC").value_or(Decimal(0));
+    const std::string kind = alterationKind(dotac, row.textTrimmed("ESPECIAL").value_or(""),
+                                            row.text("IE").value_or(""), valor);
+    const std::string year = row.text("ANO").value_or("");
+    const std::string month = zeroFill(row.text("MES").value_or(""), 2);
+    record.set("UNIDADE", frame.unitCode())
+        .set("TIPO_ALTERACAO", kind)
+        .set("ANO", year)
+        .set("VALOR", valor.isNegative() ? -valor : valor)
+        .set("MES", year + month)
+        .set("HISTORICO", cleanText(removeLineBreaks(row.text("HISTORICO").value_or(""))));
     return true;
 }
 

@@ -21,35 +21,35 @@ const FileLayout& aPrevRecLayout() {
 }
 
 SqlQuery aPrevRecQuery(WriterContext& frame) {
-    return {"SELECT "
-            "  A.DTLAN, "
-            "  B.EMPRESA, "
-            "  SUBSTRING(B.COD_TCE FROM 1 FOR 10) as Cd_ItemReceita, "
-            "  EXTRACT(YEAR FROM A.DTLAN) AS ANO, "
-            "  EXTRACT(MONTH FROM A.DTLAN) AS MES, "
-            "  Sum(A.VALOR) as Valor "
-            "FROM "
-            "  RECALP A "
-            "  INNER JOIN RECDIS B ON A.FICHA = B.FICHA "
-            "WHERE "
-            "  (B.EMPRESA = ?  OR B.EMPRESA IS NULL) "
-            "  AND A.DTLAN >= ?  AND A.DTLAN <= ? "
-            "GROUP BY 1,2,3,4,5 "
-            "ORDER BY 1,2,3",
+    return {R"sql(
+        SELECT
+          A.DTLAN,
+          B.EMPRESA,
+          SUBSTRING(B.COD_TCE FROM 1 FOR 10) as Cd_ItemReceita,
+          EXTRACT(YEAR FROM A.DTLAN) AS ANO,
+          EXTRACT(MONTH FROM A.DTLAN) AS MES,
+          Sum(A.VALOR) as Valor
+        FROM
+          RECALP A
+          INNER JOIN RECDIS B ON A.FICHA = B.FICHA
+        WHERE
+          (B.EMPRESA = ?  OR B.EMPRESA IS NULL)
+          AND A.DTLAN >= ?  AND A.DTLAN <= ?
+        GROUP BY 1,2,3,4,5
+        ORDER BY 1,2,3
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool aPrevRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const auto value = rs.decimal("Valor");
+bool aPrevRecRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const auto value = row.decimal("Valor");
     const bool raised = value && *value > Decimal{};
-    record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("Cd_ItemReceita",
-             FieldValue(digitsOnly(rs.text("Cd_ItemReceita").value_or("")).substr(0, 8)))
+    record.set("ANO", std::to_string(frame.periodYear()))
+        .set("UNIDADE", frame.unitCode())
+        .set("Cd_ItemReceita", digitsOnly(row.text("Cd_ItemReceita").value_or("")).substr(0, 8))
         .set("TIPO", raised ? "1" : "2")
         .set("VALOR", value)
-        .set("MES",
-             FieldValue(yearMonth(rs.text("ANO").value_or(""), rs.text("MES").value_or(""))));
+        .set("MES", yearMonth(row.text("ANO").value_or(""), row.text("MES").value_or("")));
     return true;
 }
 

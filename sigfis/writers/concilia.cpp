@@ -29,26 +29,28 @@ const FileLayout& conciliaLayout() {
 
 // The order of the entries as they were numbered, so the file is the same every time.
 SqlQuery conciliaQuery(WriterContext& frame) {
-    return {"SELECT CS.DATAREF, "
-            "  CS.SEQUENCIAL, "
-            "  CS.EMPRESA, "
-            "  CS.DATALANC, "
-            "  CS.DATACONC, "
-            "  CS.CONTA, "
-            "  CS.CHEQN, "
-            "  CS.UNIDADE, "
-            "  CS.CONTA_CONTABIL, "
-            "  CS.TIPO, "
-            "  CS.CONTA_CORRENTE, "
-            "  CS.DESCRICAO, "
-            "  CS.VALOR "
-            "FROM "
-            "  CONCILIACAO_RJ CS "
-            "WHERE "
-            "  CS.EMPRESA = ? "
-            "  AND CS.DATAREF >= ? AND CS.DATAREF <= ? "
-            "ORDER BY CS.DATAREF, CS.SEQUENCIAL, CS.CONTA, CS.TIPO, CS.DATALANC, CS.VALOR, "
-            "CS.DESCRICAO",
+    return {R"sql(
+        SELECT CS.DATAREF,
+          CS.SEQUENCIAL,
+          CS.EMPRESA,
+          CS.DATALANC,
+          CS.DATACONC,
+          CS.CONTA,
+          CS.CHEQN,
+          CS.UNIDADE,
+          CS.CONTA_CONTABIL,
+          CS.TIPO,
+          CS.CONTA_CORRENTE,
+          CS.DESCRICAO,
+          CS.VALOR
+        FROM
+          CONCILIACAO_RJ CS
+        WHERE
+          CS.EMPRESA = ?
+          AND CS.DATAREF >= ? AND CS.DATAREF <= ?
+        ORDER BY CS.DATAREF, CS.SEQUENCIAL, CS.CONTA, CS.TIPO, CS.DATALANC, CS.VALOR,
+        CS.DESCRICAO
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
@@ -58,31 +60,27 @@ std::string twoDigits(int n) {
     return buf;
 }
 
-bool conciliaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const Date reference = rs.date("DATAREF").value_or(Date{});
+bool conciliaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const Date reference = row.date("DATAREF").value_or(Date{});
     const std::string refYear = std::to_string(reference.year);
     const std::string refMonth = twoDigits(reference.month);
-    const std::string kind = rs.textTrimmed("TIPO").value_or("");
+    const std::string kind = row.textTrimmed("TIPO").value_or("");
     // Entries of kind 3 are dated the last day of the month being generated; the others
     // carry their own date.
     std::string date;
     if (kind == "3")
         date = twoDigits(lastDayOfMonth(frame.periodMonth(), std::stoi(frame.fiscalYear()))) +
                refMonth + refYear;
-    else if (const auto posted = rs.date("DATALANC"))
+    else if (const auto posted = row.date("DATALANC"))
         date = dateDigits(*posted);
     const std::string sequence =
-        frame.fiscalYear().substr(2, 2) + rs.text("SEQUENCIAL").value_or("");
-    record.set("ANO", FieldValue(refYear))
-        .set("UNIDADE", rs.text("UNIDADE"))
-        .set("CONTA_CONTABIL", FieldValue(digitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
-        .set("MES", FieldValue(refYear + refMonth))
-        .set("TIPO", FieldValue(kind))
-        .set("DESCRICAO", rs.text("DESCRICAO"))
-        .set("DATA", FieldValue(date))
-        .set("VALOR", rs.decimal("VALOR"))
-        .set("SEQUENCIAL", FieldValue(sequence))
-        .set("CONTA_CORRENTE", rs.text("CONTA_CORRENTE"));
+        frame.fiscalYear().substr(2, 2) + row.text("SEQUENCIAL").value_or("");
+    record.set("ANO", refYear)
+        .set("CONTA_CONTABIL", digitsOnly(row.text("CONTA_CONTABIL").value_or("")))
+        .set("MES", refYear + refMonth)
+        .set("TIPO", kind)
+        .set("DATA", date)
+        .set("SEQUENCIAL", sequence);
     return true;
 }
 

@@ -23,46 +23,52 @@ SqlQuery contaContQuery(WriterContext& frame) {
                                     : "";
     std::string journalFilter;
     if (frame.monthAccountsOnly()) {
-        journalFilter = "  JOIN (SELECT DISTINCT B.BALCO FROM CONDIA_TCE B "
-                        "        LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-                        "        WHERE (E.EMPRESA = ? OR E.EMPRESA IS NULL) "
-                        "          AND (B.DATAE >= ? AND B.DATAE <= ?)) J ON J.BALCO = A.BALCO ";
+        journalFilter = R"sql(
+            JOIN (SELECT DISTINCT B.BALCO FROM CONDIA_TCE B
+                    LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG
+                    WHERE (E.EMPRESA = ? OR E.EMPRESA IS NULL)
+                      AND (B.DATAE >= ? AND B.DATAE <= ?)) J ON J.BALCO = A.BALCO
+        )sql";
         q.params.emplace_back(frame.entity());
         q.params.emplace_back(frame.periodStart());
         q.params.emplace_back(frame.periodEnd());
     }
     std::string where = "WHERE 1 = 1 ";
     if (!frame.monthAccountsOnly()) {
-        where = "WHERE (EXISTS (SELECT 1 FROM CONDIA_TCE B "
-                "               LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG "
-                "               WHERE B.BALCO = A.BALCO AND (E.EMPRESA = ? OR E.EMPRESA IS NULL)) "
-                "       OR NOT EXISTS (SELECT 1 FROM CONDIA_TCE B WHERE B.BALCO = A.BALCO)) ";
+        where = R"sql(
+            WHERE (EXISTS (SELECT 1 FROM CONDIA_TCE B
+                           LEFT JOIN TABEMPRESA E ON E.EMPRESA = B.UG
+                           WHERE B.BALCO = A.BALCO AND (E.EMPRESA = ? OR E.EMPRESA IS NULL))
+                   OR NOT EXISTS (SELECT 1 FROM CONDIA_TCE B WHERE B.BALCO = A.BALCO))
+        )sql";
         q.params.emplace_back(frame.entity());
     }
     // The original order is by account only; an account with several bank links needs the
     // rest of the key for the same file every time.
-    q.sql = "SELECT DISTINCT "
-            "  A.BALCO as cd_ContaContabil, "
-            "  A.CODIGO_TCE as nu_SequencialTC, "
-            "  DD.foncodigo as foncodigo, "
-            "  Coalesce(c.banco, '')||Coalesce(c.agencia, '')||Coalesce(c.conta, '') as "
-            "contaCorrente, "
-            "  c.recur as descrCorrente, "
-            "  C.BALCO as BALCO2, "
-            "  coalesce(C.BANCO,'  0') as BANCO, "
-            "  coalesce(C.AGENCIA, 0) as AGENCIA, "
-            "  coalesce(C.CONTA,0) as CONTA, "
-            "  A.TITCO, "
-            "  A.D_C, "
-            "  CASE "
-            "    WHEN A.TIPO = 'A' THEN 1 "
-            "    ELSE 2 "
-            "  END AS cd_RecebeLanc "
-            "FROM "
-            "  CONPLA_TCE A " +
-            journalFilter +
-            "  left join DESCON_DETALHE DD on DD.balco_tce = A.balco "
-            "  left join DESCON C on C.CONTA = DD.conta " +
+    q.sql = R"sql(
+        SELECT DISTINCT
+          A.BALCO as cd_ContaContabil,
+          A.CODIGO_TCE as nu_SequencialTC,
+          DD.foncodigo as foncodigo,
+          Coalesce(c.banco, '')||Coalesce(c.agencia, '')||Coalesce(c.conta, '') as contaCorrente,
+          c.recur as descrCorrente,
+          C.BALCO as BALCO2,
+          coalesce(C.BANCO,'  0') as BANCO,
+          coalesce(C.AGENCIA, 0) as AGENCIA,
+          coalesce(C.CONTA,0) as CONTA,
+          A.TITCO,
+          A.D_C,
+          CASE
+            WHEN A.TIPO = 'A' THEN 1
+            ELSE 2
+          END AS cd_RecebeLanc
+        FROM
+          CONPLA_TCE A
+    )sql" + journalFilter +
+            R"sql(
+                left join DESCON_DETALHE DD on DD.balco_tce = A.balco
+                  left join DESCON C on C.CONTA = DD.conta
+            )sql" +
             where + relatedOnlyFilter + "ORDER BY 1, 2, 3, 4, 5, 6";
     return q;
 }
@@ -104,29 +110,26 @@ std::string replaceLineFeeds(std::string text) {
     return text;
 }
 
-bool contaContRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string dc = rs.textTrimmed("D_C").value_or("");
+bool contaContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string dc = row.textTrimmed("D_C").value_or("");
     const std::string nature = dc == "D" || dc == "C" ? dc : "M";
-    const std::string tceCode = rs.text("nu_SequencialTC").value_or("");
-    const AccountCheck account = checkRowAccount(frame, rs);
+    const std::string tceCode = row.text("nu_SequencialTC").value_or("");
+    const AccountCheck account = checkRowAccount(frame, row);
     const bool hasBank = !isBlank(account.BankAccountNumber);
-    record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CONTA", FieldValue(account.AccountDigits))
-        .set("TIPO_CONTA", FieldValue(accountKindCode(rs.text("BALCO2").value_or(""))))
-        .set("MES", FieldValue(yearMonth(frame.periodYear(), frame.periodMonth())))
-        .set("SEQ", FieldValue(account.PlanSeq))
-        .set("TITCO", FieldValue(replaceLineFeeds(rs.text("TITCO").value_or(""))))
-        .set("NATUREZA", FieldValue(nature))
-        .set("cd_RecebeLanc", rs.text("cd_RecebeLanc"))
-        .set("BANCO", rs.text("BANCO"))
-        .set("AGENCIA", rs.text("AGENCIA"))
-        .set("CONTA_BANCO", rs.text("CONTA"))
-        .set("FONCODIGO", rs.text("foncodigo"))
+    record.set("ANO", std::to_string(frame.periodYear()))
+        .set("UNIDADE", frame.unitCode())
+        .set("CONTA", account.AccountDigits)
+        .set("TIPO_CONTA", accountKindCode(row.text("BALCO2").value_or("")))
+        .set("MES", yearMonth(frame.periodYear(), frame.periodMonth()))
+        .set("SEQ", account.PlanSeq)
+        .set("TITCO", replaceLineFeeds(row.text("TITCO").value_or("")))
+        .set("NATUREZA", nature)
+        .set("CONTA_BANCO", row.text("CONTA"))
+        .set("FONCODIGO", row.text("foncodigo"))
         .set("TEM_BANCO", hasBank ? "1" : "0")
-        .set("CONTA_CORRENTE", FieldValue(account.BankAccountNumber))
-        .set("NOME_CONTA_CORRENTE", FieldValue(account.BankAccountName))
-        .set("SEQUENCIA", FieldValue(account.PlanSeq));
+        .set("CONTA_CORRENTE", account.BankAccountNumber)
+        .set("NOME_CONTA_CORRENTE", account.BankAccountName)
+        .set("SEQUENCIA", account.PlanSeq);
     if (account.PlanSeq.empty())
         frame.logError(15, tceCode, "Menu Relacionamento > Plano de Contas",
                        "Informação de Relacionamento de Código inválido.");

@@ -87,23 +87,11 @@ std::string contractKind(const std::string& tipoco) {
 bool contratoRow(WriterContext& frame, db::ResultSet& row, Record& record,
                  BudgetClassificationLookup& lookup) {
     const std::string document = row.text("INSMF").value_or("");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("PROCLIC", row.text("PROCLIC"))
-        .set("CODIGO", row.text("CODIGO"))
-        .set("OBJETO", row.text("OBJETO"))
-        .set("TIPO_PESSOA", FieldValue(personKind(document, "1", "2")))
-        .set("INSMF", FieldValue(digitsOnly(document)))
-        .set("NOME", row.text("NOME"))
-        .set("DTASSI", row.date("DTASSI"))
-        .set("VIGENF", row.date("VIGENF"))
-        .set("VEICPUB", row.text("VEICPUB"))
-        .set("DTPUBL", row.date("DTPUBL"))
-        .set("VALCON", row.decimal("VALCON"))
+    record.set("UNIDADE", frame.unitCode())
+        .set("TIPO_PESSOA", personKind(document, "1", "2"))
+        .set("INSMF", digitsOnly(document))
         .set("MES", yearMonthWhenDated(row))
-        .set("VIGENI", row.date("VIGENI"))
-        .set("EXAMEPREVIO", row.text("EXAMEPREVIO"))
-        .set("ANO", row.text("ANO"))
-        .set("TIPO_CONTRATO", FieldValue(contractKind(row.text("TIPOCO").value_or(""))));
+        .set("TIPO_CONTRATO", contractKind(row.text("TIPOCO").value_or("")));
     lookup.find(row.text("CODIGO")).fill(record);
     return true;
 }
@@ -113,8 +101,8 @@ void writeContrato(WriterContext& frame) {
     const SigfisFile file{
         &contratoLayout(), contratoQuery,
         [&](WriterContext& f) { lookup.emplace(f, BudgetClassificationLookup::By::Contract); },
-        [&](WriterContext& f, db::ResultSet& row, Record& r) {
-            return contratoRow(f, row, r, *lookup);
+        [&](WriterContext& f, db::ResultSet& row, Record& record) {
+            return contratoRow(f, row, record, *lookup);
         }};
     writeSigfisFile(frame, file);
 }

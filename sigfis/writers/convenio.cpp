@@ -61,17 +61,10 @@ SqlQuery convenioQuery(WriterContext& frame) {
 
 bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& record,
                  BudgetClassificationLookup& lookup) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMCONV", row.text("NUMCONV"))
-        .set("ESPECIF", FieldValue(removeLineBreaks(row.text("ESPECIF").value_or(""))))
-        .set("DATA", row.date("DATA"))
-        .set("DTVENC", row.date("DTVENC"))
-        .set("LEGISLACAONUM", row.text("LEGISLACAONUM"))
-        .set("DTPUB", row.date("DTPUB"))
-        .set("VALOR", row.decimal("VALOR"))
+    record.set("UNIDADE", frame.unitCode())
+        .set("ESPECIF", removeLineBreaks(row.text("ESPECIF").value_or("")))
         .set("MES", yearMonthWhenDated(row))
-        .set("DATA_2", row.date("DATA"))
-        .set("ANO", row.text("ANO")); // two characters: the first two digits of the year
+        .set("DATA_2", row.date("DATA")); // two characters: the first two digits of the year
     lookup.find(row.integer("CONVENIO")).fill(record);
     return true;
 }
@@ -81,8 +74,8 @@ void writeConvenio(WriterContext& frame) {
     const SigfisFile file{
         &convenioLayout(), convenioQuery,
         [&](WriterContext& f) { lookup.emplace(f, BudgetClassificationLookup::By::Agreement); },
-        [&](WriterContext& f, db::ResultSet& row, Record& r) {
-            return convenioRow(f, row, r, *lookup);
+        [&](WriterContext& f, db::ResultSet& row, Record& record) {
+            return convenioRow(f, row, record, *lookup);
         }};
     writeSigfisFile(frame, file);
 }

@@ -66,13 +66,10 @@ bool convLictRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         frame.logError(19, codif, procurement::kSupplierSolution,
                        procurement::invalidDocumentError(codif));
     }
-    record.set("NUMLIC", row.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
-        .set("INSMF", FieldValue(digitsOnly(insmf)))
-        .set("NOME", row.text("NOME"))
-        .set("DTPUB", row.date("DTPUB"))
-        .set("MES", FieldValue(yearMonth(row)));
+    record.set("UNIDADE", frame.unitCode())
+        .set("TIPO_PESSOA", procurement::personKind(insmf))
+        .set("INSMF", digitsOnly(insmf))
+        .set("MES", yearMonth(row));
     return true;
 }
 

@@ -84,13 +84,11 @@ std::string quoteStatus(std::int64_t subem, const Decimal& price) {
 
 bool cotacaoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const Decimal price = row.decimal("VAUN1").value_or(Decimal(0));
-    record.set("NUMLIC", row.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("INSMF", FieldValue(digitsOnly(row.text("INSMF").value_or(""))))
-        .set("ITEM", row.text("ITEM"))
-        .set("SITUACAO", FieldValue(quoteStatus(row.integer("SUBEM").value_or(0), price)))
-        .set("MES", FieldValue(yearMonth(row)))
-        .set("VAUN1", FieldValue(price));
+    record.set("UNIDADE", frame.unitCode())
+        .set("INSMF", digitsOnly(row.text("INSMF").value_or("")))
+        .set("SITUACAO", quoteStatus(row.integer("SUBEM").value_or(0), price))
+        .set("MES", yearMonth(row))
+        .set("VAUN1", price);
     return true;
 }
 

@@ -62,15 +62,9 @@ SqlQuery cpartLicQuery(WriterContext& frame) {
 }
 
 bool cpartLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("NUMLIC", row.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("INSMF", FieldValue(digitsOnly(row.text("INSMF").value_or(""))))
-        .set("CODCERT", row.text("CODCERT"))
-        .set("DATAEMI", row.date("DATAEMI"))
-        .set("NUMCERT", row.text("NUMCERT"))
-        .set("DATAVALID", row.date("DATAVALID"))
-        .set("MES", FieldValue(yearMonth(row)))
-        .set("DESCRICAO", row.text("DESCRICAO"));
+    record.set("UNIDADE", frame.unitCode())
+        .set("INSMF", digitsOnly(row.text("INSMF").value_or("")))
+        .set("MES", yearMonth(row));
     return true;
 }
 

@@ -114,19 +114,9 @@ SqlQuery diariaQuery(WriterContext& frame) {
 }
 
 bool diariaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", row.text("NEMPG"))
-        .set("DTPAG", row.date("DTPAG"))
-        .set("MATRICULA", row.text("MATRICULA"))
-        .set("ANO", row.text("ANO"))
-        .set("NOMESERV", row.text("NOMESERV"))
-        .set("MOTIVO", FieldValue(payment::cleanedFirst(row.text("MOTIVO").value_or(""), 200)))
-        .set("DATASAI", row.date("DATASAI"))
-        .set("DATACHE", row.date("DATACHE"))
-        .set("VAPAG", row.decimal("VAPAG"))
-        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
-        .set("ORGAO", row.text("ORGAO"));
+    record.set("UNIDADE", frame.unitCode())
+        .set("MOTIVO", payment::cleanedFirst(row.text("MOTIVO").value_or(""), 200))
+        .set("COMPETENCIA", yearMonth(row, "ANO", "MES"));
     return true;
 }
 

@@ -165,22 +165,18 @@ bool dispensaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         procurement::waiverLegalBasis(row.text("TB").value_or(""), row.text("INCISO_EMPENHO"),
                                       row.text("BASE_LEGAL").value_or(""));
     const auto retified = row.date("DT_RETIF");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMDISP", FieldValue(numdisp))
-        .set("DT_PUBL", row.date("DT_PUBL"))
-        .set("INSMF", FieldValue(digitsOnly(insmf)))
+    record.set("UNIDADE", frame.unitCode())
+        .set("NUMDISP", numdisp)
+        .set("INSMF", digitsOnly(insmf))
         .set("VEIC_PUBL", freeText(row, "VEIC_PUBL"))
-        .set("CPF_RESP", FieldValue(digitsOnly(cpfResp)))
-        .set("INICIO_MANDATO", FieldValue(digitsOnly(frame.termStart())))
+        .set("CPF_RESP", digitsOnly(cpfResp))
+        .set("INICIO_MANDATO", digitsOnly(frame.termStart()))
         .set("OBJETO", freeText(row, "OBJETO"))
-        .set("VALOR", row.decimal("VALOR"))
-        .set("BASE_LEGAL", FieldValue(basis))
-        .set("ANOMES", row.text("ANOMES"))
-        .set("MODALIDADE", row.text("MODALIDADE"))
+        .set("BASE_LEGAL", basis)
         .set("NOME", freeText(row, "NOME"))
         .set("DT_RETIF", retified)
         .set("DT_RETIF_2", retified)
-        .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)));
+        .set("TIPO_PESSOA", procurement::personKind(insmf));
     // The record is written whatever its documents hold.
     checkDocuments(frame, numdisp, row.text("CODIF").value_or(""), insmf, cpfResp);
     return true;

@@ -43,49 +43,40 @@ SqlQuery dotacaoQuery(WriterContext& frame) {
         q.params.emplace_back(frame.periodStart());
         q.params.emplace_back(frame.periodEnd());
     }
-    q.sql = "SELECT "
-            "  A.EMPRESA, "
-            "  A.CATEC, "
-            "  A.CODLO, "
-            "  A.PROJATIV, "
-            "  case "
-            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
-            "    else '3' "
-            "  end as TIPO, "
-            "  A.FONCODIGO, "
-            "  A.FUNCAO, "
-            "  A.SUBFUNCAO, "
-            "  A.PROGRAMA, "
-            "  (A.PODER||A.ORGAO) AS ORGAO, "
-            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  SUM(A.DOTAC) AS DOTAC "
-            "FROM "
-            "  DESDIS A "
-            "  INNER JOIN TABUNIDADE U  ON U.CODLO = A.CODLO "
-            "  inner join tabprojativ tp on tp.projativ = a.projativ "
-            "WHERE "
-            "  A.EMPRESA = ? "
-            "  AND A.EXTRA = 'N' " +
-            periodFilter +
-            "GROUP BY "
-            "    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, "
-            "    COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))";
+    q.sql = R"sql(
+        SELECT
+          A.EMPRESA,
+          A.CATEC,
+          A.CODLO,
+          A.PROJATIV,
+          case
+            when TP.TIPO IN('1','2','3') then TP.TIPO
+            else '3'
+          end as TIPO,
+          A.FONCODIGO,
+          A.FUNCAO,
+          A.SUBFUNCAO,
+          A.PROGRAMA,
+          (A.PODER||A.ORGAO) AS ORGAO,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          SUM(A.DOTAC) AS DOTAC
+        FROM
+          DESDIS A
+          INNER JOIN TABUNIDADE U  ON U.CODLO = A.CODLO
+          inner join tabprojativ tp on tp.projativ = a.projativ
+        WHERE
+          A.EMPRESA = ?
+          AND A.EXTRA = 'N'
+    )sql" + periodFilter +
+            R"sql(GROUP BY
+                    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                    COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4))
+            )sql";
     return q;
 }
 
-bool dotacaoRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CATEC", rs.text("CATEC"))
-        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
-        .set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("TIPO", rs.text("TIPO"))
-        .set("PROJATIV", rs.text("PROJATIV"))
-        .set("FONCODIGO", rs.text("FONCODIGO"))
-        .set("FUNCAO", rs.text("FUNCAO"))
-        .set("SUBFUNCAO", rs.text("SUBFUNCAO"))
-        .set("PROGRAMA", rs.text("PROGRAMA"))
-        .set("DOTAC", rs.decimal("DOTAC"))
-        .set("ORGAO", rs.text("ORGAO"));
+bool dotacaoRow(WriterContext& frame, db::ResultSet& /*row*/, Record& record) {
+    record.set("UNIDADE", frame.unitCode()).set("ANO", std::to_string(frame.periodYear()));
     return true;
 }
 

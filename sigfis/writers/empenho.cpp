@@ -61,63 +61,71 @@ const FileLayout& empenhoLayout() {
 // The commitment number breaks ties between lines without entity and the entity's own.
 SqlQuery empenhoQuery(WriterContext& frame) {
     const std::string procurementFilter = extraFilter(frame);
-    return {"SELECT "
-            "  B.EMPRESA, "
-            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  A.NEMPG, "
-            "  A.PROCLIC AS NUMLIC, "
-            "  B.PROJATIV, "
-            "  case "
-            "    when TP.TIPO IN('1','2','3') then TP.TIPO "
-            "    else '3' "
-            "  end as TIPO_PROJATIV, "
-            "  B.FONCODIGO, "
-            "  B.CATEC, "
-            "  A.VADEM, "
-            "  CAST(Substring(A.PRODU from 1 for 250) as varchar(250)) as PRODU, "
-            "  A.TPEM, "
-            "  A.DATAE, "
-            "  A.CONTRATO, "
-            "  C.NOME, "
-            "  EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES, "
-            "  C.INSMF, "
-            "  (B.PODER||B.ORGAO) AS ORGAO, "
-            "  B.FUNCAO, "
-            "  B.SUBFUNCAO, "
-            "  B.PROGRAMA, "
-            "  C.CODIF, "
-            "  D.NUMCONV AS NU_CONVENIO, "
-            "  '' AS NU_TERMOPARCERIA, "
-            "  TCERJ_LICITACAO, "
-            "  TCERJ_DESC_LICITACAO, "
-            "  TCERJ_CONTRATO, "
-            "  TCERJ_DESC_CONTRATO "
-            "FROM "
-            "  DESPES A "
-            "  INNER JOIN DESDIS B "
-            "    ON B.FICHA = A.FICHA "
-            "  INNER JOIN DESFOR C "
-            "    ON C.CODIF = A.CODIF "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
-            "  INNER JOIN TABPROJATIV TP ON TP.PROJATIV = B.PROJATIV "
-            "  LEFT  JOIN CADCONV D    ON D.CONVENIO = A.CONVENIO "
-            "WHERE "
-            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
-            "  AND (A.VADEM >= 0) AND (B.EXTRA = 'N') "
-            "  AND (A.DATAE >= ? AND A.DATAE <= ?) " +
-                procurementFilter + "ORDER BY A.NEMPG, A.PKEMP",
+    return {R"sql(
+        SELECT
+          B.EMPRESA,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          A.NEMPG,
+          A.PROCLIC AS NUMLIC,
+          B.PROJATIV,
+          case
+            when TP.TIPO IN('1','2','3') then TP.TIPO
+            else '3'
+          end as TIPO_PROJATIV,
+          B.FONCODIGO,
+          B.CATEC,
+          A.VADEM,
+          CAST(Substring(A.PRODU from 1 for 250) as varchar(250)) as PRODU,
+          A.TPEM,
+          A.DATAE,
+          A.CONTRATO,
+          C.NOME,
+          EXTRACT(YEAR FROM A.DATAE) AS ANO, EXTRACT(MONTH FROM A.DATAE) AS MES,
+          C.INSMF,
+          (B.PODER||B.ORGAO) AS ORGAO,
+          B.FUNCAO,
+          B.SUBFUNCAO,
+          B.PROGRAMA,
+          C.CODIF,
+          D.NUMCONV AS NU_CONVENIO,
+          '' AS NU_TERMOPARCERIA,
+          TCERJ_LICITACAO,
+          TCERJ_DESC_LICITACAO,
+          TCERJ_CONTRATO,
+          TCERJ_DESC_CONTRATO
+        FROM
+          DESPES A
+          INNER JOIN DESDIS B
+            ON B.FICHA = A.FICHA
+          INNER JOIN DESFOR C
+            ON C.CODIF = A.CODIF
+          INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO
+          INNER JOIN TABPROJATIV TP ON TP.PROJATIV = B.PROJATIV
+          LEFT  JOIN CADCONV D    ON D.CONVENIO = A.CONVENIO
+        WHERE
+          (B.EMPRESA = ? OR B.EMPRESA IS NULL)
+          AND (A.VADEM >= 0) AND (B.EXTRA = 'N')
+          AND (A.DATAE >= ? AND A.DATAE <= ?)
+    )sql" + procurementFilter +
+                "ORDER BY A.NEMPG, A.PKEMP",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
 // The registers a commitment's contract and procurement number must be found in.
 struct EmpenhoLookups {
     explicit EmpenhoLookups(WriterContext& c)
-        : contract(c, "SELECT CONTRATOS.CODIGO FROM CONTRATOS "
-                      "WHERE CONTRATOS.CODIGO = CAST(? AS VARCHAR(16))"),
-          procurement(c, "SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC "
-                         "WHERE CADLIC.PROCLIC = CAST(? AS VARCHAR(20))"),
-          formerProcurement(c, "SELECT A.PROCLIC AS NUMLIC FROM CADLICITACAO A "
-                               "WHERE A.PROCLIC = CAST(? AS VARCHAR(20))") {}
+        : contract(c, R"sql(
+            SELECT CONTRATOS.CODIGO FROM CONTRATOS
+            WHERE CONTRATOS.CODIGO = CAST(? AS VARCHAR(16))
+        )sql"),
+          procurement(c, R"sql(
+              SELECT CADLIC.PROCLIC AS NUMLIC FROM CADLIC
+              WHERE CADLIC.PROCLIC = CAST(? AS VARCHAR(20))
+          )sql"),
+          formerProcurement(c, R"sql(
+              SELECT A.PROCLIC AS NUMLIC FROM CADLICITACAO A
+              WHERE A.PROCLIC = CAST(? AS VARCHAR(20))
+          )sql") {}
     PreparedLookup contract;
     PreparedLookup procurement;
     PreparedLookup formerProcurement;
@@ -131,11 +139,12 @@ std::string commitmentKind(std::string_view tpem) {
     return "1";
 }
 
-void checkCommitment(WriterContext& frame, EmpenhoLookups& lookups, const std::string& numlic) {
-    const std::string codif = frame.fieldText("CODIF");
-    const std::string nempg = frame.fieldText("NEMPG");
-    const std::string contract = frame.fieldText("CONTRATO");
-    if (!isValidCpfCnpj(frame.fieldText("INSMF")))
+void checkCommitment(WriterContext& frame, EmpenhoLookups& lookups, const db::ResultSet& row,
+                     const std::string& numlic) {
+    const std::string codif = row.text("CODIF").value_or("");
+    const std::string nempg = row.text("NEMPG").value_or("");
+    const std::string contract = row.text("CONTRATO").value_or("");
+    if (!isValidCpfCnpj(row.text("INSMF").value_or("")))
         frame.logError(26, codif,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
                        "CPF/CNPJ INVALIDO (COD. " + codif + ")");
@@ -152,40 +161,19 @@ void checkCommitment(WriterContext& frame, EmpenhoLookups& lookups, const std::s
                            ")");
 }
 
-bool empenhoRow(WriterContext& frame, EmpenhoLookups& lookups, db::ResultSet& rs, Record& r) {
-    const std::string numlic = frame.fieldText("NUMLIC");
-    const std::string insmf = frame.fieldText("INSMF");
-    checkCommitment(frame, lookups, numlic);
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", rs.text("NEMPG"))
-        .set("NUMLIC", FieldValue(frame.omitsProcurementNumber() ? std::string() : numlic))
-        .set("ANO", rs.text("ANO"))
-        .set("TIPO_PROJATIV", rs.text("TIPO_PROJATIV"))
-        .set("PROJATIV", rs.text("PROJATIV"))
-        .set("FONCODIGO", rs.text("FONCODIGO"))
-        .set("CATEC", rs.text("CATEC"))
-        .set("VADEM", rs.decimal("VADEM"))
-        .set("PRODU",
-             FieldValue(padRight(250, cleanText(removeLineBreaks(frame.fieldText("PRODU"))))))
-        .set("TIPO_EMPENHO", FieldValue(commitmentKind(frame.fieldText("TPEM"))))
-        .set("DATAE", rs.date("DATAE"))
-        .set("NOME", rs.text("NOME"))
-        .set("MES", FieldValue(yearMonth(frame.row())))
-        .set("INSMF", FieldValue(digitsOnly(insmf)))
-        .set("TIPO_PESSOA", FieldValue(personKind(insmf, "1", "2")))
-        .set("ORGAO", rs.text("ORGAO"))
-        .set("FUNCAO", rs.text("FUNCAO"))
-        .set("SUBFUNCAO", rs.text("SUBFUNCAO"))
-        .set("PROGRAMA", rs.text("PROGRAMA"))
-        .set("NU_CONVENIO", rs.text("NU_CONVENIO"))
-        .set("NU_TERMOPARCERIA", rs.text("NU_TERMOPARCERIA"))
-        .set("FLAG_CONVENIO", isBlank(frame.fieldText("NU_CONVENIO")) ? "N" : "S")
-        .set("FLAG_TERMOPARCERIA", isBlank(frame.fieldText("NU_TERMOPARCERIA")) ? "N" : "S")
-        .set("TCERJ_CONTRATO", rs.text("TCERJ_CONTRATO"))
-        .set("TCERJ_DESC_CONTRATO", rs.text("TCERJ_DESC_CONTRATO"))
-        .set("TCERJ_LICITACAO", rs.text("TCERJ_LICITACAO"))
-        .set("TCERJ_DESC_LICITACAO", rs.text("TCERJ_DESC_LICITACAO"));
+bool empenhoRow(WriterContext& frame, EmpenhoLookups& lookups, db::ResultSet& row, Record& record) {
+    const std::string numlic = row.text("NUMLIC").value_or("");
+    const std::string insmf = row.text("INSMF").value_or("");
+    checkCommitment(frame, lookups, row, numlic);
+    record.set("UNIDADE", frame.unitCode())
+        .set("NUMLIC", frame.omitsProcurementNumber() ? std::string() : numlic)
+        .set("PRODU", padRight(250, cleanText(removeLineBreaks(row.text("PRODU").value_or("")))))
+        .set("TIPO_EMPENHO", commitmentKind(row.text("TPEM").value_or("")))
+        .set("MES", yearMonth(row))
+        .set("INSMF", digitsOnly(insmf))
+        .set("TIPO_PESSOA", personKind(insmf, "1", "2"))
+        .set("FLAG_CONVENIO", isBlank(row.text("NU_CONVENIO").value_or("")) ? "N" : "S")
+        .set("FLAG_TERMOPARCERIA", isBlank(row.text("NU_TERMOPARCERIA").value_or("")) ? "N" : "S");
     return true;
 }
 
@@ -194,8 +182,8 @@ void writeEmpenho(WriterContext& frame) {
     std::optional<EmpenhoLookups> lookups;
     const SigfisFile file{&empenhoLayout(), empenhoQuery,
                           [&lookups](WriterContext& f) { lookups.emplace(f); },
-                          [&lookups](WriterContext& f, db::ResultSet& rs, Record& r) {
-                              return empenhoRow(f, *lookups, rs, r);
+                          [&lookups](WriterContext& f, db::ResultSet& row, Record& record) {
+                              return empenhoRow(f, *lookups, row, record);
                           }};
     writeSigfisFile(frame, file);
 }

@@ -20,29 +20,30 @@ const FileLayout& espDespLayout() {
 }
 
 SqlQuery espDespQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT "
-            "  A.CATEC, B.NOME "
-            "FROM "
-            "  DESDIS A "
-            "  INNER JOIN TABCATEC B ON A.CATEC = B.CATEC "
-            "WHERE "
-            "  A.EMPRESA = ?",
+    return {R"sql(
+        SELECT DISTINCT
+          A.CATEC, B.NOME
+        FROM
+          DESDIS A
+          INNER JOIN TABCATEC B ON A.CATEC = B.CATEC
+        WHERE
+          A.EMPRESA = ?
+    )sql",
             {frame.entity()}};
 }
 
-bool espDespRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string catec = rs.text("CATEC").value_or("");
+bool espDespRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string catec = row.text("CATEC").value_or("");
     const std::string item = frame.generalizeParamCode(catec);
     if (!frame.findParameter(digitsOnly(item.substr(0, 8))))
         frame.logError(27, catec,
                        "INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" - "
                        "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
                        "CODIGO INVALIDO (" + catec + ")");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CATEC", FieldValue(digitsOnly(catec).substr(0, 8)))
-        .set("ITEM_TCE", FieldValue(item))
-        .set("NOME", rs.text("NOME"))
-        .set("ANO", FieldValue(std::to_string(frame.periodYear())));
+    record.set("UNIDADE", frame.unitCode())
+        .set("CATEC", digitsOnly(catec).substr(0, 8))
+        .set("ITEM_TCE", item)
+        .set("ANO", std::to_string(frame.periodYear()));
     return true;
 }
 

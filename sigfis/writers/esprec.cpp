@@ -20,24 +20,26 @@ const FileLayout& espRecLayout() {
 }
 
 SqlQuery espRecQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT "
-            "  A.CODRE as Cd_ItemReceitaGestor, "
-            "  B.NOMRE, "
-            "  A.COD_TCE as Cd_ItemReceita "
-            "FROM "
-            "  RECDIS A "
-            "  INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
-            "WHERE "
-            "  A.EXTRA='N' "
-            "  AND A.EMPRESA = ?",
+    return {R"sql(
+        SELECT DISTINCT
+          A.CODRE as Cd_ItemReceitaGestor,
+          B.NOMRE,
+          A.COD_TCE as Cd_ItemReceita
+        FROM
+          RECDIS A
+          INNER JOIN RECTAB B ON B.CODRE = A.CODRE
+        WHERE
+          A.EXTRA='N'
+          AND A.EMPRESA = ?
+    )sql",
             {frame.entity()}};
 }
 
 constexpr const char* kSolution = "Menu Relacionamento > Receita Orçamentária";
 
-bool espRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
-    const std::string stored = rs.text("Cd_ItemReceita").value_or("");
+bool espRecRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string localItem = row.text("Cd_ItemReceitaGestor").value_or("");
+    const std::string stored = row.text("Cd_ItemReceita").value_or("");
     // Codes are typed with or without dots: the court's code is its digits, and the same
     // normalised code goes to the file, the flag lookup and the validity check.
     const std::string code = digitsOnly(stored).substr(0, 8);
@@ -50,12 +52,11 @@ bool espRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
         frame.logError(28, stored, kSolution,
                        "Código inválido (Item da Receita ZEPH: " + localItem + ")");
     }
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("Cd_ItemReceitaGestor", FieldValue(localItem))
-        .set("NOMRE", rs.text("NOMRE"))
-        .set("Cd_ItemReceita", FieldValue(code))
-        .set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("FLAG", FieldValue(std::string(analytic ? "1" : "2")));
+    record.set("UNIDADE", frame.unitCode())
+        .set("Cd_ItemReceitaGestor", localItem)
+        .set("Cd_ItemReceita", code)
+        .set("ANO", std::to_string(frame.periodYear()))
+        .set("FLAG", std::string(analytic ? "1" : "2"));
     return true;
 }
 

@@ -32,49 +32,43 @@ const FileLayout& estorEmpLayout() {
 // Sorted by the reversal's key, so that the same data always gives the same file.
 SqlQuery estorEmpQuery(WriterContext& frame) {
     const std::string procurementFilter = extraFilter(frame);
-    return {"SELECT "
-            "  B.EMPRESA, "
-            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  (SELECT DD.NEMPG FROM DESPES DD WHERE DD.PKEMP = A.PKEMPA) AS NEMPG, "
-            "  EXTRACT(YEAR FROM A.DATAE) ANO, "
-            "  A.PKEMP AS NUMEST, "
-            "  A.DATAE, "
-            "  CAST(Substring(A.PRODU from 1 for 120) as varchar(120)) as PRODU, "
-            "  A.VADEM, "
-            "  A.DTLIQ, "
-            "  EXTRACT(MONTH FROM A.DATAE) AS MES, "
-            "  (B.PODER||B.ORGAO) AS ORGAO "
-            "FROM "
-            "  DESPES A "
-            "  INNER JOIN DESDIS B "
-            "    ON B.FICHA = A.FICHA "
-            "  INNER JOIN DESFOR C "
-            "    ON C.CODIF = A.CODIF "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO "
-            "WHERE "
-            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
-            "  AND A.VADEM < 0 AND B.EXTRA = 'N' " +
-                procurementFilter +
+    return {R"sql(
+        SELECT
+          B.EMPRESA,
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          (SELECT DD.NEMPG FROM DESPES DD WHERE DD.PKEMP = A.PKEMPA) AS NEMPG,
+          EXTRACT(YEAR FROM A.DATAE) ANO,
+          A.PKEMP AS NUMEST,
+          A.DATAE,
+          CAST(Substring(A.PRODU from 1 for 120) as varchar(120)) as PRODU,
+          A.VADEM,
+          A.DTLIQ,
+          EXTRACT(MONTH FROM A.DATAE) AS MES,
+          (B.PODER||B.ORGAO) AS ORGAO
+        FROM
+          DESPES A
+          INNER JOIN DESDIS B
+            ON B.FICHA = A.FICHA
+          INNER JOIN DESFOR C
+            ON C.CODIF = A.CODIF
+          INNER JOIN TABUNIDADE U ON U.CODLO = B.CODLO
+        WHERE
+          (B.EMPRESA = ? OR B.EMPRESA IS NULL)
+          AND A.VADEM < 0 AND B.EXTRA = 'N'
+    )sql" + procurementFilter +
                 "  AND (A.DATAE >= ? AND A.DATAE <= ?) "
                 "ORDER BY A.PKEMP",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool estorEmpRow(WriterContext& frame, db::ResultSet& rs, Record& r) {
-    const auto value = rs.decimal("VADEM");
-    const auto liquidated = rs.date("DTLIQ");
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", rs.text("NEMPG"))
-        .set("ANO", rs.text("ANO"))
-        .set("NUMEST", rs.text("NUMEST"))
-        .set("DATAE", rs.date("DATAE"))
-        .set("PRODU",
-             FieldValue(padRight(120, cleanText(removeLineBreaks(frame.fieldText("PRODU"))))))
+bool estorEmpRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const auto value = row.decimal("VADEM");
+    const auto liquidated = row.date("DTLIQ");
+    record.set("UNIDADE", frame.unitCode())
+        .set("PRODU", padRight(120, cleanText(removeLineBreaks(row.text("PRODU").value_or("")))))
         .set("VALOR", value ? std::optional<Decimal>(-*value) : std::nullopt)
         .set("LIQUIDADO", liquidated && isValidDate(*liquidated) ? "1" : "2")
-        .set("MES", FieldValue(yearMonth(frame.row())))
-        .set("ORGAO", rs.text("ORGAO"))
+        .set("MES", yearMonth(row))
         .set("ZERO", "0");
     return true;
 }

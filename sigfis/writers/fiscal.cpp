@@ -24,11 +24,7 @@ SqlQuery fiscalQuery(WriterContext&) {
 }
 
 bool fiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CODIGO", row.text("CODIGO"))
-        .set("NOME", row.text("NOME"))
-        .set("CREA", row.text("CREA"))
-        .set("CPF", FieldValue(digitsOnly(row.text("CPF").value_or(""))));
+    record.set("UNIDADE", frame.unitCode()).set("CPF", digitsOnly(row.text("CPF").value_or("")));
     return true;
 }
 

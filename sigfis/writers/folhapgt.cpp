@@ -63,17 +63,10 @@ SqlQuery folhaPgtQuery(WriterContext& frame) {
 }
 
 bool folhaPgtRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", row.text("NEMPG"))
-        .set("DTPAG", row.date("DTPAG"))
-        .set("ANO", row.text("ANO"))
-        .set("MES", row.text("MES"))
+    record.set("UNIDADE", frame.unitCode())
         .set("ANO_EMPENHO", row.text("ANO"))
-        .set("PRODU", FieldValue(payment::cleanedFirst(row.text("PRODU").value_or(""), 120)))
-        .set("VAPAG", row.decimal("VAPAG"))
-        .set("COMPETENCIA", FieldValue(yearMonth(row, "COMP", "MES")))
-        .set("ORGAO", row.text("ORGAO"));
+        .set("PRODU", payment::cleanedFirst(row.text("PRODU").value_or(""), 120))
+        .set("COMPETENCIA", yearMonth(row, "COMP", "MES"));
     return true;
 }
 

@@ -23,19 +23,18 @@ SqlQuery fonteQuery(WriterContext&) {
     return {"SELECT * FROM FONCODIGO", {}};
 }
 
-bool fonteRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string source = rs.text("FONCODIGO").value_or("");
-    const auto courtSource = rs.text("FONCODIGOTCE");
+bool fonteRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string source = row.text("FONCODIGO").value_or("");
+    const auto courtSource = row.text("FONCODIGOTCE");
     if (isBlank(courtSource.value_or("")))
         frame.logError(32, source, "Menu Relacionamento > Fontes de Recursos",
                        "Não existe Relacionamento entre codigos do \"ZEPH\" com o \"SIGFIS\" "
                        "(Código: \"" +
                            source + "\")");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", frame.unitCode())
         .set("FONCODIGOTCE", courtSource)
-        .set("FONCODIGO", FieldValue(source))
-        .set("FONCODIGODESC", rs.text("FONCODIGODESC"))
-        .set("ANO", FieldValue(std::to_string(frame.periodYear())));
+        .set("FONCODIGO", source)
+        .set("ANO", std::to_string(frame.periodYear()));
     return true;
 }
 

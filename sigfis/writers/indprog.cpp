@@ -17,32 +17,27 @@ const FileLayout& indProgLayout() {
 // The whole plan: no entity or period applies. Sorted, so that the same data always
 // gives the same file.
 SqlQuery indProgQuery(WriterContext&) {
-    return {"SELECT DISTINCT "
-            "  C.CODMETA AS NUM_SEQ, "
-            "  A.PROGRAMA AS COD_PROG, "
-            "  C.DESCRICAO AS DESCRICAO, "
-            "  D.ANOINI AS ANO_INICIAL, "
-            "  D.ANOFIM AS ANO_FINAL, "
-            "  C.INDICER AS SIT_INI, "
-            "  C.INDICEF AS SIT_FIM "
-            "FROM "
-            "  PPA_PROGRAMA A "
-            "  INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG "
-            "  INNER JOIN PPA_METAS C ON C.CODPROG = A.CODPROG "
-            "  INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI "
-            "ORDER BY 1, 2, 3, 4, 5, 6, 7",
+    return {R"sql(
+        SELECT DISTINCT
+          C.CODMETA AS NUM_SEQ,
+          A.PROGRAMA AS COD_PROG,
+          C.DESCRICAO AS DESCRICAO,
+          D.ANOINI AS ANO_INICIAL,
+          D.ANOFIM AS ANO_FINAL,
+          C.INDICER AS SIT_INI,
+          C.INDICEF AS SIT_FIM
+        FROM
+          PPA_PROGRAMA A
+          INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG
+          INNER JOIN PPA_METAS C ON C.CODPROG = A.CODPROG
+          INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI
+        ORDER BY 1, 2, 3, 4, 5, 6, 7
+    )sql",
             {}};
 }
 
-bool indProgRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("NUM_SEQ", row.text("NUM_SEQ"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("COD_PROG", row.text("COD_PROG"))
-        .set("DESCRICAO", row.text("DESCRICAO"))
-        .set("SIT_INI", row.decimal("SIT_INI"))
-        .set("SIT_FIM", row.decimal("SIT_FIM"))
-        .set("ANO_INICIAL", row.text("ANO_INICIAL"))
-        .set("ANO_FINAL", row.text("ANO_FINAL"));
+bool indProgRow(WriterContext& frame, db::ResultSet& /*row*/, Record& record) {
+    record.set("UNIDADE", frame.unitCode());
     return true;
 }
 

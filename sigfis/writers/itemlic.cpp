@@ -92,14 +92,7 @@ SqlQuery itemLicQuery(WriterContext& frame) {
 }
 
 bool itemLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMLIC", row.text("NUMLIC"))
-        .set("ITEM", row.text("ITEM"))
-        .set("DISC1", row.text("DISC1"))
-        .set("DTENC", row.date("DTENC"))
-        .set("QUAN1", row.decimal("QUAN1"))
-        .set("MES", FieldValue(yearMonth(row)))
-        .set("UNID1", row.text("UNID1"));
+    record.set("UNIDADE", frame.unitCode()).set("MES", yearMonth(row));
     return true;
 }
 

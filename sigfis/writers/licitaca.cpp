@@ -143,21 +143,15 @@ bool licitacaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     // The field holds one character: "10" (any other kind) goes out as "1".
     const std::string execution = lookup(kExecutionKinds, row.text("TIPOEXECUCAO")).value_or("10");
 
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMLIC", FieldValue(numlic))
-        .set("DTPUBL", row.date("DTPUBL"))
-        .set("IMPRENSA", row.text("IMPRENSA"))
-        .set("DISCR", FieldValue(removeLineBreaks(row.text("DISCR").value_or(""))))
+    record.set("UNIDADE", frame.unitCode())
+        .set("NUMLIC", numlic)
+        .set("DISCR", removeLineBreaks(row.text("DISCR").value_or("")))
         .set("MODALIDADE", modality)
-        .set("PROCESSO", FieldValue(cleanText(row.text("NUMPRO").value_or("")) + "/" +
-                                    row.text("ANO").value_or("")))
-        .set("MES", FieldValue(yearMonth(row)))
-        .set("VALOR", row.decimal("VALOR"))
+        .set("PROCESSO",
+             cleanText(row.text("NUMPRO").value_or("")) + "/" + row.text("ANO").value_or(""))
+        .set("MES", yearMonth(row))
         .set("CRITERIO", criterion)
-        .set("EXECUCAO", FieldValue(execution))
-        .set("DTHOM", row.date("DTHOM"))
-        .set("DTREAL", row.date("DTREAL"))
-        .set("TIPO_HOMOLOGACAO", row.text("TIPO_HOMOLOGACAO"));
+        .set("EXECUCAO", execution);
     return true;
 }
 

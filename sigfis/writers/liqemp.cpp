@@ -26,43 +26,37 @@ const FileLayout& liqEmpLayout() {
 // Sorted by commitment and date, so that the same data always gives the same file.
 SqlQuery liqEmpQuery(WriterContext& frame) {
     const std::string procurementFilter = extraFilter(frame);
-    return {"SELECT "
-            "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria, "
-            "  DESPES.NEMPG, "
-            "  A.DATAE, "
-            "  B.EMPRESA, "
-            "  (B.PODER||B.ORGAO) AS ORGAO, "
-            "  EXTRACT(YEAR FROM A.DATAE) AS ANO, "
-            "  EXTRACT(MONTH FROM A.DATAE) AS MES, "
-            "  SUM(A.VADEM) AS VADEM "
-            "FROM "
-            "  VIEWLIQ A "
-            "  INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP "
-            "  INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA "
-            "  INNER JOIN DESFOR C     ON C.CODIF      = DESPES.CODIF "
-            "  INNER JOIN TABUNIDADE U ON U.CODLO      = B.CODLO "
-            "WHERE "
-            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
-            "  AND (A.DATAE >= ? AND A.DATAE <= ?) "
-            "  AND B.EXTRA = 'N'  " +
-                procurementFilter +
-                "GROUP BY "
-                "  COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)), "
-                "  DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE "
-                "ORDER BY 2, 3, 1, 4, 5",
+    return {R"sql(
+        SELECT
+          COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)) AS cd_UnidadeOrcamentaria,
+          DESPES.NEMPG,
+          A.DATAE,
+          B.EMPRESA,
+          (B.PODER||B.ORGAO) AS ORGAO,
+          EXTRACT(YEAR FROM A.DATAE) AS ANO,
+          EXTRACT(MONTH FROM A.DATAE) AS MES,
+          SUM(A.VADEM) AS VADEM
+        FROM
+          VIEWLIQ A
+          INNER JOIN DESPES       ON DESPES.PKEMP =A.PKEMP
+          INNER JOIN DESDIS B     ON B.FICHA      = DESPES.FICHA
+          INNER JOIN DESFOR C     ON C.CODIF      = DESPES.CODIF
+          INNER JOIN TABUNIDADE U ON U.CODLO      = B.CODLO
+        WHERE
+          (B.EMPRESA = ? OR B.EMPRESA IS NULL)
+          AND (A.DATAE >= ? AND A.DATAE <= ?)
+          AND B.EXTRA = 'N'
+    )sql" + procurementFilter +
+                R"sql(GROUP BY
+                      COALESCE(U.CODAUDESP, SUBSTRING(U.CODLO FROM 1 FOR 4)),
+                      DESPES.NEMPG, B.EMPRESA, B.PODER, B.ORGAO, A.DATAE
+                    ORDER BY 2, 3, 1, 4, 5
+                )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool liqEmpRow(WriterContext& frame, db::ResultSet& rs, Record& r) {
-    r.set("cd_UnidadeOrcamentaria", rs.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", rs.text("NEMPG"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("DATAE", rs.date("DATAE"))
-        .set("VADEM", rs.decimal("VADEM"))
-        .set("ANO", rs.text("ANO"))
-        .set("MES", FieldValue(yearMonth(frame.row())))
-        .set("ORGAO", rs.text("ORGAO"))
-        .set("ZERO", "0");
+bool liqEmpRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    record.set("UNIDADE", frame.unitCode()).set("MES", yearMonth(row)).set("ZERO", "0");
     return true;
 }
 

@@ -26,62 +26,61 @@ const FileLayout& movContaLayout() {
 // An annulment (text beginning "ANULAÇÃO") counts against the other side: its credit as a
 // negative debit, its debit as a negative credit, so neither side of it is lost.
 constexpr const char* kMovementSelect =
-    "SELECT "
-    "  A.BALCO as cd_ContaContabil, "
-    "  B.CODIGO_TCE as nu_SequencialTC, "
-    "  case "
-    "    when ((substring(A.BALCO from 1 for 3) = '111') OR (substring(A.BALCO from 1 for 3) = "
-    "'114')) then d.foncodigo "
-    "    else null "
-    "  end as foncodigo, "
-    "  case "
-    "    when ((substring(A.BALCO from 1 for 3) = '111') OR (substring(A.BALCO from 1 for 3) = "
-    "'114')) then Coalesce(d.banco, '')||Coalesce(d.agencia, '')||Coalesce(d.conta, '') "
-    "    else null "
-    "  end as contaCorrente, "
-    "  case "
-    "    when ((substring(A.BALCO from 1 for 3) = '111') OR (substring(A.BALCO from 1 for 3) = "
-    "'114')) then d.recur "
-    "    else null "
-    "  end as descrCorrente, "
-    "  CASE "
-    "    WHEN (A.IE IN (1,2)) THEN '1' "
-    "    WHEN (A.IE IN (35,36)) THEN '2' "
-    "    ELSE '3' "
-    "  END AS tp_MovContabil, "
-    "  EXTRACT(YEAR FROM A.DATAE) AS ANO, "
-    "  EXTRACT(MONTH FROM A.DATAE) AS MES, "
-    "  sum(case when A.DISCRI like 'ANULAÇÃO%' then (A.CREDI * -1) else A.DEBIT end) as DEBIT, "
-    "  sum(case when A.DISCRI like 'ANULAÇÃO%' then (A.DEBIT * -1) else A.CREDI end) as CREDI "
-    " FROM "
-    "  CONDIA_TCE A "
-    "  INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
-    "  LEFT JOIN DESCON D ON D.conta = a.conta and d.empresa = a.ug "
-    "  LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.UG "
-    "WHERE "
-    "  (A.DATAE >= ? AND A.DATAE <= ?)   AND (E.EMPRESA = ? OR E.EMPRESA IS NULL) ";
+    R"sql(
+        SELECT
+          A.BALCO as cd_ContaContabil,
+          B.CODIGO_TCE as nu_SequencialTC,
+          case
+            when ((substring(A.BALCO from 1 for 3) = '111') OR (substring(A.BALCO from 1 for 3) = '114')) then d.foncodigo
+            else null
+          end as foncodigo,
+          case
+            when ((substring(A.BALCO from 1 for 3) = '111') OR (substring(A.BALCO from 1 for 3) = '114')) then Coalesce(d.banco, '')||Coalesce(d.agencia, '')||Coalesce(d.conta, '')
+            else null
+          end as contaCorrente,
+          case
+            when ((substring(A.BALCO from 1 for 3) = '111') OR (substring(A.BALCO from 1 for 3) = '114')) then d.recur
+            else null
+          end as descrCorrente,
+          CASE
+            WHEN (A.IE IN (1,2)) THEN '1'
+            WHEN (A.IE IN (35,36)) THEN '2'
+            ELSE '3'
+          END AS tp_MovContabil,
+          EXTRACT(YEAR FROM A.DATAE) AS ANO,
+          EXTRACT(MONTH FROM A.DATAE) AS MES,
+          sum(case when A.DISCRI like 'ANULAÇÃO%' then (A.CREDI * -1) else A.DEBIT end) as DEBIT,
+          sum(case when A.DISCRI like 'ANULAÇÃO%' then (A.DEBIT * -1) else A.CREDI end) as CREDI
+        FROM
+          CONDIA_TCE A
+          INNER JOIN CONPLA_TCE B ON B.BALCO = A.BALCO
+          LEFT JOIN DESCON D ON D.conta = a.conta and d.empresa = a.ug
+          LEFT JOIN TABEMPRESA E ON E.EMPRESA = A.UG
+        WHERE
+          (A.DATAE >= ? AND A.DATAE <= ?)   AND (E.EMPRESA = ? OR E.EMPRESA IS NULL)
+    )sql";
 
 // The opening balance of each bank account whose court account begins with 11111 but not
 // with 1111101, as a kind-"1" movement of the fiscal year's month 1.
 constexpr const char* kOpeningBalances =
-    "select "
-    "T.balco_tce as CD_CONTACONTABIL, "
-    "B.CODIGO_TCE as NU_SEQUENCIALTC, "
-    "T.FONCODIGO as FONCODIGO, "
-    "coalesce(T.BANCO, '') || coalesce(T.AGENCIA, '') || coalesce(T.CONTA, '') as "
-    "CONTACORRENTE, "
-    "T.RECUR as DESCRCORRENTE, "
-    "1 AS TP_MOVCONTABIL, "
-    "(SELECT CADCLI.mexer FROM CADCLI) as ANO, "
-    "'1' AS MES, "
-    "T.SALDOINICIAL AS DEBIT, "
-    "0 AS CREDI "
-    " from descon T "
-    "inner join CONPLA_TCE B on B.BALCO = T.BALCO_TCE "
-    "where "
-    " (T.BALCO_TCE like('11111%') and not(balco_tce like('1111101%'))) "
-    "  AND (T.EMPRESA = ? OR T.EMPRESA IS NULL)  "
-    "UNION ";
+    R"sql(
+        select T.balco_tce as CD_CONTACONTABIL,
+        B.CODIGO_TCE as NU_SEQUENCIALTC,
+        T.FONCODIGO as FONCODIGO,
+        coalesce(T.BANCO, '') || coalesce(T.AGENCIA, '') || coalesce(T.CONTA, '') as CONTACORRENTE,
+        T.RECUR as DESCRCORRENTE,
+        1 AS TP_MOVCONTABIL,
+        (SELECT CADCLI.mexer FROM CADCLI) as ANO,
+        '1' AS MES,
+        T.SALDOINICIAL AS DEBIT,
+        0 AS CREDI
+        from descon T
+        inner join CONPLA_TCE B on B.BALCO = T.BALCO_TCE
+        where
+        (T.BALCO_TCE like('11111%') and not(balco_tce like('1111101%')))
+          AND (T.EMPRESA = ? OR T.EMPRESA IS NULL)
+        UNION
+    )sql";
 
 SqlQuery movContaQuery(WriterContext& frame) {
     const long long entity = frame.entity();
@@ -128,21 +127,21 @@ DebitCredit debitAndCredit(const std::string& kind, const std::string& account, 
     return {net, Decimal{}};
 }
 
-bool movContaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const AccountCheck account = checkRowAccount(frame, rs);
-    const std::string kind = rs.textTrimmed("tp_MovContabil").value_or("");
-    const std::string year = rs.text("ANO").value_or("");
-    const auto amounts = debitAndCredit(kind, rs.text("cd_ContaContabil").value_or(""),
-                                        rs.decimal("DEBIT").value_or(Decimal{}),
-                                        rs.decimal("CREDI").value_or(Decimal{}));
-    record.set("ANO", FieldValue(year))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CONTA", FieldValue(account.AccountDigits))
-        .set("tp_MovContabil", FieldValue(kind))
-        .set("MES", FieldValue(yearMonth(year, rs.text("MES").value_or(""))))
-        .set("DEBIT", FieldValue(amounts.debit))
-        .set("CREDI", FieldValue(amounts.credit))
-        .set("CONTA_CORRENTE", FieldValue(account.BankAccountNumber));
+bool movContaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const AccountCheck account = checkRowAccount(frame, row);
+    const std::string kind = row.textTrimmed("tp_MovContabil").value_or("");
+    const std::string year = row.text("ANO").value_or("");
+    const auto amounts = debitAndCredit(kind, row.text("cd_ContaContabil").value_or(""),
+                                        row.decimal("DEBIT").value_or(Decimal{}),
+                                        row.decimal("CREDI").value_or(Decimal{}));
+    record.set("ANO", year)
+        .set("UNIDADE", frame.unitCode())
+        .set("CONTA", account.AccountDigits)
+        .set("tp_MovContabil", kind)
+        .set("MES", yearMonth(year, row.text("MES").value_or("")))
+        .set("DEBIT", amounts.debit)
+        .set("CREDI", amounts.credit)
+        .set("CONTA_CORRENTE", account.BankAccountNumber);
     return true;
 }
 

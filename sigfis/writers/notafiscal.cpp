@@ -91,20 +91,13 @@ bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
                        std::move(error));
     }
     const std::string document = row.text("INSMF").value_or("");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", FieldValue(nempg))
-        .set("DTPAG", row.date("DTPAG"))
-        .set("NOTA", FieldValue(payment::charsBetween(row.text("NOTA").value_or(""), 3, 12)))
-        .set("ANO", row.text("ANO"))
-        .set("SERIE", row.text("SERIE"))
-        .set("INSMF", FieldValue(digitsOnly(document)))
-        .set("NOME", row.text("NOME"))
-        .set("PESSOA", FieldValue(personKind(document, "1", "2")))
-        .set("DTLAN", row.date("DTLAN"))
-        .set("VALOR", FieldValue(valueText))
-        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
-        .set("ORGAO", row.text("ORGAO"));
+    record.set("UNIDADE", frame.unitCode())
+        .set("NEMPG", nempg)
+        .set("NOTA", payment::charsBetween(row.text("NOTA").value_or(""), 3, 12))
+        .set("INSMF", digitsOnly(document))
+        .set("PESSOA", personKind(document, "1", "2"))
+        .set("VALOR", valueText)
+        .set("COMPETENCIA", yearMonth(row, "ANO", "MES"));
     return true;
 }
 

@@ -82,27 +82,15 @@ std::string quantity(const std::optional<Decimal>& value) {
 
 bool obraRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string situation = trim(row.text("SITUACAO").value_or(""));
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMERO", row.text("NUMERO"))
-        .set("DATA", row.date("DATA"))
-        .set("DESCRICAO", FieldValue(removeLineBreaks(row.text("DESCRICAO").value_or(""))))
-        .set("PRAZO", row.text("PRAZO"))
-        .set("DTSITU", row.date("DTSITU"))
-        .set("DATAREC", row.date("DATAREC"))
-        .set("DATAINI", row.date("DATAINI"))
+    record.set("UNIDADE", frame.unitCode())
+        .set("DESCRICAO", removeLineBreaks(row.text("DESCRICAO").value_or("")))
         .set("DATAINI_2", row.date("DATAINI"))
-        .set("SITUACAO", FieldValue(padRight(1, situation)))
-        .set("VALOR", row.decimal("VALOR"))
-        .set("NUMLIC", row.text("NUMLIC"))
-        .set("JUSTIFICATIVA", FieldValue(removeLineBreaks(row.text("JUSTIFICATIVA").value_or(""))))
-        .set("CONTRATO", row.text("CONTRATO"))
-        .set("LOCALIZACAO", row.text("LOCALIZACAO"))
-        .set("CEP", row.text("CEP"))
-        .set("BAIRRO", row.text("BAIRRO"))
-        .set("FUNCAO", FieldValue(padRight(5, row.text("FUNCAO").value_or(""))))
-        .set("TIPO_OBRA", FieldValue(worksKind(row.text("TIPO").value_or(""))))
-        .set("UNIDADE_MEDIDA", FieldValue(unitOfMeasure(row.text("UNIDADE").value_or(""))))
-        .set("QUANT", FieldValue(quantity(row.decimal("QUANT"))));
+        .set("SITUACAO", padRight(1, situation))
+        .set("JUSTIFICATIVA", removeLineBreaks(row.text("JUSTIFICATIVA").value_or("")))
+        .set("FUNCAO", padRight(5, row.text("FUNCAO").value_or("")))
+        .set("TIPO_OBRA", worksKind(row.text("TIPO").value_or("")))
+        .set("UNIDADE_MEDIDA", unitOfMeasure(row.text("UNIDADE").value_or("")))
+        .set("QUANT", quantity(row.decimal("QUANT")));
     return true;
 }
 

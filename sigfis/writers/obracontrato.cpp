@@ -36,10 +36,7 @@ SqlQuery obraContratoQuery(WriterContext& frame) {
 }
 
 bool obraContratoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMERO", row.text("NUMERO"))
-        .set("CODIGO", row.text("CODIGO"))
-        .set("MES", yearMonthWhenDated(row));
+    record.set("UNIDADE", frame.unitCode()).set("MES", yearMonthWhenDated(row));
     return true;
 }
 

@@ -39,12 +39,7 @@ SqlQuery obraFisQuery(WriterContext& frame) {
 }
 
 bool obraFisRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMERO", row.text("NUMERO"))
-        .set("NUMFISCAL", row.text("NUMFISCAL"))
-        .set("MES", yearMonthWhenDated(row))
-        .set("DTINI", row.date("DTINI"))
-        .set("DTFIM", row.date("DTFIM"));
+    record.set("UNIDADE", frame.unitCode()).set("MES", yearMonthWhenDated(row));
     return true;
 }
 

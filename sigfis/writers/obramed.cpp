@@ -50,20 +50,9 @@ SqlQuery obraMedQuery(WriterContext& frame) {
 
 // The CPF goes by its digits: one typed with dots must not be cut mid-way.
 bool obraMedRow(WriterContext& frame, db::ResultSet& row, Record& record) {
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("NUMERO", row.text("NUMERO"))
-        .set("NUMMED", row.text("NUMMED"))
+    record.set("UNIDADE", frame.unitCode())
         .set("MES", yearMonthWhenDated(row))
-        .set("DTINI", row.date("DTINI"))
-        .set("DTFIM", row.date("DTFIM"))
-        .set("DTMED", row.date("DTMED"))
-        .set("VALOR", row.decimal("VALOR"))
-        .set("NOTA", row.text("NOTA"))
-        .set("DTNOTA", row.date("DTNOTA"))
-        .set("NUMFISCAL1", row.text("NUMFISCAL1"))
-        .set("NUMFISCAL2", row.text("NUMFISCAL2"))
-        .set("CPF", FieldValue(digitsOnly(row.text("CPF").value_or(""))))
-        .set("NOME", row.text("NOME"));
+        .set("CPF", digitsOnly(row.text("CPF").value_or("")));
     return true;
 }
 

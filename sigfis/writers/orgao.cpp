@@ -18,24 +18,24 @@ const FileLayout& orgaoLayout() {
 // The join is on the power only, so every organ of a power with budget lines is sent.
 // Sorted, so that the same data always gives the same file.
 SqlQuery orgaoQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT "
-            "  (A.PODER||A.ORGAO) AS ORGAO, A.NOME "
-            "FROM "
-            "  TABORGAO A "
-            "  INNER JOIN DESORC B ON B.PODER = A.PODER "
-            "WHERE "
-            "  (B.EMPRESA = ?) "
-            "ORDER BY 1, 2",
+    return {R"sql(
+        SELECT DISTINCT
+          (A.PODER||A.ORGAO) AS ORGAO, A.NOME
+        FROM
+          TABORGAO A
+          INNER JOIN DESORC B ON B.PODER = A.PODER
+        WHERE
+          (B.EMPRESA = ?)
+        ORDER BY 1, 2
+    )sql",
             {frame.entity()}};
 }
 
-bool orgaoRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("ORGAO", row.text("ORGAO"))
-        .set("NOME", row.text("NOME"))
-        .set("CPF", FieldValue(digitsOnly(frame.responsibleCpf())))
-        .set("INICIO_MANDATO", FieldValue(digitsOnly(frame.termStart())));
+bool orgaoRow(WriterContext& frame, db::ResultSet& /*row*/, Record& record) {
+    record.set("ANO", std::to_string(frame.periodYear()))
+        .set("UNIDADE", frame.unitCode())
+        .set("CPF", digitsOnly(frame.responsibleCpf()))
+        .set("INICIO_MANDATO", digitsOnly(frame.termStart()));
     return true;
 }
 

@@ -151,12 +151,12 @@ void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet
             bank[k] = check.BankAccountNumber;
         }
     }
-    record.set("CONTA1", FieldValue(account[0]))
-        .set("CONTA2", FieldValue(account[1]))
-        .set("CONTA3", FieldValue(account[2]))
-        .set("BANCO1", FieldValue(bank[0]))
-        .set("BANCO2", FieldValue(bank[1]))
-        .set("BANCO3", FieldValue(bank[2]));
+    record.set("CONTA1", account[0])
+        .set("CONTA2", account[1])
+        .set("CONTA3", account[2])
+        .set("BANCO1", bank[0])
+        .set("BANCO2", bank[1])
+        .set("BANCO3", bank[2]);
 }
 
 void writePagEmp(WriterContext& frame) {
@@ -171,16 +171,9 @@ void writePagEmp(WriterContext& frame) {
                     : "";
             accounts.emplace(f, accountsSql(relatedOnlyFilter));
         },
-        [&](WriterContext& f, db::ResultSet& row, Record& r) {
-            r.set("UNIDADE", FieldValue(f.unitCode()))
-                .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-                .set("NEMPG", row.text("NEMPG"))
-                .set("DTPAG", row.date("DTPAG"))
-                .set("ANO", row.text("ANO"))
-                .set("VALOR", row.decimal("VALOR"))
-                .set("COMPETENCIA", FieldValue(yearMonth(row, "COMP", "MES")))
-                .set("ORGAO", row.text("ORGAO"));
-            fillAccounts(f, *accounts, row, r);
+        [&](WriterContext& f, db::ResultSet& row, Record& record) {
+            record.set("UNIDADE", f.unitCode()).set("COMPETENCIA", yearMonth(row, "COMP", "MES"));
+            fillAccounts(f, *accounts, row, record);
             return true;
         }};
     writeSigfisFile(frame, file);

@@ -47,16 +47,10 @@ SqlQuery partConvQuery(WriterContext& frame) {
 // The document goes by its digits: a number typed with dots must not be cut mid-way.
 bool partConvRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string document = row.text("INSMF").value_or("");
-    record.set("NUMCONV", row.text("NUMCONV"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("TIPO_PESSOA", FieldValue(personKind(document, "1", "2")))
-        .set("INSMF", FieldValue(digitsOnly(document)))
-        .set("NOME", row.text("NOME"))
-        .set("VALOR", row.decimal("VALOR"))
-        .set("MES", yearMonthWhenDated(row))
-        .set("FUNCAO", row.text("FUNCAO"))
-        .set("DATA", row.date("DATA"))
-        .set("DTVENC", row.date("DTVENC"));
+    record.set("UNIDADE", frame.unitCode())
+        .set("TIPO_PESSOA", personKind(document, "1", "2"))
+        .set("INSMF", digitsOnly(document))
+        .set("MES", yearMonthWhenDated(row));
     return true;
 }
 

@@ -69,14 +69,11 @@ bool partLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
                        procurement::invalidDocumentError(codif));
     }
     const bool winner = row.textTrimmed("STATUS").value_or("") == "A";
-    record.set("NUMLIC", row.text("NUMLIC"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("TIPO_PESSOA", FieldValue(procurement::personKind(insmf)))
-        .set("INSMF", FieldValue(digitsOnly(insmf)))
-        .set("PARTC", row.text("PARTC"))
-        .set("NOME", row.text("NOME"))
-        .set("MES", FieldValue(yearMonth(row)))
-        .set("VENCEDOR", FieldValue(std::string(winner ? "S" : "N")));
+    record.set("UNIDADE", frame.unitCode())
+        .set("TIPO_PESSOA", procurement::personKind(insmf))
+        .set("INSMF", digitsOnly(insmf))
+        .set("MES", yearMonth(row))
+        .set("VENCEDOR", std::string(winner ? "S" : "N"));
     return true;
 }
 

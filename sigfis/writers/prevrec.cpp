@@ -20,27 +20,29 @@ const FileLayout& prevRecLayout() {
 // A negative total goes out as its absolute value; a zero total is not sent.
 SqlQuery prevRecQuery(WriterContext& frame) {
     const long long entity = frame.entity();
-    return {"SELECT B.EMPRESA, "
-            "  SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor, "
-            "  SUM(B.TOTOR) AS TOTOR "
-            "FROM RECDIS B "
-            "WHERE "
-            "  B.EMPRESA = ? "
-            "  AND B.EXTRA = 'N' "
-            "GROUP BY "
-            "  1, 2 HAVING SUM(B.TOTOR) > 0 "
-            " "
-            "UNION "
-            " "
-            "SELECT B.EMPRESA, "
-            "  SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor, "
-            "  (SUM(B.TOTOR) * -1) AS TOTOR "
-            "FROM RECDIS B "
-            "WHERE "
-            "  B.EMPRESA = ? "
-            "  AND B.EXTRA = 'N' "
-            "GROUP BY "
-            "  1, 2 HAVING SUM(B.TOTOR) < 0",
+    return {R"sql(
+        SELECT B.EMPRESA,
+          SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor,
+          SUM(B.TOTOR) AS TOTOR
+        FROM RECDIS B
+        WHERE
+          B.EMPRESA = ?
+          AND B.EXTRA = 'N'
+        GROUP BY
+          1, 2 HAVING SUM(B.TOTOR) > 0
+
+        UNION
+
+        SELECT B.EMPRESA,
+          SUBSTRING(B.CODRE FROM 1 FOR 10) as Cd_ItemReceitaGestor,
+          (SUM(B.TOTOR) * -1) AS TOTOR
+        FROM RECDIS B
+        WHERE
+          B.EMPRESA = ?
+          AND B.EXTRA = 'N'
+        GROUP BY
+          1, 2 HAVING SUM(B.TOTOR) < 0
+    )sql",
             {entity, entity}};
 }
 
@@ -49,8 +51,8 @@ constexpr const char* kPostingSolution =
     "Informe no Módulo Contas > Menu \"RECEITA\" > \"FICHA DA RECEITA\" > "
     "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO";
 
-bool prevRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
+bool prevRecRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string localItem = row.text("Cd_ItemReceitaGestor").value_or("");
     if (isBlank(localItem)) {
         frame.logError(28, localItem, kBlankSolution, "O Código não foi parametrizado.");
         return false;
@@ -60,10 +62,9 @@ bool prevRecRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
         if (trim(frame.parameterTable().text(*found, "TIPO")) != "1")
             frame.logError(47, localItem, kPostingSolution,
                            "O Código \"" + localItem + "\" não pode receber lançamentos.");
-    record.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("Cd_ItemReceitaGestor", FieldValue(digitsOnly(localItem)))
-        .set("TOTOR", rs.decimal("TOTOR"));
+    record.set("ANO", std::to_string(frame.periodYear()))
+        .set("UNIDADE", frame.unitCode())
+        .set("Cd_ItemReceitaGestor", digitsOnly(localItem));
     return true;
 }
 

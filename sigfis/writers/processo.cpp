@@ -72,19 +72,11 @@ SqlQuery processoQuery(WriterContext& frame) {
 
 bool processoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string document = row.text("INSMF").value_or("");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("cd_UnidadeOrcamentaria", row.text("cd_UnidadeOrcamentaria"))
-        .set("NEMPG", row.text("NEMPG"))
-        .set("DTLAN", row.date("DTLAN"))
-        .set("ORDPG", row.text("ORDPG"))
-        .set("ANO", row.text("ANO"))
-        .set("PESSOA", FieldValue(personKind(document, "1", "2")))
-        .set("INSMF", FieldValue(digitsOnly(document)))
-        .set("NOME", row.text("NOME"))
+    record.set("UNIDADE", frame.unitCode())
+        .set("PESSOA", personKind(document, "1", "2"))
+        .set("INSMF", digitsOnly(document))
         .set("DTLAN_PAGAMENTO", row.date("DTLAN"))
-        .set("VALOR", row.decimal("VALOR"))
-        .set("COMPETENCIA", FieldValue(yearMonth(row, "ANO", "MES")))
-        .set("ORGAO", row.text("ORGAO"));
+        .set("COMPETENCIA", yearMonth(row, "ANO", "MES"));
     return true;
 }
 

@@ -18,35 +18,33 @@ const FileLayout& programaLayout() {
 // that the same data always gives the same file.
 SqlQuery programaQuery(WriterContext& frame) {
     const long long entity = frame.entity();
-    return {"SELECT "
-            "  A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC,0)) AS VALOR "
-            "FROM "
-            "  TABPROGRAMA A "
-            "  INNER JOIN DESORC B ON A.PROGRAMA = B.PROGRAMA "
-            "WHERE "
-            "  B.EMPRESA = ? OR B.EMPRESA IS NULL "
-            "GROUP BY A.PROGRAMA, A.NOME "
-            " "
-            "UNION "
-            " "
-            "SELECT "
-            "  A.PROGRAMA, A.NOME, SUM(B.DOTAC) AS VALOR "
-            "FROM "
-            "  TABPROGRAMA A "
-            "  INNER JOIN DESDIS B ON A.PROGRAMA = B.PROGRAMA "
-            "WHERE "
-            "  B.EMPRESA = ? OR B.EMPRESA IS NULL "
-            "GROUP BY  A.PROGRAMA, A.NOME "
-            "ORDER BY 1, 2, 3",
+    return {R"sql(
+        SELECT
+          A.PROGRAMA, A.NOME, SUM(COALESCE(B.DOTAC,0)) AS VALOR
+        FROM
+          TABPROGRAMA A
+          INNER JOIN DESORC B ON A.PROGRAMA = B.PROGRAMA
+        WHERE
+          B.EMPRESA = ? OR B.EMPRESA IS NULL
+        GROUP BY A.PROGRAMA, A.NOME
+
+        UNION
+
+        SELECT
+          A.PROGRAMA, A.NOME, SUM(B.DOTAC) AS VALOR
+        FROM
+          TABPROGRAMA A
+          INNER JOIN DESDIS B ON A.PROGRAMA = B.PROGRAMA
+        WHERE
+          B.EMPRESA = ? OR B.EMPRESA IS NULL
+        GROUP BY  A.PROGRAMA, A.NOME
+        ORDER BY 1, 2, 3
+    )sql",
             {entity, entity}};
 }
 
-bool programaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("PROGRAMA", row.text("PROGRAMA"))
-        .set("NOME", row.text("NOME"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("VALOR", row.decimal("VALOR"));
+bool programaRow(WriterContext& frame, db::ResultSet& /*row*/, Record& record) {
+    record.set("UNIDADE", frame.unitCode()).set("ANO", std::to_string(frame.periodYear()));
     return true;
 }
 

@@ -18,34 +18,29 @@ const FileLayout& programappaLayout() {
 // The whole plan: no entity or period applies. Sorted, so that the same data always
 // gives the same file.
 SqlQuery programappaQuery(WriterContext&) {
-    return {"SELECT "
-            "  A.PROGRAMA AS COD_PROG, "
-            "  C.NOME AS DESCRICAO, "
-            "  Cast(Substring(C.OBJETIVO from 1 for 120) as varchar(120)) as OBJETIVO, "
-            "  D.ANOINI AS ANO_INICIAL, "
-            "  D.ANOFIM AS ANO_FINAL, "
-            "  (COALESCE(SUM(B.ANO1),0) + COALESCE(SUM(B.ANO2),0) + COALESCE(SUM(B.ANO3),0) + "
-            "COALESCE(SUM(B.ANO4),0)) AS VALOR "
-            "FROM "
-            "  PPA_PROGRAMA A "
-            "  INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG "
-            "  INNER JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA "
-            "  INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI "
-            "GROUP BY A.PROGRAMA, C.NOME, C.OBJETIVO, D.ANOINI, D.ANOFIM "
-            "ORDER BY 1, 4, 5",
+    return {R"sql(
+        SELECT
+          A.PROGRAMA AS COD_PROG,
+          C.NOME AS DESCRICAO,
+          Cast(Substring(C.OBJETIVO from 1 for 120) as varchar(120)) as OBJETIVO,
+          D.ANOINI AS ANO_INICIAL,
+          D.ANOFIM AS ANO_FINAL,
+          (COALESCE(SUM(B.ANO1),0) + COALESCE(SUM(B.ANO2),0) + COALESCE(SUM(B.ANO3),0) + COALESCE(SUM(B.ANO4),0)) AS VALOR
+        FROM
+          PPA_PROGRAMA A
+          INNER JOIN PPA_ACOES B ON B.CODPROG = A.CODPROG
+          INNER JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA
+          INNER JOIN PPA_CADASTRO D ON D.CODLEI = A.CODLEI
+        GROUP BY A.PROGRAMA, C.NOME, C.OBJETIVO, D.ANOINI, D.ANOFIM
+        ORDER BY 1, 4, 5
+    )sql",
             {}};
 }
 
-bool programappaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
+bool programappaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     // The objective's line breaks join its lines instead of becoming spaces.
     const std::string objective = cleanText(removeLineBreaks(row.text("OBJETIVO").value_or("")));
-    r.set("COD_PROG", row.text("COD_PROG"))
-        .set("DESCRICAO", row.text("DESCRICAO"))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("OBJETIVO", FieldValue(objective))
-        .set("VALOR", row.decimal("VALOR"))
-        .set("ANO_INICIAL", row.text("ANO_INICIAL"))
-        .set("ANO_FINAL", row.text("ANO_FINAL"));
+    record.set("UNIDADE", frame.unitCode()).set("OBJETIVO", objective);
     return true;
 }
 

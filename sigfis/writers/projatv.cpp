@@ -22,53 +22,48 @@ const FileLayout& projAtvLayout() {
 // Sorted, so that the same data always gives the same file.
 SqlQuery projAtvQuery(WriterContext& frame) {
     const long long entity = frame.entity();
-    return {"SELECT "
-            "  CASE "
-            "    WHEN A.TIPO  = '1' THEN '1' "
-            "    WHEN A.TIPO = '2' THEN '2' "
-            "    WHEN A.TIPO IN ('3', '4') THEN '3' "
-            "  END AS TIPOATIV, "
-            "  A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
-            "FROM "
-            "  TABPROJATIV A "
-            "  INNER JOIN DESORC B ON B.PROJATIV = A.PROJATIV "
-            "WHERE "
-            "  B.EMPRESA = ? OR B.EMPRESA IS NULL "
-            " "
-            "UNION "
-            " "
-            "SELECT "
-            "  CASE "
-            "    WHEN A.TIPO  = '1' THEN '1' "
-            "    WHEN A.TIPO = '2' THEN '2' "
-            "    WHEN A.TIPO IN ('3', '4') THEN '3' "
-            "  END AS TIPOATIV, "
-            "  A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA "
-            "FROM "
-            "  TABPROJATIV A "
-            "  INNER JOIN DESDIS B ON B.PROJATIV = A.PROJATIV "
-            "WHERE "
-            "  (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
-            "  AND B.DOTAC = 0  AND B.EXTRA = 'N' "
-            "GROUP BY A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, "
-            "  CASE "
-            "    WHEN A.TIPO  = '1' THEN '1' "
-            "    WHEN A.TIPO = '2' THEN '2' "
-            "    WHEN A.TIPO IN ('3', '4') THEN '3' "
-            "  END "
-            "ORDER BY 1, 2, 3, 4, 5, 6",
+    return {R"sql(
+        SELECT
+          CASE
+            WHEN A.TIPO  = '1' THEN '1'
+            WHEN A.TIPO = '2' THEN '2'
+            WHEN A.TIPO IN ('3', '4') THEN '3'
+          END AS TIPOATIV,
+          A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA
+        FROM
+          TABPROJATIV A
+          INNER JOIN DESORC B ON B.PROJATIV = A.PROJATIV
+        WHERE
+          B.EMPRESA = ? OR B.EMPRESA IS NULL
+
+        UNION
+
+        SELECT
+          CASE
+            WHEN A.TIPO  = '1' THEN '1'
+            WHEN A.TIPO = '2' THEN '2'
+            WHEN A.TIPO IN ('3', '4') THEN '3'
+          END AS TIPOATIV,
+          A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA
+        FROM
+          TABPROJATIV A
+          INNER JOIN DESDIS B ON B.PROJATIV = A.PROJATIV
+        WHERE
+          (B.EMPRESA = ? OR B.EMPRESA IS NULL)
+          AND B.DOTAC = 0  AND B.EXTRA = 'N'
+        GROUP BY A.PROJATIV, A.NOME, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA,
+          CASE
+            WHEN A.TIPO  = '1' THEN '1'
+            WHEN A.TIPO = '2' THEN '2'
+            WHEN A.TIPO IN ('3', '4') THEN '3'
+          END
+        ORDER BY 1, 2, 3, 4, 5, 6
+    )sql",
             {entity, entity}};
 }
 
-bool projAtvRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("TIPOATIV", row.text("TIPOATIV"))
-        .set("PROJATIV", row.text("PROJATIV"))
-        .set("NOME", row.text("NOME"))
-        .set("FUNCAO", row.text("FUNCAO"))
-        .set("SUBFUNCAO", row.text("SUBFUNCAO"))
-        .set("PROGRAMA", row.text("PROGRAMA"));
+bool projAtvRow(WriterContext& frame, db::ResultSet& /*row*/, Record& record) {
+    record.set("ANO", std::to_string(frame.periodYear())).set("UNIDADE", frame.unitCode());
     return true;
 }
 

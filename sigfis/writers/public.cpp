@@ -52,13 +52,10 @@ void writePubLic(WriterContext& frame) {
     const SigfisFile file{&pubLicLayout(),
                           pubLicQuery,
                           {},
-                          [&sequence](WriterContext& f, db::ResultSet& rs, Record& record) {
-                              record.set("NUMLIC", rs.text("NUMLIC"))
-                                  .set("UNIDADE", FieldValue(f.unitCode()))
-                                  .set("DTPUB", rs.date("DTPUB"))
-                                  .set("SEQUENCIA", FieldValue(std::to_string(++sequence)))
-                                  .set("TIPOPUBL", rs.text("TIPOPUBL"))
-                                  .set("MES", FieldValue(yearMonth(rs)));
+                          [&sequence](WriterContext& f, db::ResultSet& row, Record& record) {
+                              record.set("UNIDADE", f.unitCode())
+                                  .set("SEQUENCIA", std::to_string(++sequence))
+                                  .set("MES", yearMonth(row));
                               return true;
                           }};
     writeSigfisFile(frame, file);

@@ -23,42 +23,44 @@ const FileLayout& recLancLayout() {
 // lands in exactly one of them, also an item without local or court code.
 SqlQuery recLancQuery(WriterContext& frame) {
     const long long entity = frame.entity();
-    return {"SELECT "
-            "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
-            "  SUM(A.MES) AS DOTAC "
-            "FROM "
-            "  RECEITA_NIVEL(?, ?) A "
-            "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-            "WHERE "
-            "  B.EMPRESA = ? "
-            "  AND COALESCE(SUBSTRING(B.CODRE FROM 1 FOR 1), '') <> '9' "
-            "GROUP BY "
-            "  1 "
-            "  HAVING SUM(A.MES) <> 0 "
-            " "
-            "UNION "
-            " "
-            "SELECT "
-            "  SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor, "
-            "  (SUM(A.MES)*-1) AS DOTAC "
-            "FROM "
-            "  RECEITA_NIVEL(?, ?) A "
-            "  INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-            "WHERE "
-            "  B.EMPRESA = ? "
-            "  AND SUBSTRING(B.CODRE FROM 1 FOR 1) = '9' "
-            "GROUP BY "
-            "  1 "
-            "  HAVING SUM(A.MES) <> 0 "
-            "ORDER BY 1",
+    return {R"sql(
+        SELECT
+          SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor,
+          SUM(A.MES) AS DOTAC
+        FROM
+          RECEITA_NIVEL(?, ?) A
+          INNER JOIN RECDIS B ON B.FICHA = A.FICHA
+        WHERE
+          B.EMPRESA = ?
+          AND COALESCE(SUBSTRING(B.CODRE FROM 1 FOR 1), '') <> '9'
+        GROUP BY
+          1
+          HAVING SUM(A.MES) <> 0
+
+        UNION
+
+        SELECT
+          SUBSTRING(B.CODRE FROM 1 FOR 10) AS Cd_ItemReceitaGestor,
+          (SUM(A.MES)*-1) AS DOTAC
+        FROM
+          RECEITA_NIVEL(?, ?) A
+          INNER JOIN RECDIS B ON B.FICHA = A.FICHA
+        WHERE
+          B.EMPRESA = ?
+          AND SUBSTRING(B.CODRE FROM 1 FOR 1) = '9'
+        GROUP BY
+          1
+          HAVING SUM(A.MES) <> 0
+        ORDER BY 1
+    )sql",
             {frame.periodStart(), frame.periodEnd(), entity, frame.periodStart(), frame.periodEnd(),
              entity}};
 }
 
-bool recLancRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const Decimal total = rs.decimal("DOTAC").value_or(Decimal{});
+bool recLancRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const Decimal total = row.decimal("DOTAC").value_or(Decimal{});
     const bool collected = total > Decimal{};
-    const std::string localItem = rs.text("Cd_ItemReceitaGestor").value_or("");
+    const std::string localItem = row.text("Cd_ItemReceitaGestor").value_or("");
     const std::string item = frame.generalizeParamCode(localItem);
     if (const auto found = frame.findParameter(digitsOnly(item.substr(0, 8))))
         if (trim(frame.parameterTable().text(*found, "TIPO")) != "1")
@@ -66,11 +68,11 @@ bool recLancRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
                            "INFORME NO MODULO CONTAS MENU \"RECEITA\" - \"FICHA DA RECEITA\" - "
                            "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
                            "CODIGO INVALIDO (" + localItem + ")");
-    record.set("UNIDADE", FieldValue(frame.unitCode()))
+    record.set("UNIDADE", frame.unitCode())
         .set("TIPO", collected ? "1" : "2")
-        .set("Cd_ItemReceitaGestor", FieldValue(digitsOnly(localItem).substr(0, 8)))
-        .set("MES", FieldValue(yearMonth(frame.periodYear(), frame.periodMonth())))
-        .set("VALOR", FieldValue(collected ? total : -total));
+        .set("Cd_ItemReceitaGestor", digitsOnly(localItem).substr(0, 8))
+        .set("MES", yearMonth(frame.periodYear(), frame.periodMonth()))
+        .set("VALOR", collected ? total : -total);
     return true;
 }
 

@@ -29,49 +29,47 @@ const FileLayout& regularizaLayout() {
 
 // Ordered by every column: the original order leaves ties between rows of one entry.
 SqlQuery regularizaQuery(WriterContext& frame) {
-    return {"SELECT distinct "
-            "  RS.SEQ_CONCILIA AS SEQUENCIAL, "
-            "  RS.EMPRESA, "
-            "  RS.DATALANC as dataConcilia, "
-            "  RS.CONTA_CONTABIL, "
-            "  RS.TIPO, "
-            "  RS.CONTA_CORRENTE, "
-            "  RS.COMPETREG, "
-            "  RS.DATAREG as dataRegulariza, "
-            "  RS.DESCRICAO as nome, "
-            "  RS.VALOR "
-            "FROM REGULARIZACAO_RJ RS "
-            "LEFT JOIN CONCILIACAO_RJ CS ON CS.REG_ORIGEM = RS.REG_ORIGEM AND CS.ORIGEM = "
-            "RS.ORIGEM "
-            "WHERE "
-            "  RS.EMPRESA = ? "
-            "  AND RS.DATAREF >= ? AND RS.DATAREF <= ? "
-            "Order by 1,2,3,4,5,6,7,8,9,10 ",
+    return {R"sql(
+        SELECT distinct
+          RS.SEQ_CONCILIA AS SEQUENCIAL,
+          RS.EMPRESA,
+          RS.DATALANC as dataConcilia,
+          RS.CONTA_CONTABIL,
+          RS.TIPO,
+          RS.CONTA_CORRENTE,
+          RS.COMPETREG,
+          RS.DATAREG as dataRegulariza,
+          RS.DESCRICAO as nome,
+          RS.VALOR
+        FROM REGULARIZACAO_RJ RS
+        LEFT JOIN CONCILIACAO_RJ CS ON CS.REG_ORIGEM = RS.REG_ORIGEM AND CS.ORIGEM = RS.ORIGEM
+        WHERE
+          RS.EMPRESA = ?
+          AND RS.DATAREF >= ? AND RS.DATAREF <= ?
+        Order by 1,2,3,4,5,6,7,8,9,10
+    )sql",
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
-bool regularizaRow(WriterContext& frame, db::ResultSet& rs, Record& record) {
-    const auto competence = rs.date("COMPETREG");
+bool regularizaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const auto competence = row.date("COMPETREG");
     std::string year;
     std::string yearMonthText;
     if (competence) {
         year = std::to_string(competence->year);
         yearMonthText = yearMonth(competence->year, competence->month);
     }
-    const std::string sequence =
-        (year.size() >= 4 ? year.substr(2, 2) : std::string()) + rs.text("SEQUENCIAL").value_or("");
-    record.set("ANO", FieldValue(year))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CONTA_CONTABIL", FieldValue(digitsOnly(rs.text("CONTA_CONTABIL").value_or(""))))
-        .set("COMPETENCIA", FieldValue(yearMonthText))
-        .set("TIPO", rs.textTrimmed("TIPO"))
+    const std::string sequence = (year.size() >= 4 ? year.substr(2, 2) : std::string()) +
+                                 row.text("SEQUENCIAL").value_or("");
+    record.set("ANO", year)
+        .set("UNIDADE", frame.unitCode())
+        .set("CONTA_CONTABIL", digitsOnly(row.text("CONTA_CONTABIL").value_or("")))
+        .set("COMPETENCIA", yearMonthText)
+        .set("TIPO", row.textTrimmed("TIPO"))
         .set("COMPETREG", competence)
-        .set("dataRegulariza", rs.date("dataRegulariza"))
-        .set("SEQUENCIAL", FieldValue(sequence))
-        .set("COMPETENCIA_TEXTO", FieldValue(yearMonthText))
-        .set("NOME", rs.text("nome"))
-        .set("VALOR", rs.decimal("VALOR"))
-        .set("CONTA_CORRENTE", rs.text("CONTA_CORRENTE"));
+        .set("SEQUENCIAL", sequence)
+        .set("COMPETENCIA_TEXTO", yearMonthText)
+        .set("NOME", row.text("nome"));
     return true;
 }
 

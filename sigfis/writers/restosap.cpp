@@ -43,12 +43,7 @@ std::string cancellations(const char* processed) {
            "  CAST('C' AS VARCHAR(1)) AS \"TIPO\", "
            "  CAST('" +
            p +
-           "' AS VARCHAR(1)) AS \"PROCESSADO\" "
-           "FROM "
-           "  DESPES A "
-           "  INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-           "WHERE "
-           "  (B.RPROC = '" +
+           R"sql(' AS VARCHAR(1)) AS "PROCESSADO" FROM   DESPES A   INNER JOIN DESDIS B ON B.FICHA = A.FICHA WHERE   (B.RPROC = ')sql" +
            p +
            "') "
            "  AND (B.EMPRESA = ? OR B.EMPRESA IS NULL) "
@@ -70,14 +65,7 @@ std::string payments(const char* processed) {
            "  CAST('P' AS VARCHAR(1)) AS \"TIPO\", "
            "  CAST('" +
            p +
-           "' AS VARCHAR(1)) AS \"PROCESSADO\" "
-           "FROM "
-           "  VIEWVAPAG A "
-           "  INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
-           "  INNER JOIN DESFOR D ON D.CODIF = A.CODIF "
-           "  INNER JOIN DESDIS C ON C.FICHA = A.FICHA "
-           "WHERE "
-           "  (C.RPROC = '" +
+           R"sql(' AS VARCHAR(1)) AS "PROCESSADO" FROM   VIEWVAPAG A   INNER JOIN DESPES B ON B.PKEMP = A.PKEMP   INNER JOIN DESFOR D ON D.CODIF = A.CODIF   INNER JOIN DESDIS C ON C.FICHA = A.FICHA WHERE   (C.RPROC = ')sql" +
            p +
            "') "
            "  AND (C.EMPRESA = ? OR C.EMPRESA IS NULL) "
@@ -101,12 +89,16 @@ SqlQuery restosapQuery(WriterContext& frame) {
 // several rows is the one of the lowest key.
 struct RestosapLookups {
     explicit RestosapLookups(WriterContext& c)
-        : unit(c, "select COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) as unidade "
-                  "from TABUNIDADE tu where tu.codlo = CAST(? AS VARCHAR(8)) "
-                  "order by tu.PODER, tu.ORGAO, tu.UNIDADE"),
-          organ(c, "select (o.PODER||o.ORGAO) as orgao from TABORGAO O "
-                   "where O.PODER||O.ORGAO = CAST(? AS VARCHAR(8)) "
-                   "order by o.PODER, o.ORGAO") {}
+        : unit(c, R"sql(
+            select COALESCE(TU.CODAUDESP, SUBSTRING(TU.CODLO FROM 1 FOR 4)) as unidade
+            from TABUNIDADE tu where tu.codlo = CAST(? AS VARCHAR(8))
+            order by tu.PODER, tu.ORGAO, tu.UNIDADE
+        )sql"),
+          organ(c, R"sql(
+              select (o.PODER||o.ORGAO) as orgao from TABORGAO O
+              where O.PODER||O.ORGAO = CAST(? AS VARCHAR(8))
+              order by o.PODER, o.ORGAO
+          )sql") {}
     PreparedLookup unit;
     PreparedLookup organ;
 };
@@ -116,18 +108,15 @@ std::string firstChars(std::string_view text, std::size_t n) {
     return utf8::encode(std::u32string_view(chars).substr(0, n));
 }
 
-bool restosapRow(WriterContext& frame, RestosapLookups& lookups, db::ResultSet& rs, Record& r) {
-    const std::optional<Decimal> value = rs.decimal("VADEM");
-    const bool processed = frame.fieldText("PROCESSADO") == "S";
-    const std::string localUnit = frame.fieldText("cd_UnidadeOrcamentaria");
-    r.set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("ANO", rs.text("ANO"))
-        .set("NEMPG", rs.text("NEMPG"))
-        .set("cd_UnidadeOrcamentaria", FieldValue(lookups.unit.first({localUnit}).value_or("")))
-        .set("ORGAO", FieldValue(lookups.organ.first({firstChars(localUnit, 4)}).value_or("")))
-        .set("DATAE", rs.date("DATAE"))
-        .set("MES", FieldValue(yearMonth(frame.row())))
-        .set("TIPO", rs.text("TIPO"))
+bool restosapRow(WriterContext& frame, RestosapLookups& lookups, db::ResultSet& row,
+                 Record& record) {
+    const std::optional<Decimal> value = row.decimal("VADEM");
+    const bool processed = row.text("PROCESSADO").value_or("") == "S";
+    const std::string localUnit = row.text("cd_UnidadeOrcamentaria").value_or("");
+    record.set("UNIDADE", frame.unitCode())
+        .set("cd_UnidadeOrcamentaria", lookups.unit.first({localUnit}).value_or(""))
+        .set("ORGAO", lookups.organ.first({firstChars(localUnit, 4)}).value_or(""))
+        .set("MES", yearMonth(row))
         .set("PROCESSADO", processed ? value : std::optional<Decimal>(Decimal(0)))
         .set("NAO_PROCESSADO", processed ? std::optional<Decimal>(Decimal(0)) : value);
     return true;
@@ -147,8 +136,8 @@ void writeRestosap(WriterContext& frame) {
     std::optional<RestosapLookups> lookups;
     const SigfisFile file{&restosapLayout(), restosapQuery,
                           [&lookups](WriterContext& f) { lookups.emplace(f); },
-                          [&lookups](WriterContext& f, db::ResultSet& rs, Record& r) {
-                              return restosapRow(f, *lookups, rs, r);
+                          [&lookups](WriterContext& f, db::ResultSet& row, Record& record) {
+                              return restosapRow(f, *lookups, row, record);
                           }};
     writeSigfisFile(frame, file);
 }

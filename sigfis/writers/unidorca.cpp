@@ -16,27 +16,26 @@ const FileLayout& unidOrcaLayout() {
 
 // Sorted, so that the same data always gives the same file.
 SqlQuery unidOrcaQuery(WriterContext& frame) {
-    return {"SELECT DISTINCT "
-            "  A.CODAUDESP AS cd_UnidadeOrcamentaria, "
-            "  A.NOME, "
-            "  (A.PODER||A.ORGAO) AS ORGAO "
-            "FROM "
-            "  TABUNIDADE A "
-            "  INNER JOIN DESORC B ON B.CODLO = A.CODLO "
-            "WHERE "
-            "  (B.EMPRESA = ?) "
-            "ORDER BY 1, 2, 3",
+    return {R"sql(
+        SELECT DISTINCT
+          A.CODAUDESP AS cd_UnidadeOrcamentaria,
+          A.NOME,
+          (A.PODER||A.ORGAO) AS ORGAO
+        FROM
+          TABUNIDADE A
+          INNER JOIN DESORC B ON B.CODLO = A.CODLO
+        WHERE
+          (B.EMPRESA = ?)
+        ORDER BY 1, 2, 3
+    )sql",
             {frame.entity()}};
 }
 
 // A unit without a court code keeps its record, with spaces for the code.
-bool unidOrcaRow(WriterContext& frame, db::ResultSet& row, Record& r) {
-    r.set("ANO", FieldValue(std::to_string(frame.periodYear())))
-        .set("UNIDADE", FieldValue(frame.unitCode()))
-        .set("CD_UNIDADEORCAMENTARIA", row.text("CD_UNIDADEORCAMENTARIA"))
-        .set("NOME", row.text("NOME"))
-        .set("ZEROS", "0")
-        .set("ORGAO", row.text("ORGAO"));
+bool unidOrcaRow(WriterContext& frame, db::ResultSet& /*row*/, Record& record) {
+    record.set("ANO", std::to_string(frame.periodYear()))
+        .set("UNIDADE", frame.unitCode())
+        .set("ZEROS", "0");
     return true;
 }
 
