@@ -55,7 +55,8 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     GenerationSettings s = loadGenerationSettings(dataFolder);
     applyOptions(s, o, checked);
 
-    const GenerationStart start = prepareGeneration(s, {o.withoutBidNumber, checked.files}, session);
+    const GenerationStart start =
+        prepareGeneration(s, {o.withoutBidNumber, checked.files}, session);
     if (!start.passed()) {
         const GenerationCheck& check = start.check;
         std::cerr << check.failure->title << ": " << terminalText(check.failure->text, "    ")

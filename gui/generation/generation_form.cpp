@@ -10,11 +10,11 @@
 #include "gui/widgets/qt_text.h"
 #include "gui/widgets/state_icons.h"
 #include "sigfis/frame.h"
+#include "sigfis/generation_use_case.h"
 #include "ui_error_log_page.h"
 #include "ui_file_choice_page.h"
 #include "ui_generation_page.h"
 #include "ui_sql_page.h"
-#include "sigfis/generation_use_case.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/environment.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,24 +15,11 @@ namespace tcerj::testing_support {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+// A temporary folder that also gives its path as text ending in '/'.
+class TempFolder : public test::TempFolder {
 public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("tcerj_app_" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    // The folder as text ending in '/'.
-    std::string text() const { return path_.string() + "/"; }
-
-private:
-    fs::path path_;
+    TempFolder() : test::TempFolder("tcerj_app_") {}
+    std::string text() const { return path().string() + "/"; }
 };
 
 inline std::string readBytes(const fs::path& p) {

@@ -6,13 +6,6 @@
 
 namespace tcerj::test {
 
-std::filesystem::path makeTempFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder from " + pattern);
-    return pattern;
-}
-
 namespace {
 
 db::ConnectionParams paramsFor(const std::filesystem::path& file) {

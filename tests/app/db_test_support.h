@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/connection.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <string>
@@ -28,8 +29,5 @@ private:
     std::filesystem::path file_;
     db::Connection connection_;
 };
-
-// Creates the folder: unique under the system's temporary folder.
-std::filesystem::path makeTempFolder(const std::string& prefix);
 
 } // namespace tcerj::test

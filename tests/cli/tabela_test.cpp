@@ -1,50 +1,26 @@
 // `tcerj tabela` run as the user runs it, output compared byte for byte.
-#include <cstdio>
-#include <cstdlib>
+#include "cli_run_support.h"
+
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <random>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using tcerj::test::CliRun;
+using tcerj::test::runTcerj;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-Run tabela(const std::string& args) {
-    std::random_device rd;
-    const auto base = fs::temp_directory_path() / ("tcerj_tabela_" + std::to_string(rd()));
-    const auto out = base.string() + ".out";
-    const auto err = base.string() + ".err";
-    const std::string cmd =
-        "'" + std::string(TCERJ_CLI_PATH) + "' tabela " + args + " >'" + out + "' 2>'" + err + "'";
-    const int status = std::system(cmd.c_str());
-    Run r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+// `tcerj tabela` with the arguments given.
+CliRun tabela(std::vector<std::string> args) {
+    args.insert(args.begin(), "tabela");
+    return runTcerj(args);
 }
 
 std::string packet(const char* name) {
-    return "'" + (fs::path(TCERJ_TEST_DATA_DIR) / "packets" / name).string() + "'";
+    return (fs::path(TCERJ_TEST_DATA_DIR) / "packets" / name).string();
 }
 
 const std::string kAligned = "CODIGO  DESCRICAO             VALOR  DATA        OBS\n"
@@ -56,7 +32,7 @@ const std::string kAligned = "CODIGO  DESCRICAO             VALOR  DATA        O
 TEST(TabelaCommand, PrintsAnAlignedTableFromEitherForm) {
     // The binary twin carries an .XML name: the form is told by the content.
     for (const char* name : {"listagem.xml", "listagem_binaria.XML"}) {
-        const auto r = tabela(packet(name));
+        const auto r = tabela({packet(name)});
         EXPECT_EQ(r.exitCode, 0) << name << r.err;
         EXPECT_EQ(r.out, kAligned) << name;
         EXPECT_EQ(r.err, "") << name;
@@ -64,7 +40,7 @@ TEST(TabelaCommand, PrintsAnAlignedTableFromEitherForm) {
 }
 
 TEST(TabelaCommand, PrintsCsv) {
-    const auto r = tabela(packet("listagem.xml") + " --csv");
+    const auto r = tabela({packet("listagem.xml"), "--csv"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "CODIGO,DESCRICAO,VALOR,DATA,OBS\r\n"
                      "001,Ação,\"1234,50\",31/01/2018,\"linha 1\r\nlinha 2\"\r\n"
@@ -73,7 +49,7 @@ TEST(TabelaCommand, PrintsCsv) {
 }
 
 TEST(TabelaCommand, DamagedOrMissingFileIsAnErrorNamingIt) {
-    const auto damaged = tabela(packet("danificado.xml"));
+    const auto damaged = tabela({packet("danificado.xml")});
     EXPECT_EQ(damaged.exitCode, 2);
     EXPECT_EQ(damaged.out, "");
     EXPECT_EQ(damaged.err.rfind("Erro: O arquivo \"", 0), 0u) << damaged.err;
@@ -81,23 +57,23 @@ TEST(TabelaCommand, DamagedOrMissingFileIsAnErrorNamingIt) {
               std::string::npos)
         << damaged.err;
 
-    const auto missing = tabela("'/nao/existe/FONTE_RECURSO_RJ_2013.XML'");
+    const auto missing = tabela({"/nao/existe/FONTE_RECURSO_RJ_2013.XML"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err,
               "Erro: O arquivo \"/nao/existe/FONTE_RECURSO_RJ_2013.XML\" não existe.\n");
 }
 
 TEST(TabelaCommand, AMalformedCommandLineExitsTwo) {
-    const auto noFile = tabela("");
+    const auto noFile = tabela({});
     EXPECT_EQ(noFile.exitCode, 2) << noFile.err;
     EXPECT_EQ(noFile.out, "");
     EXPECT_NE(noFile.err.find("arquivo"), std::string::npos) << noFile.err;
 
-    const auto unknown = tabela(packet("listagem.xml") + " --desconhecida");
+    const auto unknown = tabela({packet("listagem.xml"), "--desconhecida"});
     EXPECT_EQ(unknown.exitCode, 2) << unknown.err;
     EXPECT_NE(unknown.err.find("--desconhecida"), std::string::npos) << unknown.err;
 
-    const auto help = tabela("--help");
+    const auto help = tabela({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_NE(help.out.find("--csv"), std::string::npos) << help.out;
 }

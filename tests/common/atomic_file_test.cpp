@@ -1,4 +1,5 @@
 #include "common/atomic_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -17,15 +18,6 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("tcerj_atomic_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -42,7 +34,8 @@ protected:
         return st.st_mode & 07777;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_{"tcerj_atomic_"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(AtomicFileTest, ReplacesTheFileAndKeepsItsMode) {

@@ -1,6 +1,7 @@
 #include "common/court_text_file.h"
 #include "common/error.h"
 #include "common/file_routines.h"
+#include "tests/support/temp_folder.h"
 
 #include <csignal>
 #include <fstream>
@@ -16,21 +17,13 @@ namespace fs = std::filesystem;
 
 class CourtTextFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("tcerj_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static std::string bytesOf(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir_;
+    test::TempFolder folder_{"tcerj_court_file_"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(CourtTextFileTest, WritesWindows1252WithCrLf) {

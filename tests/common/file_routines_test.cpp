@@ -1,6 +1,7 @@
 #include "common/error.h"
 #include "common/file_routines.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,15 +15,6 @@ namespace fs = std::filesystem;
 
 class FileRoutines : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("tcerj_" + std::string(info->name()) + "_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path put(const std::string& name, const std::string& bytes) {
         const fs::path p = dir_ / pathFromUtf8(name);
         std::ofstream(p, std::ios::binary) << bytes;
@@ -36,7 +28,8 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    test::TempFolder folder_{"tcerj_files_"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(FileRoutines, CountLinesGivesLinesAfterTheFirst) {

@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -18,22 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("tcerj_ini_" + std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::TempFolder;
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -12,18 +12,6 @@
 
 namespace tcerj::test {
 
-TempFolder::TempFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 TrialInstallation::TrialInstallation(demo::Scale scale) : folder_("tcerj-gui") {
     demo::GeneratorOptions options;
     options.scale = scale;

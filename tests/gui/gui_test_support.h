@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "demo/generator/options.h"
 #include "gui/shell/desktop_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,18 +15,7 @@
 
 namespace tcerj::test {
 
-// A temporary folder, removed with everything in it at the end.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& prefix);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = test::TempFolder;
 
 // A trial installation of 2018 (ledger locked at the end of March) in its own folder.
 class TrialInstallation {

@@ -2,6 +2,8 @@
 // what pdfinfo says about pages and paper.
 #pragma once
 
+#include "tests/support/temp_folder.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,30 +15,15 @@
 
 namespace tcerj::test {
 
-class ReportTempFolder {
+// TCERJ_KEEP_REPORTS=1 keeps the PDF files for a look.
+class ReportTempFolder : public TempFolder {
 public:
-    ReportTempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tcerj-report-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        path_ = pattern;
-    }
-    // TCERJ_KEEP_REPORTS=1 keeps the PDF files for a look.
-    ~ReportTempFolder() {
+    ReportTempFolder() : TempFolder("tcerj-report-") {
         if (std::getenv("TCERJ_KEEP_REPORTS")) {
-            std::fprintf(stderr, "reports kept in %s\n", path_.c_str());
-            return;
+            std::fprintf(stderr, "reports kept in %s\n", path().c_str());
+            keep();
         }
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
     }
-    ReportTempFolder(const ReportTempFolder&) = delete;
-    ReportTempFolder& operator=(const ReportTempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 inline std::string commandOutput(const std::string& command) {

@@ -4,6 +4,7 @@
 #include "params/datapacket_io.h"
 #include "params/datapacket_xml.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -271,12 +272,6 @@ TEST(XmlPacket, WritesTheLayersForm) {
 
 class SaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("tcerj_pacotes_" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -284,7 +279,8 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir_;
+    test::TempFolder folder_{"tcerj_pacotes_"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(SaveTest, EveryNameGetsTheXmlForm) {

@@ -4,6 +4,7 @@
 #include "demo/installation.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,13 +14,6 @@
 namespace tcerj::test {
 namespace {
 
-std::filesystem::path makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tcerj-sigfis-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    return pattern;
-}
-
 std::string readAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -27,7 +21,7 @@ std::string readAll(const std::filesystem::path& file) {
 
 } // namespace
 
-SigfisFixture::SigfisFixture() : folder_(makeTempFolder()) {
+SigfisFixture::SigfisFixture() : folder_(makeTempFolder("tcerj-sigfis-")) {
     demo::GeneratorOptions options;
     options.scale = demo::Scale::Vazia;
     demo::createInstallation(folder_, options, false);
