@@ -68,6 +68,32 @@ std::string removeLineBreaks(std::string_view text) {
     return keepBytes(text, [](char c) { return c != '\r' && c != '\n'; });
 }
 
+std::string controlCharsAsSpaces(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\r' && c != '\n') || u == 0x7F)
+            c = ' ';
+    }
+    return out;
+}
+
+std::string lineBreaksAsSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string removeAccents(std::string_view text) {
     if (utf8::isAscii(text))
         return std::string(text);

@@ -21,6 +21,12 @@ std::string trim(std::string_view text);
 // of two spaces in one pass, removes accents, upper-cases a-z and trims. LF is kept inside
 // the text: writers that must not emit it replace it first.
 std::string cleanText(std::string_view text);
+// Every control character but CR and LF (U+0000..U+001F, DEL) becomes a space: a byte that a
+// court file, a terminal or an XML file must not carry never leaves the program as it was
+// stored.
+std::string controlCharsAsSpaces(std::string_view text);
+// A line break (CR LF, CR or LF) between words leaves one space.
+std::string lineBreaksAsSpaces(std::string_view text);
 // a-z become A-Z; accented letters stay as they are.
 std::string upperAscii(std::string_view text);
 // Empty or made only of spaces.

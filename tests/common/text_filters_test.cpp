@@ -63,6 +63,14 @@ TEST(TextFilters, KeepOrDropTheStatedCharacters) {
     EXPECT_EQ(trim("\t ab c \r\n"), "ab c");
 }
 
+TEST(TextFilters, ControlCharactersAndLineBreaksBecomeSpaces) {
+    using namespace std::string_literals;
+    EXPECT_EQ(controlCharsAsSpaces("a\x1b[31mb\ac\0d\fe\vf\x7fg\th\r\ni"s),
+              "a [31mb c d e f g h\r\ni");
+    EXPECT_EQ(controlCharsAsSpaces("Ação €"), "Ação €");
+    EXPECT_EQ(lineBreaksAsSpaces("A\r\nB\rC\nD\n\nE"), "A B C D  E");
+}
+
 TEST(TextFilters, IsBlankMeansOnlySpaces) {
     EXPECT_TRUE(isBlank(""));
     EXPECT_TRUE(isBlank("   "));
