@@ -216,6 +216,8 @@ const char* optionOf(FormField field) {
         return "--responsavel";
     case FormField::ResponsibleCpf:
         return "--cpf";
+    case FormField::TermStart:
+        return "--inicio-mandato";
     case FormField::OutputFolder:
         return "--saida";
     case FormField::Entity:

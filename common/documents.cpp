@@ -46,6 +46,16 @@ bool isValidCpfCnpj(std::string_view text) {
     return false;
 }
 
+bool isValidTypedCpf(std::string_view text) {
+    for (const char c : text)
+        if ((c < '0' || c > '9') && c != '.' && c != '-' && c != ' ')
+            return false;
+    const std::string d = digitsOnly(text);
+    if (d.size() != 11 || d.find_first_not_of(d.front()) == std::string::npos)
+        return false;
+    return validCpf(d);
+}
+
 std::string personKind(std::string_view document, std::string_view first, std::string_view second) {
     return std::string(digitsOnly(document).size() == 14 ? second : first);
 }

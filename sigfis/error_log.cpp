@@ -6,12 +6,15 @@
 namespace tcerj::sigfis {
 namespace {
 
-// A data packet cannot hold a NUL character; a text read from a damaged database may.
+// XML 1.0 holds no control character but TAB, CR and LF; a text read from the database may
+// hold NUL, ESC, BEL…: each becomes a space.
 Cell storable(const std::string& text) {
     std::string copy = text;
-    for (char& c : copy)
-        if (c == '\0')
+    for (char& c : copy) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F)
             c = ' ';
+    }
     return Cell(std::move(copy));
 }
 

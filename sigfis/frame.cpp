@@ -113,6 +113,7 @@ void WriterContext::advance() {
 
 bool WriterContext::beginFile(std::string_view fileName) {
     file_.name = std::string(fileName);
+    file_.begun = false;
     control_->events().statusChanged(fileTitle(file_.name));
     if (control_->stopRequested())
         return false;
@@ -127,17 +128,21 @@ bool WriterContext::beginFile(std::string_view fileName) {
     file_.output.reset();
     std::filesystem::remove(target); // a file of that name from an earlier run goes
     file_.output = std::make_unique<CourtTextFile>(target);
+    file_.begun = true;
     return true;
 }
 
 bool WriterContext::finishFile() {
     control_->events().statusChanged(fileTitle(file_.name));
-    if (control_->stopRequested())
-        return false;
-    if (!request().selects(file_.name)) {
+    // A file that began is finished even after a stop: it was written to its end, so its
+    // entry tells its records and size, not "being filled".
+    if (!file_.begun) {
+        if (control_->stopRequested())
+            return false;
         advance();
         return false;
     }
+    file_.begun = false;
     if (report_.files.empty())
         return false;
     const std::size_t index = report_.files.size() - 1;
@@ -243,7 +248,14 @@ std::string WriterContext::errorCountLabel(int count) {
 }
 
 void WriterContext::logError(int number, std::string id, std::string solution, std::string error) {
-    ErrorRow row{number, "E", file_.name, std::move(id), std::move(error), std::move(solution)};
+    // Texts from the database may carry control characters: no reader of the log (the form,
+    // the terminal, LOG_ERROS.XML) should receive them.
+    ErrorRow row{number,
+                 "E",
+                 file_.name,
+                 controlCharsAsSpaces(id),
+                 controlCharsAsSpaces(error),
+                 controlCharsAsSpaces(solution)};
     if (report_.log.add(row)) {
         ++report_.errorCount;
         ++file_.errorCount;

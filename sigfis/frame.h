@@ -186,6 +186,7 @@ private:
     struct FileRun {
         std::string name;
         FileState state = FileState::Written;
+        bool begun = false; // beginFile gave it an entry and a target
         int errorCount = 0;
         std::unique_ptr<CourtTextFile> output;
         std::size_t recordCount = 0;

@@ -1,5 +1,7 @@
 #include "sigfis/generation_checks.h"
 
+#include "common/date.h"
+#include "common/documents.h"
 #include "common/file_routines.h"
 #include "common/text_filters.h"
 #include "common/utf8_path.h"
@@ -61,6 +63,21 @@ std::optional<long long> parseEntityCode(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// dd/mm/yyyy, a day that exists.
+bool isTypedDate(const std::string& text) {
+    return text.size() == 10 && text[2] == '/' && text[5] == '/' &&
+           Date::parseBrazilian(text).has_value();
+}
+
+bool isUnitCode(const std::string& text) {
+    return !text.empty() && text.size() <= 4 &&
+           text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+} // namespace
+
 GenerationCheck checkGeneration(const GenerationSettings& typed, Session& session) {
     const int month = typed.month();
     if (month < 1 || month > 13)
@@ -71,6 +88,17 @@ GenerationCheck checkGeneration(const GenerationSettings& typed, Session& sessio
     if (blank(typed.cpf))
         return fail(FormField::ResponsibleCpf,
                     "O Campo CPF do Responsável não pode Ficar em Branco!");
+    // Orgao.txt carries the CPF: a wrong one would reach the court as zeros.
+    if (!isValidTypedCpf(trim(typed.cpf)))
+        return fail(FormField::ResponsibleCpf,
+                    "CPF do Responsável inválido: \"" + trim(typed.cpf) +
+                        "\"! Informe os 11 dígitos com os dígitos verificadores corretos.",
+                    MessageIcon::Warning);
+    if (!blank(typed.data) && !isTypedDate(trim(typed.data)))
+        return fail(FormField::TermStart,
+                    "Data de Início do Mandato inválida: \"" + trim(typed.data) +
+                        "\"! Informe uma data real no formato dd/mm/aaaa.",
+                    MessageIcon::Warning);
 
     const std::filesystem::path root = pathFromUtf8(typed.caminho);
     std::string folder = typed.caminho;
@@ -127,6 +155,12 @@ GenerationCheck checkGeneration(const GenerationSettings& typed, Session& sessio
 
     if (blank(typed.unidade))
         return fail(FormField::ManagingUnit, managingUnitWarning(), MessageIcon::Warning);
+    // Every file's UNIDADE holds four digits: anything else would be cut or left blank.
+    if (!isUnitCode(trim(typed.unidade)))
+        return fail(FormField::ManagingUnit,
+                    "Código da Unidade Gestora inválido: \"" + trim(typed.unidade) +
+                        "\"! Informe o código do TCE com até 4 dígitos.",
+                    MessageIcon::Warning);
 
     const auto definitions = session.definitionsFolder();
     const std::array<std::pair<const char*, const char*>, 3> courtFiles = {{

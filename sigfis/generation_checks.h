@@ -20,6 +20,7 @@ enum class FormField {
     Month,
     ResponsibleName,
     ResponsibleCpf,
+    TermStart,
     OutputFolder,
     Entity,
     DestinationUnit,

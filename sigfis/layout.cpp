@@ -21,11 +21,10 @@ std::string asText(const FieldValue& value) {
     return {};
 }
 
-std::string withoutLineBreaks(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    return text;
+// Only printable characters reach a court file: a control character becomes a space, and a
+// line break between words leaves one space.
+std::string printable(const std::string& text) {
+    return lineBreaksAsSpaces(controlCharsAsSpaces(text));
 }
 
 std::optional<Decimal> asAmount(const FieldValue& value) {
@@ -95,9 +94,9 @@ std::string formatField(const FieldSpec& field, const FieldValue& value) {
     case Format::ZeroFill:
         return zeroFill(asText(value), w);
     case Format::PadRight:
-        return padRight(w, withoutLineBreaks(asText(value)));
+        return padRight(w, printable(asText(value)));
     case Format::CleanText:
-        return padRight(w, cleanText(withoutLineBreaks(asText(value))));
+        return padRight(w, cleanText(printable(asText(value))));
     case Format::Amount:
         return amountText(asAmount(value), w);
     case Format::Date:
@@ -105,7 +104,7 @@ std::string formatField(const FieldSpec& field, const FieldValue& value) {
     case Format::Blank:
         return spaces(w);
     case Format::Constant:
-        return padRight(w, withoutLineBreaks(field.constant));
+        return padRight(w, printable(field.constant));
     }
     return spaces(w);
 }

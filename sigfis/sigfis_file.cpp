@@ -5,6 +5,8 @@ namespace tcerj::sigfis {
 void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
     if (!frame.beginFile(file.layout->fileName()))
         return;
+    if (file.monthChecks)
+        file.monthChecks(frame);
     if (!frame.runQuery(file.query(frame))) {
         if (file.whenEmpty)
             frame.warn(*file.whenEmpty);

@@ -29,6 +29,9 @@ struct SigfisFile {
     std::function<bool(WriterContext&, db::ResultSet&, Record&)> row;
     // Told (the run goes on) when the month has no rows, before the file is dropped.
     std::optional<UserMessage> whenEmpty = std::nullopt;
+    // Checks over the month that no row of the query shows (what the rows leave out and why),
+    // run once when the file begins; they only log.
+    std::function<void(WriterContext&)> monthChecks = nullptr;
 };
 
 void writeSigfisFile(WriterContext& frame, const SigfisFile& file);

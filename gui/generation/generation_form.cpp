@@ -452,6 +452,9 @@ void GenerationForm::focusField(FormField field) {
     case FormField::ResponsibleCpf:
         target = generation_->cpfEdit;
         break;
+    case FormField::TermStart:
+        target = generation_->termStartEdit;
+        break;
     case FormField::OutputFolder:
         target = generation_->outputFolderEdit;
         break;

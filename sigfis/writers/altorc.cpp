@@ -127,7 +127,7 @@ bool altOrcRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         .set("ANO", year)
         .set("VALOR", valor.isNegative() ? -valor : valor)
         .set("MES", year + month)
-        .set("HISTORICO", cleanText(removeLineBreaks(row.text("HISTORICO").value_or(""))));
+        .set("HISTORICO", cleanText(lineBreaksAsSpaces(row.text("HISTORICO").value_or(""))));
     return true;
 }
 

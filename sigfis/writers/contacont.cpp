@@ -103,13 +103,6 @@ const FileLayout& contaContLayout() {
     return layout;
 }
 
-std::string replaceLineFeeds(std::string text) {
-    for (char& c : text)
-        if (c == '\n')
-            c = ' ';
-    return text;
-}
-
 bool contaContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string dc = row.textTrimmed("D_C").value_or("");
     const std::string nature = dc == "D" || dc == "C" ? dc : "M";
@@ -122,7 +115,7 @@ bool contaContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         .set("TIPO_CONTA", accountKindCode(row.text("BALCO2").value_or("")))
         .set("MES", yearMonth(frame.periodYear(), frame.periodMonth()))
         .set("SEQ", account.PlanSeq)
-        .set("TITCO", replaceLineFeeds(row.text("TITCO").value_or("")))
+        .set("TITCO", lineBreaksAsSpaces(row.text("TITCO").value_or("")))
         .set("NATUREZA", nature)
         .set("CONTA_BANCO", row.text("CONTA"))
         .set("FONCODIGO", row.text("foncodigo"))

@@ -62,7 +62,7 @@ SqlQuery convenioQuery(WriterContext& frame) {
 bool convenioRow(WriterContext& frame, db::ResultSet& row, Record& record,
                  BudgetClassificationLookup& lookup) {
     record.set("UNIDADE", frame.unitCode())
-        .set("ESPECIF", removeLineBreaks(row.text("ESPECIF").value_or("")))
+        .set("ESPECIF", lineBreaksAsSpaces(row.text("ESPECIF").value_or("")))
         .set("MES", yearMonthWhenDated(row))
         .set("DATA_2", row.date("DATA")); // two characters: the first two digits of the year
     lookup.find(row.integer("CONVENIO")).fill(record);

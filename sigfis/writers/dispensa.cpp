@@ -152,9 +152,9 @@ void checkDocuments(WriterContext& frame, const std::string& numdisp, const std:
                        procurement::invalidDocumentError(codif));
 }
 
-// Free texts lose their line breaks and are cleaned like every other free text.
-FieldValue freeText(const db::ResultSet& row, std::string_view column) {
-    return FieldValue(removeLineBreaks(row.text(column).value_or("")));
+// A line break between two words of a free text leaves one space between them.
+std::string freeText(const db::ResultSet& row, std::string_view column) {
+    return lineBreaksAsSpaces(row.text(column).value_or(""));
 }
 
 bool dispensaRow(WriterContext& frame, db::ResultSet& row, Record& record) {

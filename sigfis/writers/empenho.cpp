@@ -167,7 +167,7 @@ bool empenhoRow(WriterContext& frame, EmpenhoLookups& lookups, db::ResultSet& ro
     checkCommitment(frame, lookups, row, numlic);
     record.set("UNIDADE", frame.unitCode())
         .set("NUMLIC", frame.omitsProcurementNumber() ? std::string() : numlic)
-        .set("PRODU", padRight(250, cleanText(removeLineBreaks(row.text("PRODU").value_or("")))))
+        .set("PRODU", padRight(250, cleanText(lineBreaksAsSpaces(row.text("PRODU").value_or("")))))
         .set("TIPO_EMPENHO", commitmentKind(row.text("TPEM").value_or("")))
         .set("MES", yearMonth(row))
         .set("INSMF", digitsOnly(insmf))

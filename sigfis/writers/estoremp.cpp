@@ -61,11 +61,23 @@ SqlQuery estorEmpQuery(WriterContext& frame) {
             {frame.entity(), frame.periodStart(), frame.periodEnd()}};
 }
 
+// NUMEST holds six digits: a longer key is not cut (two reversals would share a number),
+// the reversal is logged and left out.
+constexpr std::size_t kNumestDigits = 6;
+
 bool estorEmpRow(WriterContext& frame, db::ResultSet& row, Record& record) {
+    const std::string numest = digitsOnly(row.text("NUMEST").value_or(""));
+    if (numest.size() > kNumestDigits) {
+        frame.logError(26, numest,
+                       "O NUMERO DO ESTORNO (CHAVE DO EMPENHO) NAO CABE NOS 6 DIGITOS DO CAMPO "
+                       "NUMEST. CONSULTE O SUPORTE PARA RENUMERAR O ESTORNO",
+                       "ESTORNO " + numest + " NAO ENVIADO: NUMERO COM MAIS DE 6 DIGITOS");
+        return false;
+    }
     const auto value = row.decimal("VADEM");
     const auto liquidated = row.date("DTLIQ");
     record.set("UNIDADE", frame.unitCode())
-        .set("PRODU", padRight(120, cleanText(removeLineBreaks(row.text("PRODU").value_or("")))))
+        .set("PRODU", padRight(120, cleanText(lineBreaksAsSpaces(row.text("PRODU").value_or("")))))
         .set("VALOR", value ? std::optional<Decimal>(-*value) : std::nullopt)
         .set("LIQUIDADO", liquidated && isValidDate(*liquidated) ? "1" : "2")
         .set("MES", yearMonth(row))

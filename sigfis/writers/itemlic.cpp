@@ -85,7 +85,7 @@ SqlQuery itemLicQuery(WriterContext& frame) {
         WHERE
     )sql" + restriction +
             R"sql(
-          and TRIM(UPPER(L.DISCR7)) not like '%GLOBAL%'
+          and (L.DISCR7 IS NULL OR TRIM(UPPER(L.DISCR7)) not like '%GLOBAL%')
         ORDER BY 2, 3, 4, 5, 8, 9, 1
     )sql";
     return q;

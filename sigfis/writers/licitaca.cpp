@@ -79,7 +79,7 @@ SqlQuery licitacaQuery(WriterContext& frame) {
           INNER JOIN cadlic A on A.numlic = B.numlic
           INNER JOIN centrocusto C on C.codccusto = B.codccusto
         WHERE
-          A.modlic NOT IN ('DIS1','INE9')
+          (A.modlic IS NULL OR A.modlic NOT IN ('DIS1','INE9'))
           AND A.DTADJ IS NOT NULL
           AND C.EMPRESA = ?
     )sql" + destination +
@@ -145,7 +145,7 @@ bool licitacaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
 
     record.set("UNIDADE", frame.unitCode())
         .set("NUMLIC", numlic)
-        .set("DISCR", removeLineBreaks(row.text("DISCR").value_or("")))
+        .set("DISCR", lineBreaksAsSpaces(row.text("DISCR").value_or("")))
         .set("MODALIDADE", modality)
         .set("PROCESSO",
              cleanText(row.text("NUMPRO").value_or("")) + "/" + row.text("ANO").value_or(""))

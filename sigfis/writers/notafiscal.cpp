@@ -35,10 +35,10 @@ const FileLayout& notaFiscalLayout() {
     return layout;
 }
 
-// An invoice goes with each payment of its commitment made in the month, whenever in or
-// before that month it is dated: an invoice dated before the month of its payment (received
-// in February, paid in March) would otherwise be sent in no month at all. Each pair of
-// invoice and payment is still sent once, in the month of the payment.
+// Each invoice is sent once: with the payments of the first month, from the invoice's own
+// month on, in which its commitment is paid. An invoice dated before the month of its
+// payment (received in February, paid in March) goes with March's payments; an invoice of a
+// commitment paid in March and again in April goes in March only.
 SqlQuery notaFiscalQuery(WriterContext& frame) {
     const std::string cnpjFilter =
         frame.checksCnpj() ? " AND (NOT D.INSMF IS NULL OR D.INSMF <> '') " : "";
@@ -70,13 +70,55 @@ SqlQuery notaFiscalQuery(WriterContext& frame) {
           (C.EMPRESA = ? OR C.EMPRESA IS NULL)
           AND (P.DTPAG >= ? AND P.DTPAG <= ? AND P.DTPAG IS NOT NULL)
           AND (A.DTLAN <= ?)
+          AND NOT EXISTS (
+            SELECT 1 FROM VIEWVAPAG Q
+            WHERE Q.PKEMP = A.PKEMP AND Q.DTPAG IS NOT NULL AND Q.DTPAG < ?
+              AND Q.DTPAG >= A.DTLAN - EXTRACT(DAY FROM A.DTLAN) + 1)
           AND (C.EXTRA = 'N')
     )sql" + cnpjFilter +
                 R"sql(
           AND A.NOTA <> '000000000000'
         ORDER BY 3, 4, 11, 5, 8, 12, 1, 2, 9, 10, 13, 14, 15
     )sql",
-            {frame.entity(), frame.periodStart(), frame.periodEnd(), frame.periodEnd()}};
+            {frame.entity(), frame.periodStart(), frame.periodEnd(), frame.periodEnd(),
+             frame.periodStart()}};
+}
+
+// The invoices dated in the month whose commitment was paid before it and not since: no
+// payment carries them yet. They are logged so that none is lost without a word; a later
+// payment of the commitment sends them.
+void logInvoicesAfterTheLastPayment(WriterContext& frame) {
+    const SqlQuery query{R"sql(
+        SELECT DISTINCT E.NEMPG, A.NOTA, A.DTLAN,
+          (SELECT MAX(Q.DTPAG) FROM VIEWVAPAG Q WHERE Q.PKEMP = A.PKEMP) AS ULTIMO_PAGAMENTO
+        FROM
+          NOTA A
+          INNER JOIN DESPES E ON E.PKEMP = A.PKEMP
+          INNER JOIN DESDIS C ON C.FICHA = E.FICHA
+        WHERE
+          (C.EMPRESA = ? OR C.EMPRESA IS NULL)
+          AND (C.EXTRA = 'N')
+          AND A.DTLAN >= ? AND A.DTLAN <= ?
+          AND A.NOTA <> '000000000000'
+          AND EXISTS (SELECT 1 FROM VIEWVAPAG Q WHERE Q.PKEMP = A.PKEMP AND Q.DTPAG < ?)
+          AND NOT EXISTS (SELECT 1 FROM VIEWVAPAG Q WHERE Q.PKEMP = A.PKEMP AND Q.DTPAG >= ?)
+        ORDER BY 1, 2, 3
+    )sql",
+                         {frame.entity(), frame.periodStart(), frame.periodEnd(),
+                          frame.periodStart(), frame.periodStart()}};
+    frame.observeQuery(query);
+    auto rows = frame.connection().query(query.sql, query.params);
+    while (rows.next()) {
+        const std::string nempg = rows.text("NEMPG").value_or("");
+        const std::string nota = trim(rows.text("NOTA").value_or(""));
+        const auto lastPayment = rows.date("ULTIMO_PAGAMENTO");
+        frame.logError(37, nempg + " - NF " + nota,
+                       "A NOTA SERA ENVIADA COM O PROXIMO PAGAMENTO DO EMPENHO. CONFIRA NO MODULO "
+                       "CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\" A DATA DA NOTA",
+                       "NOTA FISCAL \"" + nota + "\" DO EMPENHO \"" + nempg +
+                           "\" DATADA DEPOIS DO ULTIMO PAGAMENTO (" +
+                           (lastPayment ? lastPayment->toBrazilian() : std::string()) + ")");
+    }
 }
 
 bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
@@ -102,7 +144,9 @@ bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
 }
 
 const SigfisFile& notaFiscalFile() {
-    static const SigfisFile file{&notaFiscalLayout(), notaFiscalQuery, {}, notaFiscalRow};
+    static const SigfisFile file{
+        &notaFiscalLayout(), notaFiscalQuery, {},
+        notaFiscalRow,       std::nullopt,    logInvoicesAfterTheLastPayment};
     return file;
 }
 

@@ -83,10 +83,10 @@ std::string quantity(const std::optional<Decimal>& value) {
 bool obraRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string situation = trim(row.text("SITUACAO").value_or(""));
     record.set("UNIDADE", frame.unitCode())
-        .set("DESCRICAO", removeLineBreaks(row.text("DESCRICAO").value_or("")))
+        .set("DESCRICAO", lineBreaksAsSpaces(row.text("DESCRICAO").value_or("")))
         .set("DATAINI_2", row.date("DATAINI"))
         .set("SITUACAO", padRight(1, situation))
-        .set("JUSTIFICATIVA", removeLineBreaks(row.text("JUSTIFICATIVA").value_or("")))
+        .set("JUSTIFICATIVA", lineBreaksAsSpaces(row.text("JUSTIFICATIVA").value_or("")))
         .set("FUNCAO", padRight(5, row.text("FUNCAO").value_or("")))
         .set("TIPO_OBRA", worksKind(row.text("TIPO").value_or("")))
         .set("UNIDADE_MEDIDA", unitOfMeasure(row.text("UNIDADE").value_or("")))

@@ -17,7 +17,7 @@ std::string firstChars(std::string_view text, std::size_t n) {
 }
 
 std::string cleanedFirst(std::string_view text, std::size_t n) {
-    return firstChars(cleanText(removeLineBreaks(text)), n);
+    return firstChars(cleanText(lineBreaksAsSpaces(text)), n);
 }
 
 } // namespace tcerj::sigfis::payment

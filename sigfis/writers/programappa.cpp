@@ -39,7 +39,7 @@ SqlQuery programappaQuery(WriterContext&) {
 
 bool programappaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     // The objective's line breaks join its lines instead of becoming spaces.
-    const std::string objective = cleanText(removeLineBreaks(row.text("OBJETIVO").value_or("")));
+    const std::string objective = cleanText(lineBreaksAsSpaces(row.text("OBJETIVO").value_or("")));
     record.set("UNIDADE", frame.unitCode()).set("OBJETIVO", objective);
     return true;
 }

@@ -18,6 +18,21 @@ const std::string kUnitWarning =
     "Estão Corretos e de Acordo Com os Códigos do S I G F I S!\r\rPara isso Utilize o Menu:\r"
     "   > Relacionamento\r   >> Entidades Contábeis (ZEPH - SIGFIS)";
 
+std::string cpfMessage(const std::string& typed) {
+    return "CPF do Responsável inválido: \"" + typed +
+           "\"! Informe os 11 dígitos com os dígitos verificadores corretos.";
+}
+
+std::string termStartMessage(const std::string& typed) {
+    return "Data de Início do Mandato inválida: \"" + typed +
+           "\"! Informe uma data real no formato dd/mm/aaaa.";
+}
+
+std::string unitMessage(const std::string& typed) {
+    return "Código da Unidade Gestora inválido: \"" + typed +
+           "\"! Informe o código do TCE com até 4 dígitos.";
+}
+
 struct FormCase {
     const char* name;
     std::function<void(GenerationSettings&, int& month)> change;
@@ -77,6 +92,23 @@ TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
          FormField::ResponsibleName, "O Campo Nome do Responsável não pode Ficar em Branco!"},
         {"blank CPF", [](GenerationSettings& f, int&) { f.cpf.clear(); }, FormField::ResponsibleCpf,
          "O Campo CPF do Responsável não pode Ficar em Branco!"},
+        {"CPF with letters", [](GenerationSettings& f, int&) { f.cpf = "abc12345678900"; },
+         FormField::ResponsibleCpf, cpfMessage("abc12345678900")},
+        {"CPF too short", [](GenerationSettings& f, int&) { f.cpf = "123"; },
+         FormField::ResponsibleCpf, cpfMessage("123")},
+        {"CPF of zeros", [](GenerationSettings& f, int&) { f.cpf = "000.000.000-00"; },
+         FormField::ResponsibleCpf, cpfMessage("000.000.000-00")},
+        {"CPF with wrong check digits", [](GenerationSettings& f, int&) { f.cpf = "11144477700"; },
+         FormField::ResponsibleCpf, cpfMessage("11144477700")},
+        {"CPF typed with its dots and dash",
+         [](GenerationSettings& f, int&) { f.cpf = " 111.444.777-35 "; }, FormField::None, ""},
+        {"term start that is no real day",
+         [](GenerationSettings& f, int&) { f.data = "31/02/2017"; }, FormField::TermStart,
+         termStartMessage("31/02/2017")},
+        {"term start that is no date", [](GenerationSettings& f, int&) { f.data = "1/1/17"; },
+         FormField::TermStart, termStartMessage("1/1/17")},
+        {"term start of a real day", [](GenerationSettings& f, int&) { f.data = "29/02/2016"; },
+         FormField::None, ""},
         {"blank destination", [](GenerationSettings& f, int&) { f.caminho = "   "; },
          FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!"},
         {"missing destination", [](GenerationSettings& f, int&) { f.caminho += "/nao-existe/"; },
@@ -118,6 +150,11 @@ TEST_F(GenerationChecks, StopAtTheFirstFailureWithTheFormsMessage) {
          "Unidade de Destino \"0101010101\" não cadastrada para a Entidade Contábil \"1\"!"},
         {"blank managing unit", [](GenerationSettings& f, int&) { f.unidade = " "; },
          FormField::ManagingUnit, kUnitWarning},
+        {"managing unit with letters", [](GenerationSettings& f, int&) { f.unidade = "ABC"; },
+         FormField::ManagingUnit, unitMessage("ABC")},
+        {"managing unit longer than the files' field",
+         [](GenerationSettings& f, int&) { f.unidade = "151100000000"; }, FormField::ManagingUnit,
+         unitMessage("151100000000")},
         {"every month", [](GenerationSettings&, int& m) { m = 13; }, FormField::None, ""},
     };
     for (const auto& c : cases) {

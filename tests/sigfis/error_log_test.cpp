@@ -175,7 +175,8 @@ TEST(ErrorLog, TextsFromAHostileDatabaseStillSave) {
     const DataPacket packet = loadDataPacketFile(file);
     ASSERT_EQ(packet.rowCount(), 1u);
     EXPECT_EQ(packet.text(0, "ID"), "A B") << "a NUL cannot be stored: it becomes a space";
-    EXPECT_EQ(packet.text(0, "ERRO"), controls);
+    EXPECT_EQ(packet.text(0, "ERRO"), "Controle     fim")
+        << "XML 1.0 holds no control characters: each becomes a space";
     EXPECT_EQ(log.rows()[0].id, std::string("A\0B", 3)) << "the log in memory keeps the text";
 }
 

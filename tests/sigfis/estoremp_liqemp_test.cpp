@@ -51,7 +51,8 @@ void addReversals(SigfisFixture& fx) {
                        .produ = "Estorno",
                        .pkempa = 21,
                        .dtliq = Date{1899, 12, 30}});
-    // A key wider than its field keeps its first six digits.
+    // A key wider than its six-digit field is not cut (two reversals would share a number):
+    // the reversal is logged and left out.
     addCommitment(fx, {.pkemp = 1234567,
                        .ficha = 10,
                        .datae = {2018, 3, 7},
@@ -94,12 +95,17 @@ TEST(EstorEmpAndLiqEmpTxt, WriteTheMonthsReversalsAndLiquidations) {
     addReversals(fx);
     addLiquidations(fx);
     expectGolden("EstorEmp.expected", fx.run("EstorEmp.txt"));
-    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
-    EXPECT_EQ(fx.frame().report().files.back().records, "4");
+    EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::WithErrors);
+    EXPECT_EQ(fx.frame().report().files.back().records, "3");
+    const auto& log = fx.frame().report().log.rows();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].tipo, "EstorEmp.txt");
+    EXPECT_EQ(log[0].id, "1234567");
+    EXPECT_EQ(log[0].erro, "ESTORNO 1234567 NAO ENVIADO: NUMERO COM MAIS DE 6 DIGITOS");
     expectGolden("LiqEmp.expected", fx.run("LiqEmp.txt"));
     EXPECT_EQ(fx.frame().report().files.back().state, sigfis::FileState::Written);
     EXPECT_EQ(fx.frame().report().files.back().records, "4");
-    EXPECT_TRUE(fx.frame().report().log.rows().empty());
+    EXPECT_EQ(fx.frame().report().log.rows().size(), 1u);
 }
 
 } // namespace

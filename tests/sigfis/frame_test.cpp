@@ -374,7 +374,7 @@ TEST_F(FrameTest, AStopRequestBeforeAFileBeginsChangesNothing) {
     EXPECT_EQ(events.statuses[0], "01. Orçamento/Órgão");
 }
 
-TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileButLeavesItsEntryBeingFilled) {
+TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileAndItsEntry) {
     static const FileLayout layout("Orgao.txt", 3, {zeros("N", 3)});
     SigfisFile file;
     file.layout = &layout;
@@ -395,12 +395,14 @@ TEST_F(FrameTest, AStopRequestDuringTheRowsFinishesTheFileButLeavesItsEntryBeing
 
     writeSigfisFile(frame, file);
 
+    // The file was written to its end: its entry says so, with its records and size.
     EXPECT_EQ(readBytes(target("Orgao.txt")), "001\r\n002\r\n003\r\n");
     ASSERT_EQ(frame.report().files.size(), 1u);
-    EXPECT_EQ(frame.report().files[0].state, FileState::Filling);
-    EXPECT_EQ(frame.report().files[0].records, "");
-    EXPECT_TRUE(events.updated.empty());
-    EXPECT_EQ(control.progress().overall, 0);
+    EXPECT_EQ(frame.report().files[0].state, FileState::Written);
+    EXPECT_EQ(frame.report().files[0].records, "3");
+    EXPECT_FALSE(frame.report().files[0].size.empty());
+    EXPECT_EQ(events.updated.size(), 1u);
+    EXPECT_EQ(control.progress().overall, Progress::kStepsPerFile);
 
     // No later file of the month begins.
     EXPECT_FALSE(frame.beginFile("Fonte.txt"));
@@ -645,13 +647,35 @@ TEST_F(FrameTest, ARecordOfHostileTextKeepsItsLayoutLengthInWindows1252) {
     ASSERT_TRUE(frame.finishFile());
 
     const std::string bytes = readBytes(target());
-    const std::string first = std::string("0007") + "a  b\"c'??\x80\xE9 " + std::string(10, ' ') +
+    // A line break between words leaves one space.
+    const std::string first = std::string("0007") + "a b\"c'??\x80\xE9  " + std::string(10, ' ') +
                               std::string(6, ' ') + "\r\n";
     ASSERT_EQ(bytes.size(), 2u * (32u + 2u));
     EXPECT_EQ(bytes.substr(0, 34), first);
     EXPECT_EQ(bytes.substr(34, 16), "0007" + std::string(12, 'x'));
     EXPECT_EQ(bytes.substr(50 + 10, 8), "?     \r\n");
     EXPECT_EQ(frame.report().files[0].records, "2");
+}
+
+TEST_F(FrameTest, ControlCharactersReachNeitherTheFileNorTheLog) {
+    using namespace std::string_literals;
+    const FileLayout layout("Orgao.txt", 4 + 10 + 10,
+                            {zeros("COD", 4), text("NOME", 10), clean("OBS", 10)});
+    begin("Orgao.txt");
+    Record record(layout);
+    // ESC (a terminal colour sequence), BEL, TAB, NUL, DEL and FF as a damaged base may hold.
+    record.set("COD", "1").set("NOME", "a\x1b[1mb\a\tc\0d"s).set("OBS", "x\x7fy\fz");
+    frame.writeRecord(record);
+    frame.logError(1, "id\x1b", "sol\a", "erro\0x"s);
+    frame.closeFile();
+    ASSERT_TRUE(frame.finishFile());
+
+    EXPECT_EQ(readBytes(target()), "0001a [1mb  c X Y Z     \r\n");
+    const auto& rows = frame.report().log.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, "id ");
+    EXPECT_EQ(rows[0].solucao, "sol ");
+    EXPECT_EQ(rows[0].erro, "erro x");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // codes and documents their checks look at.
 #include "procurement_test_support.h"
 
+#include <algorithm>
+
 namespace tcerj::test {
 namespace {
 
@@ -309,6 +311,40 @@ TEST(ProcurementFiles, WriteTheMonthsProcurementsWithTheirChecks) {
     EXPECT_EQ(errorsOf(fx, "PartLic.txt"),
               (std::vector<std::string>{
                   errorRow(45, "PartLic.txt", "2", "CPF/CNPJ INVALIDO (COD. 2)", kSolution45)}));
+}
+
+// A procurement with neither a modality nor a judgement criterion is still sent: Licitaca.txt
+// logs the missing modality, and ItemLic.txt declares its items one by one (a missing
+// criterion is not "global"), as Cotacao.txt sends their quotes.
+TEST(ProcurementFiles, AProcurementWithoutModalityOrCriterionIsNotLost) {
+    SigfisFixture fx;
+    fx.select({"Licitaca.txt", "ItemLic.txt", "Cotacao.txt"});
+    addRegisters(fx);
+    addProcurement(fx, {.numlic = 9,
+                        .proclic = "000009/18",
+                        .modlic = nullptr,
+                        .criterion = nullptr,
+                        .closed = march(15),
+                        .approved = march(20),
+                        .notice = march(1),
+                        .awarded = march(14)});
+    for (int item = 1; item <= 2; ++item)
+        addQuote(fx, {.numlic = 9,
+                      .product = item == 1 ? "001" : "002",
+                      .codif = 1,
+                      .lot = item,
+                      .item = item,
+                      .quantity = money("2"),
+                      .won = 1,
+                      .price = money("10")});
+
+    const auto countLines = [](const std::optional<std::string>& bytes) {
+        return bytes ? std::count(bytes->begin(), bytes->end(), '\n') : 0;
+    };
+    EXPECT_EQ(countLines(fx.run("Licitaca.txt")), 1);
+    EXPECT_EQ(errorsOf(fx, "Licitaca.txt").size(), 2u); // no modality, no criterion: both logged
+    EXPECT_EQ(countLines(fx.run("ItemLic.txt")), 2);
+    EXPECT_EQ(countLines(fx.run("Cotacao.txt")), 2);
 }
 
 // Any entity but 1 takes only the cost centres of the destination unit typed on the form.

@@ -140,8 +140,8 @@ TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
     EXPECT_EQ(events_.added, (std::vector<std::string>{"Cargo.txt", "MaoObra.txt"}));
     ASSERT_EQ(january.files.size(), 2u);
     EXPECT_EQ(january.files[0].state, FileState::Empty);
-    // The file in progress ran to its end, but its entry keeps "Sendo Preenchido".
-    EXPECT_EQ(january.files[1].state, FileState::Filling);
+    // The file in progress ran to its end, and its entry says what it is (here: no rows).
+    EXPECT_EQ(january.files[1].state, FileState::Empty);
     EXPECT_TRUE(folderContents(monthFolder(1)).empty());
     EXPECT_FALSE(fs::exists(monthFolder(2)));
 }
