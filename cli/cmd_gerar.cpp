@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace tcerj::cli {
 namespace {
@@ -99,8 +100,9 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     const auto dataFolder = session.dataFolder();
     GenerationSettings s = loadGenerationSettings(dataFolder);
     applyOptions(s, o, checked);
-    printFormFailures(generationFailures(s, session), checked.failures);
-    if (!checked.passed())
+    const std::vector<GenerationCheck> formFailures = generationFailures(s, session);
+    printFormFailures(formFailures, checked.failures);
+    if (!checked.passed() || !formFailures.empty())
         return kExitInvalid;
 
     const GenerationStart start =

@@ -21,6 +21,13 @@ std::string pad(const std::string& text, std::size_t width, bool right) {
     return right ? fill + text : text + fill;
 }
 
+// The text cut to `width` characters, its last one "…", when longer.
+std::string shortened(const std::string& text, std::size_t width) {
+    if (utf8::length(text) <= width || width == 0)
+        return text;
+    return cutToWidth(text, width - 1) + "…";
+}
+
 } // namespace
 
 void printFileTable(std::ostream& out, const std::vector<FileEntry>& files,
@@ -48,12 +55,19 @@ void printFileTable(std::ostream& out, const std::vector<FileEntry>& files,
         longest -= kGap;
         if (longest > *width) {
             const std::size_t excess = longest - *width;
-            const std::size_t floor = std::max(kMinimumTitleWidth, utf8::length(heads[kTitle]));
+            const std::size_t floor = utf8::length(heads[kTitle]);
             widths[kTitle] = std::max(floor, widths[kTitle] > excess ? widths[kTitle] - excess : 0);
             for (auto& r : rows)
-                if (utf8::length(r[kTitle]) > widths[kTitle])
-                    r[kTitle] = cutToWidth(r[kTitle], widths[kTitle] - 1) + "…";
+                r[kTitle] = shortened(r[kTitle], widths[kTitle]);
         }
+        std::size_t before = 0; // what precedes the last column
+        for (std::size_t i = 0; i + 1 < widths.size(); ++i)
+            before += widths[i] + kGap;
+        const std::size_t room =
+            std::max(*width > before ? *width - before : 0, kMinimumStateWidth);
+        widths.back() = std::min(widths.back(), room);
+        for (auto& r : rows)
+            r.back() = shortened(r.back(), room);
     }
     const auto line = [&](const std::vector<std::string>& cells) {
         std::string text;

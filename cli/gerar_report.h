@@ -13,12 +13,13 @@
 
 namespace tcerj::cli {
 
-// The table of files; given a width (a terminal's columns), the title column is shortened
-// with "…" so that each line fits, down to a title of kMinimumTitleWidth characters. Without
-// one (the output is piped) every title is whole.
+// The table of files. Given a width (a terminal's columns) each line is made to fit: the
+// title column is shortened with "…", down to the width of its heading, then a state too
+// long for what is left of its line (it is the last column) down to kMinimumStateWidth.
+// Without one (the output is piped) every text is whole.
 void printFileTable(std::ostream& out, const std::vector<sigfis::FileEntry>& files,
                     std::optional<std::size_t> width = std::nullopt);
-inline constexpr std::size_t kMinimumTitleWidth = 12;
+inline constexpr std::size_t kMinimumStateWidth = 12;
 void printErrors(std::ostream& out, const std::vector<sigfis::ErrorRow>& errors);
 void printMonth(std::ostream& out, const sigfis::MonthResult& month,
                 std::optional<std::size_t> width = std::nullopt);

@@ -34,11 +34,17 @@ std::string commandNames(const CLI::App& command) {
     return names;
 }
 
-std::string missingCommand(const CLI::App& command) {
-    // An unknown name is left over, in the command or (passed through) in one above it.
+// What the parser left over, as typed: in the command or (passed through) in one above it.
+std::vector<std::string> leftOver(const CLI::App& command) {
     std::vector<std::string> extras;
     for (const CLI::App* c = &command; c != nullptr && extras.empty(); c = c->get_parent())
         extras = c->remaining();
+    return extras;
+}
+
+std::string missingCommand(const CLI::App& command) {
+    // An unknown name is left over.
+    const auto extras = leftOver(command);
     if (!extras.empty())
         return "Comando desconhecido: \"" + extras.front() +
                "\". Comandos: " + commandNames(command) + ".";
@@ -58,8 +64,13 @@ std::string requiredText(const std::string& message, const CLI::App& command) {
     return {};
 }
 
-std::string extrasText(const std::string& message) {
-    const std::string arguments = afterColon(message);
+std::string extrasText(const std::string& message, const CLI::App& command) {
+    // The parser's message names them last first.
+    std::string arguments;
+    for (const auto& extra : leftOver(command))
+        arguments += (arguments.empty() ? "" : " ") + extra;
+    if (arguments.empty())
+        arguments = afterColon(message);
     const bool several = arguments.find(' ') != std::string::npos;
     if (startsWith(arguments, "-"))
         return (several ? "Opções desconhecidas: " : "Opção desconhecida: ") + arguments + ".";
@@ -165,7 +176,7 @@ std::string parseErrorText(const CLI::Error& error, const CLI::App& command) {
     if (dynamic_cast<const CLI::RequiredError*>(&error))
         text = requiredText(message, command);
     else if (dynamic_cast<const CLI::ExtrasError*>(&error))
-        text = extrasText(message);
+        text = extrasText(message, command);
     else if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
         text = mismatchText(message);
     else if (dynamic_cast<const CLI::ConversionError*>(&error))
