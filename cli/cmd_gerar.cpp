@@ -79,7 +79,7 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     // form's checks in the form's order.
     const CheckedOptions checked = checkOptions(o);
     for (const auto& failure : checked.failures)
-        std::cerr << "Erro: " << failure.text << '\n';
+        std::cerr << "Erro: " << terminalText(failure.text, "    ") << '\n';
 
     Session session = Session::open(ZephIni(programFolder));
     for (const auto& note : session.openingNotes())
@@ -148,7 +148,7 @@ void addGerarCommand(CLI::App& app, Context& ctx) {
         } catch (const std::exception& e) {
             // A failure after the options were read: the run's own output comes first.
             std::cout << std::flush;
-            std::cerr << "Erro: " << e.what() << '\n';
+            std::cerr << "Erro: " << terminalText(e.what(), "    ") << '\n';
             ctx.exitCode = kExitInvalid;
         }
     });

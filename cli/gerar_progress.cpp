@@ -41,6 +41,7 @@ void GenerationProgress::progressChanged(const Progress& progress) {
 
 void GenerationProgress::errorLogged(const ErrorRow& row, int /*runErrorCount*/) {
     ++errorsByFile_[row.tipo];
+    draw(false);
 }
 
 void GenerationProgress::warning(const UserMessage& message) {
@@ -50,9 +51,11 @@ void GenerationProgress::warning(const UserMessage& message) {
 
 std::string GenerationProgress::text() const {
     // The month's bar moves by a fixed number of steps per file: the count shown is files.
-    std::string line = waiting_ + " [" +
-                       std::to_string(progress_.overall / Progress::kStepsPerFile) + "/" +
-                       std::to_string(progress_.overallMaximum / Progress::kStepsPerFile) + "]";
+    // Before the month knows its files there is nothing to count.
+    std::string line = waiting_;
+    if (progress_.overallMaximum > 0)
+        line += " [" + std::to_string(progress_.overall / Progress::kStepsPerFile) + "/" +
+                std::to_string(progress_.overallMaximum / Progress::kStepsPerFile) + "]";
     if (!title_.empty()) {
         line += " " + title_;
         if (progress_.partMaximum > 0)

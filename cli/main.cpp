@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/parser_texts.h"
+#include "cli/terminal_dialogs.h"
 #include "common/error.h"
 
 #include <CLI/CLI.hpp>
@@ -63,10 +64,10 @@ int main(int argc, char** argv) {
         innermostCommand(app)->exit(e);
         return kExitInvalid;
     } catch (const tcerj::UserError& e) {
-        std::cerr << "Erro: " << e.what() << '\n';
+        std::cerr << "Erro: " << terminalText(e.what(), "    ") << '\n';
         return kExitInvalid;
     } catch (const std::exception& e) {
-        std::cerr << "Erro inesperado: " << e.what() << '\n';
+        std::cerr << "Erro inesperado: " << terminalText(e.what(), "    ") << '\n';
         return kExitInvalid;
     }
     return ctx.exitCode;

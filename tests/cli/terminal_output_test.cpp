@@ -135,6 +135,7 @@ TEST(ProgressLineText, CountsTheMonthsFilesAndTheErrorsOfTheFileBeingWritten) {
     ProgressLine line(false);
     GenerationProgress progress(line);
     progress.monthStarted(3, "Gerando 03 - Março");
+    EXPECT_EQ(progress.text(), "Gerando 03 - Março");
     Progress p;
     p.overall = 8 * Progress::kStepsPerFile;
     p.overallMaximum = 65 * Progress::kStepsPerFile;
