@@ -35,12 +35,13 @@ namespace {
 
 using namespace tcerj::sigfis;
 
-// Ctrl+C asks the run to stop as "Cancelar" does: the file being written is finished and
-// no later one begins.
+// After the messages of the failed start-up checks.
 constexpr const char* kStartupRefusedText =
     "Geração não iniciada: as verificações de início do programa falharam (veja tcerj "
     "verificar).";
 
+// Ctrl+C asks the run to stop as "Cancelar" does: the file being written is finished and
+// no later one begins.
 constexpr const char* kCancelNotice =
     "\nCancelando: o arquivo em andamento será concluído (Ctrl+C de novo encerra já).\n";
 

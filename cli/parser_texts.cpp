@@ -81,11 +81,14 @@ std::string mismatchText(const std::string& message) {
     if (message.find(" required ") != std::string::npos &&
         message.find(" missing") != std::string::npos)
         return "Falta o valor de " + beforeColon(message) + ".";
-    if (startsWith(message, "Expected ")) {
-        const auto to = message.find(" arguments to ");
-        const auto got = message.rfind(", got ");
-        if (to != std::string::npos && got != std::string::npos && got > to)
-            return "Número de valores errado em " + message.substr(to + 14, got - (to + 14)) + ".";
+    // "Expected exactly 2 arguments to --x, got 1"
+    const std::string to = " arguments to ";
+    const auto at = message.find(to);
+    const auto got = message.rfind(", got ");
+    if (startsWith(message, "Expected ") && at != std::string::npos && got != std::string::npos &&
+        got > at) {
+        const auto name = at + to.size();
+        return "Número de valores errado em " + message.substr(name, got - name) + ".";
     }
     return {};
 }
@@ -102,11 +105,13 @@ std::string conversionText(const std::string& message) {
     if (message.find("flag") != std::string::npos ||
         message.find("true/false") != std::string::npos)
         return "A opção " + beforeColon(message) + " não leva valor.";
+    // "The value V is not an allowed value for --x"
+    const std::string value = "The value ";
     const std::string allowed = " is not an allowed value for ";
     const auto at = message.find(allowed);
-    if (startsWith(message, "The value ") && at != std::string::npos)
+    if (startsWith(message, value) && at != std::string::npos)
         return "Valor inválido em " + message.substr(at + allowed.size()) + ": \"" +
-               message.substr(10, at - 10) + "\".";
+               message.substr(value.size(), at - value.size()) + "\".";
     return {};
 }
 
