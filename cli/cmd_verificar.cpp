@@ -20,7 +20,7 @@ int runVerificar(const Context& ctx) {
         Session session = Session::open(ZephIni(folder));
         std::cout << "Base de dados aberta, exercício " << session.fiscalYear() << '\n';
         for (const auto& note : session.openingNotes())
-            std::cout << "Aviso: " << note << '\n';
+            std::cout << "Aviso: " << terminalLine(note) << '\n';
         const StartupReport report = runStartupChecks(session, folder);
         for (const auto& check : report.checks) {
             std::cout << (check.passed ? "[OK]    " : "[FALHA] ") << check.name << ": "
@@ -37,7 +37,7 @@ int runVerificar(const Context& ctx) {
         return kExitSuccess;
     } catch (const DatabaseNotFound& e) {
         // A missing database is what the check found, not a fault of the command line.
-        std::cout << DatabaseNotFound::kTitle << ": " << e.what() << '\n';
+        std::cout << DatabaseNotFound::kTitle << ": " << terminalText(e.what(), "    ") << '\n';
         return kExitFindings;
     }
 }

@@ -20,5 +20,6 @@ void addTabelaCommand(CLI::App& app, Context& ctx);
 void addDemoCommand(CLI::App& app, Context& ctx);
 void addVerificarCommand(CLI::App& app, Context& ctx);
 void addGerarCommand(CLI::App& app, Context& ctx);
+void addEntidadesCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -1,5 +1,6 @@
 #include "cli/gerar_options.h"
 
+#include "cli/parser_texts.h"
 #include "common/error.h"
 #include "common/text_filters.h"
 #include "sigfis/catalog.h"
@@ -56,9 +57,10 @@ std::string availableFileNames() {
     return names.empty() ? "nenhum nesta versão" : names;
 }
 
-// Every file whose writer exists, or the files named; a name that cannot be generated
+// Every file whose writer exists, or the files named; each name that cannot be generated
 // is refused before anything starts.
-std::set<std::string> selectFiles(const std::optional<std::string>& list) {
+std::set<std::string> selectFiles(const std::optional<std::string>& list,
+                                  std::vector<OptionFailure>& failures) {
     std::set<std::string> selected;
     if (!list) {
         for (const auto& entry : writerCatalog())
@@ -66,6 +68,7 @@ std::set<std::string> selectFiles(const std::optional<std::string>& list) {
                 selected.insert(upperAscii(entry.fileName));
         return selected;
     }
+    const auto refuse = [&](std::string text) { failures.push_back({std::move(text)}); };
     std::string_view rest = *list;
     while (!rest.empty()) {
         const auto comma = rest.find(',');
@@ -74,26 +77,33 @@ std::set<std::string> selectFiles(const std::optional<std::string>& list) {
         if (name.empty())
             continue;
         const CatalogEntry* entry = findCatalogEntry(name);
-        if (entry == nullptr)
-            throw UserError("Arquivo desconhecido em --arquivos: \"" + name +
-                            "\". Arquivos disponíveis: " + availableFileNames() + ".");
+        if (entry == nullptr) {
+            refuse("Arquivo desconhecido em --arquivos: \"" + name +
+                   "\". Arquivos disponíveis: " + availableFileNames() + ".");
+            continue;
+        }
         const std::string file(entry->fileName);
         switch (entry->listing) {
         case Listing::Payroll:
-            throw UserError("O arquivo \"" + file +
-                            "\" é da folha de pagamento e não é gerado por este sistema.");
+            refuse("O arquivo \"" + file +
+                   "\" é da folha de pagamento e não é gerado por este sistema.");
+            continue;
         case Listing::Works:
-            throw UserError("O arquivo \"" + file + "\" está vetado e não é gerado.");
+            refuse("O arquivo \"" + file + "\" está vetado e não é gerado.");
+            continue;
         case Listing::Unlisted:
-            throw UserError("O arquivo \"" + file + "\" não é gerado por este sistema.");
+            refuse("O arquivo \"" + file + "\" não é gerado por este sistema.");
+            continue;
         case Listing::Selectable:
             break;
         }
-        if (!entry->available())
-            throw UserError("O arquivo \"" + file +
-                            "\" ainda não pode ser gerado nesta versão do programa. Arquivos "
-                            "disponíveis: " +
-                            availableFileNames() + ".");
+        if (!entry->available()) {
+            refuse("O arquivo \"" + file +
+                   "\" ainda não pode ser gerado nesta versão do programa. Arquivos "
+                   "disponíveis: " +
+                   availableFileNames() + ".");
+            continue;
+        }
         selected.insert(upperAscii(file));
     }
     return selected;
@@ -121,14 +131,10 @@ std::string withFinalSeparator(std::string folder) {
     return folder;
 }
 
-// The command's help names it as typed, whatever path the program was started from, and
-// opens with what it does rather than with its line in the list of commands.
-class GerarHelpFormatter : public CLI::Formatter {
+// The command's help opens with what it does rather than with its line in the list of
+// commands.
+class GerarHelpFormatter : public PortugueseFormatter {
 public:
-    std::string make_help(const CLI::App* app, std::string /*name*/,
-                          CLI::AppFormatMode mode) const override {
-        return CLI::Formatter::make_help(app, "tcerj gerar", mode);
-    }
     std::string make_description(const CLI::App* /*app*/) const override {
         return "Gera os arquivos SIGFIS de um mês\n";
     }
@@ -171,14 +177,27 @@ void addGerarOptions(CLI::App& command, GerarOptions& o) {
 
 CheckedOptions checkOptions(const GerarOptions& o) {
     CheckedOptions c;
-    c.month = o.month ? parseMonth(*o.month) : 0;
-    c.relatedOnly = yesNoOption(o.relatedOnly, "--somente-relacionadas");
-    c.filledOnly = yesNoOption(o.filledOnly, "--somente-preenchidos");
-    c.monthAccounts = yesNoOption(o.monthAccountsOnly, "--contacont-mes");
-    if (o.termStart)
-        c.termStart = checkedTermStart(*o.termStart);
-    c.files = selectFiles(o.files);
-    c.workers = workersOption(o.workers);
+    // Each check throws for its own option; the others are still judged.
+    const auto judge = [&c](FormField field, const auto& check) {
+        try {
+            check();
+        } catch (const UserError& e) {
+            c.failures.push_back({e.what(), field});
+        }
+    };
+    judge(FormField::Month, [&] { c.month = o.month ? parseMonth(*o.month) : 0; });
+    judge(FormField::TermStart, [&] {
+        if (o.termStart)
+            c.termStart = checkedTermStart(*o.termStart);
+    });
+    c.files = selectFiles(o.files, c.failures);
+    judge(FormField::None,
+          [&] { c.relatedOnly = yesNoOption(o.relatedOnly, "--somente-relacionadas"); });
+    judge(FormField::None,
+          [&] { c.filledOnly = yesNoOption(o.filledOnly, "--somente-preenchidos"); });
+    judge(FormField::None,
+          [&] { c.monthAccounts = yesNoOption(o.monthAccountsOnly, "--contacont-mes"); });
+    judge(FormField::None, [&] { c.workers = workersOption(o.workers); });
     return c;
 }
 

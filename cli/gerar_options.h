@@ -1,5 +1,6 @@
-// The options of `tcerj gerar`: read by the parser, then each one checked on its own; what
-// needs the database is left to the generation checks. Options not given come from the
+// The options of `tcerj gerar`: read by the parser, then each one checked on its own, every
+// failure collected so that one run reports them all; what needs the database is left to the
+// generation checks. Options not given come from the
 // settings file.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tcerj::cli {
 
@@ -32,6 +34,13 @@ struct GerarOptions {
     std::optional<std::string> workers;
 };
 
+// An option that cannot be right, with the form field it stands for (None for the options the
+// form has no field for), so that the form's own check of that field is not reported again.
+struct OptionFailure {
+    std::string text;
+    sigfis::FormField field = sigfis::FormField::None;
+};
+
 // The options that can be judged without the database: each one checked, or not given.
 struct CheckedOptions {
     int month = 0;          // 0: not given
@@ -41,12 +50,15 @@ struct CheckedOptions {
     std::optional<std::string> termStart;
     std::set<std::string> files; // upper case
     int workers = 1;
+    std::vector<OptionFailure> failures; // in the order of the options' help
+
+    bool passed() const { return failures.empty(); }
 };
 
 // Declares the options on the command, its help text included.
 void addGerarOptions(CLI::App& command, GerarOptions& options);
 
-// Throws UserError, naming the option, for the first one that cannot be right.
+// Every option checked; each one that cannot be right is a failure naming it.
 CheckedOptions checkOptions(const GerarOptions& options);
 
 // What the form would show: the settings file, then what was typed over it.

@@ -8,9 +8,10 @@ namespace tcerj::cli {
 using namespace tcerj::sigfis;
 
 void GenerationProgress::monthStarted(int /*month*/, const std::string& waitingText) {
-    waiting_ = waitingText;
+    waiting_ = terminalLine(waitingText);
     title_.clear();
-    errors_ = 0;
+    file_.clear();
+    errorsByFile_.clear();
     draw(true);
 }
 
@@ -19,9 +20,17 @@ void GenerationProgress::monthFinished(int /*month*/) {
 }
 
 void GenerationProgress::statusChanged(const std::string& title) {
-    if (title == title_)
+    const std::string shown = terminalLine(title);
+    if (shown == title_)
         return;
-    title_ = title;
+    // A new title is the next file of the catalogue; it is written only once it is added.
+    title_ = shown;
+    file_.clear();
+    draw(true);
+}
+
+void GenerationProgress::fileAdded(std::size_t /*index*/, const FileEntry& entry) {
+    file_ = entry.file;
     draw(true);
 }
 
@@ -30,20 +39,23 @@ void GenerationProgress::progressChanged(const Progress& progress) {
     draw(false);
 }
 
-void GenerationProgress::errorLogged(const ErrorRow& /*row*/, int runErrorCount) {
-    errors_ = runErrorCount;
+void GenerationProgress::errorLogged(const ErrorRow& row, int /*runErrorCount*/) {
+    ++errorsByFile_[row.tipo];
+    draw(false);
 }
 
 void GenerationProgress::warning(const UserMessage& message) {
-    line_.printAbove(message.title + ": " + terminalText(message.text, "    "));
+    line_.printAbove(terminalLine(message.title) + ": " + terminalText(message.text, "    "));
     draw(true);
 }
 
-void GenerationProgress::draw(bool force) {
-    if (!line_.due(force))
-        return;
-    std::string line = waiting_ + " [" + std::to_string(progress_.overall) + "/" +
-                       std::to_string(progress_.overallMaximum) + "]";
+std::string GenerationProgress::text() const {
+    // The month's bar moves by a fixed number of steps per file: the count shown is files.
+    // Before the month knows its files there is nothing to count.
+    std::string line = waiting_;
+    if (progress_.overallMaximum > 0)
+        line += " [" + std::to_string(progress_.overall / Progress::kStepsPerFile) + "/" +
+                std::to_string(progress_.overallMaximum / Progress::kStepsPerFile) + "]";
     if (!title_.empty()) {
         line += " " + title_;
         if (progress_.partMaximum > 0)
@@ -52,9 +64,17 @@ void GenerationProgress::draw(bool force) {
         else if (progress_.partMaximum == Progress::kUnknownRows)
             line += " (" + std::to_string(progress_.part) + ")";
     }
-    if (errors_ > 0)
-        line += " - " + WriterContext::errorCountLabel(errors_);
-    line_.draw(line, true);
+    if (!file_.empty()) {
+        const auto found = errorsByFile_.find(file_);
+        if (found != errorsByFile_.end())
+            line += " - " + WriterContext::errorCountLabel(found->second);
+    }
+    return line;
+}
+
+void GenerationProgress::draw(bool force) {
+    if (line_.due(force))
+        line_.draw(text(), true);
 }
 
 } // namespace tcerj::cli

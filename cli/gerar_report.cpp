@@ -2,6 +2,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/terminal_dialogs.h"
+#include "cli/terminal_progress.h"
 #include "common/file_routines.h"
 #include "common/utf8.h"
 #include "sigfis/generation_use_case.h"
@@ -20,26 +21,59 @@ std::string pad(const std::string& text, std::size_t width, bool right) {
     return right ? fill + text : text + fill;
 }
 
+// The text cut to `width` characters, its last one "…", when longer.
+std::string shortened(const std::string& text, std::size_t width) {
+    if (utf8::length(text) <= width || width == 0)
+        return text;
+    return cutToWidth(text, width - 1) + "…";
+}
+
 } // namespace
 
-void printFileTable(std::ostream& out, const std::vector<FileEntry>& files) {
+void printFileTable(std::ostream& out, const std::vector<FileEntry>& files,
+                    std::optional<std::size_t> width) {
     const std::vector<std::string> heads = {"Arquivo", "Tipo de Arquivo", "Registros", "Tamanho",
                                             "Status"};
     const std::vector<bool> right = {false, false, true, true, false};
+    constexpr std::size_t kTitle = 1;
+    constexpr std::size_t kGap = 2;
     std::vector<std::vector<std::string>> rows;
     for (const auto& f : files)
-        rows.push_back({f.file, f.title, f.records, f.size, fileStateText(f)});
+        rows.push_back(
+            {terminalLine(f.file), terminalLine(f.title), f.records, f.size, fileStateText(f)});
     std::vector<std::size_t> widths;
     for (const auto& h : heads)
         widths.push_back(utf8::length(h));
     for (const auto& r : rows)
         for (std::size_t i = 0; i < r.size(); ++i)
             widths[i] = std::max(widths[i], utf8::length(r[i]));
+    if (width) {
+        // The longest line: every column at its width (the last one is not padded).
+        std::size_t longest = 0;
+        for (std::size_t w : widths)
+            longest += w + kGap;
+        longest -= kGap;
+        if (longest > *width) {
+            const std::size_t excess = longest - *width;
+            const std::size_t floor = utf8::length(heads[kTitle]);
+            widths[kTitle] = std::max(floor, widths[kTitle] > excess ? widths[kTitle] - excess : 0);
+            for (auto& r : rows)
+                r[kTitle] = shortened(r[kTitle], widths[kTitle]);
+        }
+        std::size_t before = 0; // what precedes the last column
+        for (std::size_t i = 0; i + 1 < widths.size(); ++i)
+            before += widths[i] + kGap;
+        const std::size_t room =
+            std::max(*width > before ? *width - before : 0, kMinimumStateWidth);
+        widths.back() = std::min(widths.back(), room);
+        for (auto& r : rows)
+            r.back() = shortened(r.back(), room);
+    }
     const auto line = [&](const std::vector<std::string>& cells) {
         std::string text;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i)
-                text += "  ";
+                text += std::string(kGap, ' ');
             // The last column is not padded: no trailing spaces.
             text += i + 1 == cells.size() ? cells[i] : pad(cells[i], widths[i], right[i]);
         }
@@ -66,20 +100,21 @@ void printErrors(std::ostream& out, const std::vector<ErrorRow>& errors) {
     }
     out << "Erros (" << errors.size() << "):\n";
     for (const auto& file : order) {
-        out << "  " << file << '\n';
+        out << "  " << terminalLine(file) << '\n';
         for (const ErrorRow* e : byFile[file]) {
-            out << "    [" << e->id << "] " << terminalText(e->erro, "       ") << '\n';
+            out << "    [" << terminalLine(e->id) << "] " << terminalText(e->erro, "       ")
+                << '\n';
             out << "       Solução: " << terminalText(e->solucao, "       ") << '\n';
         }
     }
 }
 
-void printMonth(std::ostream& out, const MonthResult& month) {
+void printMonth(std::ostream& out, const MonthResult& month, std::optional<std::size_t> width) {
     out << monthFolderName(month.month) << ": " << pathToUtf8(month.folder) << '\n';
     if (month.files.empty())
         out << "Nenhum arquivo gerado.\n";
     else
-        printFileTable(out, month.files);
+        printFileTable(out, month.files, width);
     if (!month.errors.empty())
         printErrors(out, month.errors);
     out << '\n';

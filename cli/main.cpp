@@ -1,6 +1,8 @@
 #include "app/program_folder.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/parser_texts.h"
+#include "cli/terminal_dialogs.h"
 #include "common/error.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     Context ctx;
     CLI::App app{"tcerj: arquivos SIGFIS do TCE-RJ"};
+    // The help names the program as the user calls it, whatever path started it.
+    app.name("tcerj");
     app.require_subcommand(1);
     // Global options may also follow the subcommand: "tcerj verificar --pasta-programa DIR".
     app.fallthrough();
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
     addDemoCommand(app, ctx);
     addVerificarCommand(app, ctx);
     addGerarCommand(app, ctx);
+    addEntidadesCommand(app, ctx);
+    usePortuguese(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -53,14 +59,15 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        // Every malformed command line, in any subcommand, is invalid input.
+        // Every malformed command line, in any subcommand, is invalid input: the parser's own
+        // exit codes (106 for a missing command, ...) never reach the shell.
         innermostCommand(app)->exit(e);
         return kExitInvalid;
     } catch (const tcerj::UserError& e) {
-        std::cerr << "Erro: " << e.what() << '\n';
+        std::cerr << "Erro: " << terminalText(e.what(), "    ") << '\n';
         return kExitInvalid;
     } catch (const std::exception& e) {
-        std::cerr << "Erro inesperado: " << e.what() << '\n';
+        std::cerr << "Erro inesperado: " << terminalText(e.what(), "    ") << '\n';
         return kExitInvalid;
     }
     return ctx.exitCode;

@@ -71,11 +71,25 @@ std::string cutToWidth(std::string_view text, std::size_t width) {
     return utf8::encode(std::u32string_view(cps).substr(0, width));
 }
 
-std::size_t terminalWidth() {
+namespace {
+
+std::optional<std::size_t> columnsOf(int descriptor) {
     winsize size{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 10)
+    if (ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_col > 10)
         return size.ws_col;
-    return 80;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::size_t terminalWidth() {
+    return columnsOf(STDERR_FILENO).value_or(80);
+}
+
+std::optional<std::size_t> standardOutputWidth() {
+    if (isatty(STDOUT_FILENO) != 1)
+        return std::nullopt;
+    return columnsOf(STDOUT_FILENO).value_or(80);
 }
 
 // --- Ctrl+C --------------------------------------------------------------------------------

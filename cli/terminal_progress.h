@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ private:
 std::string cutToWidth(std::string_view text, std::size_t width);
 // Columns of the terminal on standard error; 80 when unknown.
 std::size_t terminalWidth();
+// Columns of the terminal on standard output; none when the output is piped or redirected,
+// so what a script reads is never shortened.
+std::optional<std::size_t> standardOutputWidth();
 
 // While alive, Ctrl+C calls `cancel` and prints a notice instead of ending the program; a
 // second Ctrl+C ends it at once. `cancel` runs in a signal handler: atomic stores only. A

@@ -11,6 +11,7 @@
 #include <array>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace tcerj::sigfis {
 namespace {
@@ -76,91 +77,135 @@ bool isUnitCode(const std::string& text) {
            text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-} // namespace
+// The failures found so far. The form stops at the first; the command line goes on and
+// reports every check that can still be judged.
+class Failures {
+public:
+    explicit Failures(bool all) : all_(all) {}
+    // Records a failure; answers whether the checks end here.
+    bool add(GenerationCheck check) {
+        list.push_back(std::move(check));
+        return !all_;
+    }
+    std::vector<GenerationCheck> list;
 
-GenerationCheck checkGeneration(const GenerationSettings& typed, Session& session) {
+private:
+    bool all_;
+};
+
+// The checks in the form's order; `found` takes what they look up on the way.
+void runChecks(const GenerationSettings& typed, Session& session, Failures& failures,
+               GenerationCheck& found) {
     const int month = typed.month();
-    if (month < 1 || month > 13)
-        return fail(FormField::Month, "Escolha o Mês de Referência!");
-    if (blank(typed.nome))
-        return fail(FormField::ResponsibleName,
-                    "O Campo Nome do Responsável não pode Ficar em Branco!");
-    if (blank(typed.cpf))
-        return fail(FormField::ResponsibleCpf,
-                    "O Campo CPF do Responsável não pode Ficar em Branco!");
-    // Orgao.txt carries the CPF: a wrong one would reach the court as zeros.
-    if (!isValidTypedCpf(trim(typed.cpf)))
-        return fail(FormField::ResponsibleCpf,
-                    "CPF do Responsável inválido: \"" + trim(typed.cpf) +
-                        "\"! Informe os 11 dígitos com os dígitos verificadores corretos.",
-                    MessageIcon::Warning);
-    if (!blank(typed.data) && !isTypedDate(trim(typed.data)))
-        return fail(FormField::TermStart,
-                    "Data de Início do Mandato inválida: \"" + trim(typed.data) +
-                        "\"! Informe uma data real no formato dd/mm/aaaa.",
-                    MessageIcon::Warning);
+    if ((month < 1 || month > 13) &&
+        failures.add(fail(FormField::Month, "Escolha o Mês de Referência!")))
+        return;
+    if (blank(typed.nome) &&
+        failures.add(fail(FormField::ResponsibleName,
+                          "O Campo Nome do Responsável não pode Ficar em Branco!")))
+        return;
+    if (blank(typed.cpf)) {
+        if (failures.add(fail(FormField::ResponsibleCpf,
+                              "O Campo CPF do Responsável não pode Ficar em Branco!")))
+            return;
+    } else if (!isValidTypedCpf(trim(typed.cpf))) {
+        // Orgao.txt carries the CPF: a wrong one would reach the court as zeros.
+        if (failures.add(fail(FormField::ResponsibleCpf,
+                              "CPF do Responsável inválido: \"" + trim(typed.cpf) +
+                                  "\"! Informe os 11 dígitos com os dígitos verificadores "
+                                  "corretos.",
+                              MessageIcon::Warning)))
+            return;
+    }
+    if (!blank(typed.data) && !isTypedDate(trim(typed.data)) &&
+        failures.add(fail(FormField::TermStart,
+                          "Data de Início do Mandato inválida: \"" + trim(typed.data) +
+                              "\"! Informe uma data real no formato dd/mm/aaaa.",
+                          MessageIcon::Warning)))
+        return;
 
     const std::filesystem::path root = pathFromUtf8(typed.caminho);
     std::string folder = typed.caminho;
     std::erase(folder, ' ');
-    if (folder.empty())
-        return fail(FormField::OutputFolder, "Informe o caminho onde os arquivos seräo gerados!",
-                    MessageIcon::Warning);
     std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec))
-        return fail(FormField::OutputFolder, "Local onde o Arquivo será gerado Inexistente!",
-                    MessageIcon::Warning);
+    if (folder.empty()) {
+        if (failures.add(fail(FormField::OutputFolder,
+                              "Informe o caminho onde os arquivos seräo gerados!",
+                              MessageIcon::Warning)))
+            return;
+    } else if (!std::filesystem::is_directory(root, ec)) {
+        if (failures.add(fail(FormField::OutputFolder,
+                              "Local onde o Arquivo será gerado Inexistente!",
+                              MessageIcon::Warning)))
+            return;
+    }
 
-    if (blank(typed.codEnt))
-        return fail(FormField::Entity, "Escolha uma Entidade Contábil!");
+    // The destination unit is judged only for an entity that was found.
     const auto entity = parseEntityCode(typed.codEnt);
-    if (!entity)
-        return fail(FormField::Entity,
-                    "A Entidade Contábil deve ser um número inteiro: \"" + trim(typed.codEnt) +
-                        "\"!",
-                    MessageIcon::Warning);
-    GenerationCheck passed;
-    passed.entity = *entity;
-    {
+    bool entityFound = false;
+    if (blank(typed.codEnt)) {
+        if (failures.add(fail(FormField::Entity, "Escolha uma Entidade Contábil!")))
+            return;
+    } else if (!entity) {
+        if (failures.add(fail(FormField::Entity,
+                              "A Entidade Contábil deve ser um número inteiro: \"" +
+                                  trim(typed.codEnt) + "\"!",
+                              MessageIcon::Warning)))
+            return;
+    } else {
         auto rows =
             session.connection().query("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?", {*entity});
-        if (!rows.next())
-            return fail(FormField::Entity,
-                        "Entidade Contábil \"" + std::to_string(*entity) + "\" não cadastrada!",
-                        MessageIcon::Warning);
-        passed.entityName = rows.textTrimmed(0).value_or("");
+        if (rows.next()) {
+            found.entity = *entity;
+            found.entityName = rows.textTrimmed(0).value_or("");
+            entityFound = true;
+        } else if (failures.add(
+                       fail(FormField::Entity,
+                            "Entidade Contábil \"" + std::to_string(*entity) + "\" não cadastrada!",
+                            MessageIcon::Warning))) {
+            return;
+        }
     }
 
     const std::string destination = trim(typed.codDestino);
-    if (destination.empty()) {
-        if (*entity != 1)
-            return fail(FormField::DestinationUnit, "Escolha uma Unidade de Destino!");
-    } else {
+    if (entityFound && destination.empty()) {
+        if (*entity != 1 &&
+            failures.add(fail(FormField::DestinationUnit, "Escolha uma Unidade de Destino!")))
+            return;
+    } else if (entityFound) {
         const auto notFound = [&] {
-            return fail(FormField::DestinationUnit,
-                        "Unidade de Destino \"" + destination +
-                            "\" não cadastrada para a Entidade Contábil \"" +
-                            std::to_string(*entity) + "\"!",
-                        MessageIcon::Warning);
+            return failures.add(fail(FormField::DestinationUnit,
+                                     "Unidade de Destino \"" + destination +
+                                         "\" não cadastrada para a Entidade Contábil \"" +
+                                         std::to_string(*entity) + "\"!",
+                                     MessageIcon::Warning));
         };
         // Longer than the column: it cannot be there, and binding it would overflow.
-        if (destination.size() > 9)
-            return notFound();
-        auto rows = session.connection().query(
-            "SELECT DESTI FROM DESTINO WHERE EMPRESA = ? AND COD = ?", {*entity, destination});
-        if (!rows.next())
-            return notFound();
-        passed.destinationName = rows.textTrimmed(0).value_or("");
+        if (destination.size() > 9) {
+            if (notFound())
+                return;
+        } else {
+            auto rows = session.connection().query(
+                "SELECT DESTI FROM DESTINO WHERE EMPRESA = ? AND COD = ?", {*entity, destination});
+            if (rows.next())
+                found.destinationName = rows.textTrimmed(0).value_or("");
+            else if (notFound())
+                return;
+        }
     }
 
-    if (blank(typed.unidade))
-        return fail(FormField::ManagingUnit, managingUnitWarning(), MessageIcon::Warning);
-    // Every file's UNIDADE holds four digits: anything else would be cut or left blank.
-    if (!isUnitCode(trim(typed.unidade)))
-        return fail(FormField::ManagingUnit,
-                    "Código da Unidade Gestora inválido: \"" + trim(typed.unidade) +
-                        "\"! Informe o código do TCE com até 4 dígitos.",
-                    MessageIcon::Warning);
+    if (blank(typed.unidade)) {
+        if (failures.add(
+                fail(FormField::ManagingUnit, managingUnitWarning(), MessageIcon::Warning)))
+            return;
+    } else if (!isUnitCode(trim(typed.unidade))) {
+        // Every file's UNIDADE holds four digits: anything else would be cut or left blank.
+        if (failures.add(fail(FormField::ManagingUnit,
+                              "Código da Unidade Gestora inválido: \"" + trim(typed.unidade) +
+                                  "\"! Informe o código do TCE com até 4 dígitos.",
+                              MessageIcon::Warning)))
+            return;
+    }
 
     const auto definitions = session.definitionsFolder();
     const std::array<std::pair<const char*, const char*>, 3> courtFiles = {{
@@ -169,14 +214,30 @@ GenerationCheck checkGeneration(const GenerationSettings& typed, Session& sessio
         {ArqEspRecXML, "ESPECIFICAÇÃO DA RECEITA"},
     }};
     for (const auto& [file, kind] : courtFiles)
-        if (!fileExists(definitions / file))
-            return fail(FormField::None, courtFileMissing(kind), MessageIcon::Warning);
+        if (!fileExists(definitions / file) &&
+            failures.add(fail(FormField::None, courtFileMissing(kind), MessageIcon::Warning)))
+            return;
     if (!fileExists(session.dataFolder() / ArqPlanoXML))
-        return fail(FormField::None,
-                    "Não Foi Localizado o Arquivo de Parâmetros \"ELENCO DE CONTA CONTÁBIL\"!"
-                    "\rNecessário Importa-lo ou digita-lo manualmente, antes de Continuar!",
-                    MessageIcon::Warning);
-    return passed;
+        failures.add(fail(FormField::None,
+                          "Não Foi Localizado o Arquivo de Parâmetros \"ELENCO DE CONTA CONTÁBIL\"!"
+                          "\rNecessário Importa-lo ou digita-lo manualmente, antes de Continuar!",
+                          MessageIcon::Warning));
+}
+
+} // namespace
+
+GenerationCheck checkGeneration(const GenerationSettings& typed, Session& session) {
+    Failures failures(false);
+    GenerationCheck found;
+    runChecks(typed, session, failures, found);
+    return failures.list.empty() ? found : failures.list.front();
+}
+
+std::vector<GenerationCheck> generationFailures(const GenerationSettings& typed, Session& session) {
+    Failures failures(true);
+    GenerationCheck found;
+    runChecks(typed, session, failures, found);
+    return failures.list;
 }
 
 } // namespace tcerj::sigfis

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tcerj::sigfis {
 
@@ -44,6 +45,11 @@ struct GenerationCheck {
 // TABEMPRESA, and a destination unit, when given, one of the entity's; both are looked up
 // with bound values. The parameter files are looked for in the session's folders.
 GenerationCheck checkGeneration(const GenerationSettings& typed, Session& session);
+
+// Every failure of the same checks at once, in the form's order, each check judged on its own
+// (the destination unit only once the entity is found): what the command line reports in one
+// run. Empty when the checks pass.
+std::vector<GenerationCheck> generationFailures(const GenerationSettings& typed, Session& session);
 
 // An entity code as a whole number that fits the database column, or nullopt.
 std::optional<long long> parseEntityCode(std::string_view text);

@@ -46,8 +46,14 @@ void generateStores(Context& ctx) {
         TableWriter cc(ctx.sink, "CENTROCUSTO", {"CODCCUSTO", "EMPRESA", "DESTINO"});
         int cost = 0;
         for (const auto& e : ctx.entities) {
-            if (e.code == 2)
-                continue; // the council keeps no stores
+            if (e.code == 2) {
+                // The council keeps no stores, yet an entity other than the first is
+                // generated for a destination unit: one, with no cost centre and no stock.
+                // Written without a draw, so the data that follows stays as it was.
+                d.row({zeroPad(e.code * 1000 + 1, 9), std::string("SECRETARIA DA CÂMARA"),
+                       std::int64_t{e.code}});
+                continue;
+            }
             for (int k = 1; k <= (e.code == 1 ? 2 : 1); ++k) {
                 const std::string code = zeroPad(e.code * 1000 + k, 9);
                 units.push_back(code);

@@ -152,6 +152,15 @@ TEST_F(GerarCommand, ErrorsInTheLogExitOneAndAreListedWithTheirSolutions) {
     EXPECT_TRUE(contains(all.out, "MENSAL (02 - Fevereiro)")) << all.out;
 }
 
+// The files that can be generated, as the refusal of an unknown one lists them.
+std::string availableFiles() {
+    std::string names;
+    for (const auto& e : tcerj::sigfis::writerCatalog())
+        if (e.available())
+            names += (names.empty() ? "" : ", ") + std::string(e.fileName);
+    return names;
+}
+
 // A selectable file whose writer does not exist yet, if any is left.
 std::optional<std::string> fileWithoutWriter() {
     for (const auto& e : tcerj::sigfis::writerCatalog())
@@ -205,6 +214,48 @@ TEST_F(GerarCommand, WithoutDestinationFolderItIsAnError) {
     EXPECT_EQ(r.err, "Atenção: Informe o caminho onde os arquivos seräo gerados!\n"
                      "    (opção --saida)\n");
     // Nothing is remembered from a generation that did not start.
+    EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
+TEST_F(GerarCommand, EveryFailureIsReportedInOneRun) {
+    const CliRun r =
+        tcerj({"gerar", "--pasta-programa", folder_.string(), "--mes", "14", "--entidade", "9",
+               "--unidade", "1511", "--saida", (folder_ / "nao-existe").string(), "--responsavel",
+               " ", "--cpf", "11144477735", "--arquivos", "Nada.txt,Orgao.txt,cargo.txt",
+               "--somente-relacionadas", "talvez"});
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    // The options first, then the form's checks in the form's order; the month's check is not
+    // repeated for the month refused as typed.
+    EXPECT_EQ(r.err,
+              "Erro: Mês inválido em --mes: \"14\" (use 01 a 12, ou 13 para todos os meses até o "
+              "mês finalizado).\n"
+              "Erro: Arquivo desconhecido em --arquivos: \"Nada.txt\". Arquivos disponíveis: " +
+                  availableFiles() +
+                  ".\n"
+                  "Erro: O arquivo \"Cargo.txt\" é da folha de pagamento e não é gerado por este "
+                  "sistema.\n"
+                  "Erro: Valor inválido em --somente-relacionadas: \"talvez\" (use sim ou nao).\n"
+                  "Atenção: O Campo Nome do Responsável não pode Ficar em Branco!\n"
+                  "    (opção --responsavel)\n"
+                  "Atenção: Local onde o Arquivo será gerado Inexistente!\n"
+                  "    (opção --saida)\n"
+                  "Atenção: Entidade Contábil \"9\" não cadastrada!\n"
+                  "    (opção --entidade)\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(settingsFile()));
+}
+
+TEST_F(GerarCommand, FailedStartUpChecksRefuseTheGenerationAsTheDesktopDoes) {
+    fs::remove(folder_ / "ledger_pcasp.exe");
+    const CliRun r = tcerj(fullArgs("03"));
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    // The messages of `tcerj verificar`, as the desktop shows them before it closes.
+    EXPECT_TRUE(contains(r.err, "Atenção: O Arquivo Diario PCASP não foi encontrado.\n")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Geração não iniciada: as verificações de início do programa "
+                                "falharam (veja tcerj verificar).\n"))
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(output_ / "MENSAL (03 - Março)"));
     EXPECT_FALSE(fs::exists(settingsFile()));
 }
 

@@ -43,7 +43,8 @@ TEST(Verificar, AFolderThatIsNoInstallationIsInvalidInput) {
     EXPECT_TRUE(contains(r.err, "Erro: ")) << r.err;
 }
 
-// Whatever the subcommand, a user error or a malformed command line exits 2; help exits 0.
+// Whatever the subcommand, a user error or a malformed command line exits 2 with a message in
+// Portuguese and where to find the help; help exits 0, in Portuguese too.
 TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
     const fs::path dir =
         fs::temp_directory_path() / ("tcerj_demo_" + std::to_string(std::random_device{}()));
@@ -51,28 +52,64 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         std::vector<std::string> args;
         std::string message;
     };
+    const std::string commands = "tabela, demo, verificar, gerar, entidades.";
     const std::vector<Case> cases = {
-        {{}, "subcommand"},
-        {{"desconhecido"}, "subcommand"},
-        {{"demo"}, "subcommand"},
-        {{"demo", "criar"}, "pasta"},
-        {{"demo", "criar", dir.string(), "--ano", "dois"}, "--ano"},
-        {{"demo", "criar", dir.string(), "--escala", "enorme"}, "Erro: Escala inválida: enorme"},
-        {{"demo", "criar", dir.string(), "--ano", "1999"}, "Erro: Ano inválido: 1999"},
-        {{"verificar", "--desconhecida"}, "--desconhecida"},
+        {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
+        {{"desconhecido"},
+         "Erro: Comando desconhecido: \"desconhecido\". Comandos: " + commands +
+             "\n(veja tcerj --help)\n"},
+        {{"--pasta-programa", dir.string()},
+         "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
+        {{"--pasta-programa"}, "Erro: Falta o valor de --pasta-programa.\n(veja tcerj --help)\n"},
+        {{"demo"}, "Erro: Informe o comando: criar.\n(veja tcerj demo --help)\n"},
+        {{"demo", "apagar"},
+         "Erro: Comando desconhecido: \"apagar\". Comandos: criar.\n(veja tcerj demo --help)\n"},
+        {{"demo", "criar"}, "Erro: Falta o argumento <pasta>.\n(veja tcerj demo criar --help)\n"},
+        {{"demo", "criar", dir.string(), "--ano", "dois"},
+         "Erro: Valor inválido em --ano: \"dois\".\n(veja tcerj demo criar --help)\n"},
+        {{"demo", "criar", dir.string(), "--hostil=talvez"},
+         "Erro: Valor inválido em --hostil: \"talvez\".\n(veja tcerj demo criar --help)\n"},
+        {{"demo", "criar", dir.string(), "--escala", "enorme"},
+         "Erro: Escala inválida: enorme (use vazia, teste, demo ou grande)\n"},
+        {{"demo", "criar", dir.string(), "--ano", "1999"}, "Erro: Ano inválido: 1999\n"},
+        {{"verificar", "--desconhecida"},
+         "Erro: Opção desconhecida: --desconhecida.\n(veja tcerj verificar --help)\n"},
+        {{"verificar", "a", "b"},
+         "Erro: Argumentos não esperados: a b.\n(veja tcerj verificar --help)\n"},
+        {{"tabela"}, "Erro: Falta o argumento <arquivo>.\n(veja tcerj tabela --help)\n"},
+        {{"gerar", "--cpf"}, "Erro: Falta o valor de --cpf.\n(veja tcerj gerar --help)\n"},
+        {{"gerar", "--mes", "03", "--xyz"},
+         "Erro: Opção desconhecida: --xyz.\n(veja tcerj gerar --help)\n"},
+        {{"entidades", "--csv", "--pasta-programa"},
+         "Erro: Falta o valor de --pasta-programa.\n(veja tcerj entidades --help)\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runTcerj(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.message << "\n" << r.out << r.err;
-        EXPECT_TRUE(contains(r.err, c.message)) << c.message << "\n" << r.err;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "") << c.message;
     }
     EXPECT_FALSE(fs::exists(dir));
-    for (const std::vector<std::string>& help :
-         {std::vector<std::string>{"--help"}, {"demo", "criar", "--help"}, {"verificar", "-h"}}) {
+    for (const std::vector<std::string>& help : {std::vector<std::string>{"--help"},
+                                                 {"demo", "criar", "--help"},
+                                                 {"verificar", "-h"},
+                                                 {"gerar", "--help"},
+                                                 {"entidades", "--help"},
+                                                 {"tabela", "--help"}}) {
         const CliRun r = runTcerj(help);
         EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        EXPECT_TRUE(contains(r.out, "Usage:")) << r.out;
+        EXPECT_TRUE(contains(r.out, "Uso: tcerj")) << r.out;
+        EXPECT_TRUE(contains(r.out, "  -h,--help                   Mostra esta ajuda e sai\n"))
+            << r.out;
+        for (const char* english : {"Usage", "Options", "OPTIONS", "Print this", "TEXT ",
+                                    "REQUIRED", "Subcommands", "Positionals"})
+            EXPECT_FALSE(contains(r.out, english)) << english << "\n" << r.out;
     }
+    // Labels with accents keep the descriptions in their column.
+    const CliRun create = runTcerj({"demo", "criar", "--help"});
+    EXPECT_TRUE(contains(create.out, "  pasta TEXTO OBRIGATÓRIO     Pasta do programa"))
+        << create.out;
+    EXPECT_TRUE(contains(create.out, "  --ano NÚMERO                Exercício")) << create.out;
 }
 
 } // namespace
