@@ -297,8 +297,9 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
     status->setCurrentIndex(2);
     log.sort(ErrorLogModel::Chave, Qt::DescendingOrder);
     const auto rows = log.visibleRows();
+    // Keys that are numbers go by their value.
     for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_GE(rows[i - 1].id, rows[i].id);
+        EXPECT_FALSE(keyLess(rows[i - 1].id, rows[i].id)) << rows[i - 1].id << " " << rows[i].id;
 
     // A double-click with no text editor recorded tells how to record one.
     dialogs_.shown.clear();
