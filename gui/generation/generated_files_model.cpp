@@ -86,6 +86,8 @@ QVariant GeneratedFilesModel::data(const QModelIndex& index, int role) const {
         return fileStateIcon(static_cast<int>(e.state));
     if (role == Qt::ToolTipRole && index.column() == Arquivo)
         return fileStateText(static_cast<int>(e.state));
+    if (role == Qt::ToolTipRole && index.column() == Tipo)
+        return qs(e.title);
     if (role == Qt::BackgroundRole && paintedAsError(e))
         return QColor(255, 230, 230);
     if (role != Qt::DisplayRole)

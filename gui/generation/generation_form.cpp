@@ -170,27 +170,40 @@ QWidget* GenerationForm::setUpGenerationPage() {
              ui.managingUnitEdit, ui.entityEdit, ui.destinationEdit})
         field->installEventFilter(this);
 
-    // The legend of the file states, before the error count.
-    int at = 0;
-    for (int s = 0; s < kFileStateCount; ++s) {
-        auto* icon = new QLabel(page);
-        icon->setPixmap(fileStateIcon(s).pixmap(16, 16));
-        ui.legendLayout->insertWidget(at++, icon);
-        ui.legendLayout->insertWidget(at++, new QLabel(fileStateText(s), page));
-        ui.legendLayout->insertSpacing(at++, 12);
+    // The legend of the file states, three to a row, with the error count at the end.
+    for (int state = 0; state < kFileStateCount; ++state) {
+        auto* item = new QWidget(page);
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 12, 0);
+        auto* icon = new QLabel(item);
+        icon->setPixmap(fileStateIcon(state).pixmap(16, 16));
+        row->addWidget(icon);
+        row->addWidget(new QLabel(fileStateText(state), item), 1);
+        ui.legendLayout->addWidget(item, state / 3, state % 3);
     }
 
     // Long texts never widen the window: they are cut on screen and whole in the tooltip.
-    for (QLabel* label : {ui.statusLabel, ui.waitingLabel, ui.entityNameLabel,
-                          ui.destinationNameLabel, ui.errorCountLabel})
+    for (QLabel* label : {ui.statusLabel, ui.waitingLabel})
         label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
     ui.generatedFilesView->setModel(&filesModel_);
     QHeaderView* header = ui.generatedFilesView->horizontalHeader();
     header->setStretchLastSection(false);
-    header->setSectionResizeMode(GeneratedFilesModel::Tipo, QHeaderView::Stretch);
-    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Arquivo, 160);
-    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Status, 200);
-    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Mes, 110);
+    header->setSectionResizeMode(GeneratedFilesModel::Status, QHeaderView::Stretch);
+    const QFontMetrics metrics = ui.generatedFilesView->fontMetrics();
+    const auto widthOf = [&metrics](const char* sample) {
+        return metrics.horizontalAdvance(QString::fromUtf8(sample)) + 24;
+    };
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Arquivo,
+                                          widthOf("CONTRATAMDO.txt") + 16);
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Tipo,
+                                          widthOf("09. Informes/exec. orçamentária"));
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Registros, widthOf("Registros"));
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Data, widthOf("00/00/0000"));
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Tamanho, widthOf("000,00 Kb"));
+    header->setMinimumSectionSize(40);
+    // The month column appears when a run lists more than one month.
+    ui.generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, true);
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Mes, widthOf("02 - Fevereiro"));
     ui.generatedFilesView->verticalHeader()->setDefaultSectionSize(
         ui.generatedFilesView->fontMetrics().height() + 6);
     connect(ui.generatedFilesView, &QTableView::doubleClicked, this,
@@ -204,11 +217,17 @@ QWidget* GenerationForm::setUpErrorPage() {
     auto& ui = *errorLog_;
     ui.errorTable->setModel(&errorModel_);
     ui.errorTable->setColumnWidth(ErrorLogModel::Icon, 28);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Mes, 110);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Seq, 50);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Tipo, 140);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Chave, 120);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Erro, 360);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Mes, 100);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Seq, 45);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Tipo, 110);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Chave, 110);
+    // The error and its solution share the rest, wrapped; the detail pane below shows the
+    // current row whole.
+    ui.errorTable->horizontalHeader()->setStretchLastSection(false);
+    ui.errorTable->horizontalHeader()->setSectionResizeMode(ErrorLogModel::Erro,
+                                                            QHeaderView::Stretch);
+    ui.errorTable->horizontalHeader()->setSectionResizeMode(ErrorLogModel::Solucao,
+                                                            QHeaderView::Stretch);
     errorSort_ = new GridTitleSort(ui.errorTable);
 
     connect(ui.severityFilter, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
@@ -579,6 +598,7 @@ void GenerationForm::generate() {
     generation_->fileProgress->setRange(0, 1);
     generation_->fileProgress->setValue(0);
     generation_->overallProgress->setValue(0);
+    generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, true);
     lastOutcome_.reset();
     runMonth_ = 0;
     GenerationJob job{controller_.session().ini(), std::move(start.request)};
@@ -612,20 +632,20 @@ void GenerationForm::finishProgress(const sigfis::RunOutcome& outcome) {
         file->setValue(file->maximum());
         generation_->overallProgress->setValue(generation_->overallProgress->maximum());
     }
+    // One line: which months, how many files, and how the run ended.
     QString text;
-    for (const auto& month : outcome.months) {
-        if (!text.isEmpty())
-            text += QStringLiteral("; ");
-        text += monthCaption(month.month) + QStringLiteral(": ") +
-                QString::number(month.files.size()) + QStringLiteral(" arquivos") +
-                (month.cancelled    ? QStringLiteral(" (cancelado)")
-                 : month.withErrors ? QStringLiteral(" (com erros)")
-                                    : QString());
+    if (!outcome.months.empty()) {
+        std::size_t files = 0;
+        for (const auto& month : outcome.months)
+            files += month.files.size();
+        const QString first = monthCaption(outcome.months.front().month);
+        const QString last = monthCaption(outcome.months.back().month);
+        text = (cancelled ? QStringLiteral("Geração cancelada em ") + last
+                          : QStringLiteral("Geração concluída: ") +
+                                (first == last ? first : first + QStringLiteral(" a ") + last)) +
+               QStringLiteral(", ") + QString::number(files) + QStringLiteral(" arquivos") +
+               (outcome.anyErrors() ? QStringLiteral(", com erros.") : QStringLiteral("."));
     }
-    if (cancelled)
-        text = QStringLiteral("Geração cancelada. ") + text;
-    else if (!text.isEmpty())
-        text = QStringLiteral("Geração concluída. ") + text;
     generation_->statusLabel->setText(text);
     generation_->statusLabel->setToolTip(text);
 }
@@ -658,6 +678,9 @@ void GenerationForm::connectRunner() {
             generation_->fileProgress->setRange(0, 0);
             return;
         }
+        generation_->fileProgress->setFormat(p.partMaximum == 0
+                                                 ? QStringLiteral("sem registros")
+                                                 : QStringLiteral("%v de %m registros"));
         generation_->fileProgress->setRange(0, std::max(p.partMaximum, 1));
         generation_->fileProgress->setValue(std::min(p.part, std::max(p.partMaximum, 1)));
     });
@@ -679,17 +702,19 @@ void GenerationForm::connectRunner() {
                 generation_->errorCountLabel->setText(
                     qs(sigfis::WriterContext::errorCountLabel(count)));
             });
-    connect(&runner_, &GenerationRunner::monthStarted, this,
-            [this](int month, const QString& waiting) {
-                // Each month starts its own part of the list and of the log; the earlier
-                // months' stay, so a run of every month shows them all. The SQL page shows
-                // the month being generated.
-                runMonth_ = month;
-                filesModel_.startMonth(month);
-                sql_->sqlText->clear();
-                generation_->errorCountLabel->clear();
-                generation_->waitingLabel->setText(waiting);
-            });
+    connect(
+        &runner_, &GenerationRunner::monthStarted, this, [this](int month, const QString& waiting) {
+            // Each month starts its own part of the list and of the log; the earlier
+            // months' stay, so a run of every month shows them all. The SQL page shows
+            // the month being generated.
+            runMonth_ = month;
+            filesModel_.startMonth(month);
+            if (filesModel_.rowCount() > 0) // a second month: the list names them
+                generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, false);
+            sql_->sqlText->clear();
+            generation_->errorCountLabel->clear();
+            generation_->waitingLabel->setText(waiting);
+        });
     connect(&runner_, &GenerationRunner::finished, this,
             [this](const sigfis::RunOutcome& outcome) { runFinished(outcome); });
     connect(&runner_, &GenerationRunner::failed, this,
@@ -710,6 +735,8 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     }
     if (!outcome.months.empty()) {
         filesModel_.setMonths(std::move(files));
+        generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes,
+                                                         outcome.months.size() < 2);
         memory_.log = std::move(log);
         memory_.monthFolder = outcome.months.back().folder;
         memory_.generatedAt =
@@ -769,6 +796,8 @@ void GenerationForm::runFailed(std::exception_ptr error) {
 void GenerationForm::showErrorPage() {
     pages_->setTabVisible(PageErrors, true);
     pages_->setCurrentIndex(PageErrors);
+    if (!errorLog_->errorTable->currentIndex().isValid() && errorModel_.rowCount() > 0)
+        errorLog_->errorTable->setCurrentIndex(errorModel_.index(0, ErrorLogModel::Erro));
     errorLog_->printButton->setEnabled(true);
     errorLog_->exportButton->setEnabled(true);
 }
@@ -797,7 +826,9 @@ void GenerationForm::rebuildFilters() {
                 errorLog_->monthFilter->addItem(monthCaption(month), month);
         errorLog_->monthFilter->setCurrentIndex(0);
         // A log of one month, or of no known month, has nothing to choose between.
-        errorLog_->monthFilter->setEnabled(errorLog_->monthFilter->count() > 2);
+        const bool severalMonths = errorLog_->monthFilter->count() > 2;
+        errorLog_->monthFilter->setEnabled(severalMonths);
+        errorLog_->errorTable->setColumnHidden(ErrorLogModel::Mes, !severalMonths);
     }
     filterChanged();
 }
