@@ -735,8 +735,11 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     }
     if (!outcome.months.empty()) {
         filesModel_.setMonths(std::move(files));
-        generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes,
-                                                         outcome.months.size() < 2);
+        // The month column names the months of a longer run, and a cancelled month.
+        const bool cancelledMonth = std::any_of(outcome.months.begin(), outcome.months.end(),
+                                                [](const auto& m) { return m.cancelled; });
+        generation_->generatedFilesView->setColumnHidden(
+            GeneratedFilesModel::Mes, outcome.months.size() < 2 && !cancelledMonth);
         memory_.log = std::move(log);
         memory_.monthFolder = outcome.months.back().folder;
         memory_.generatedAt =
@@ -745,6 +748,12 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     errorModel_.setRows(memory_.log);
     rebuildFilters();
     errorsButton_->setEnabled(!memory_.log.empty());
+    // The count under the bars is the whole run's, not its last month's.
+    if (memory_.log.empty())
+        generation_->errorCountLabel->clear();
+    else
+        generation_->errorCountLabel->setText(
+            qs(sigfis::WriterContext::errorCountLabel(static_cast<int>(memory_.log.size()))));
     finishProgress(outcome);
     emit runEnded();
     if (closing_)
@@ -926,7 +935,8 @@ void GenerationForm::showFileListing() {
         listing,
         [this, text = ss(listing)](QWidget* parent) {
             const auto header = report::readMunicipalityHeader(controller_.session().connection());
-            previewFileListing(parent, header, text, dialogs_, pathToUtf8(memory_.monthFolder));
+            previewFileListing(parent, header, text, dialogs_, pathToUtf8(memory_.monthFolder),
+                               pathToUtf8(memory_.monthFolder.filename()));
         },
         this);
     window.exec();

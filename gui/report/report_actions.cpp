@@ -75,12 +75,19 @@ void saveErrorReportPdf(const std::filesystem::path& pdf, const report::Municipa
     saveErrorReportPdf(pdf, header, ErrorReportContext{exercicio, {}, {}}, rows);
 }
 
+std::string fileListingFileName(const std::string& monthFolderName) {
+    std::string name = "LISTA PARA IMPORTACAO SIGFIS";
+    if (!monthFolderName.empty())
+        name += " - " + fileNamePart(monthFolderName);
+    return name + ".pdf";
+}
+
 void previewFileListing(QWidget* parent, const report::MunicipalityHeader& header,
                         const std::string& listingText, DesktopDialogs& dialogs,
-                        const std::string& folder) {
-    report::showReportPreview(parent, sigfis::fileListingReport(header),
-                              sigfis::fileListingTable(listingText),
-                              {proposedFile(folder, "LISTA PARA IMPORTACAO SIGFIS.pdf"), &dialogs});
+                        const std::string& folder, const std::string& monthFolderName) {
+    report::showReportPreview(
+        parent, sigfis::fileListingReport(header), sigfis::fileListingTable(listingText),
+        {proposedFile(folder, fileListingFileName(monthFolderName)), &dialogs});
 }
 
 void saveFileListingPdf(const std::filesystem::path& pdf, const report::MunicipalityHeader& header,

@@ -41,9 +41,11 @@ void saveErrorReportPdf(const std::filesystem::path& pdf, const report::Municipa
                         const std::string& exercicio, const std::vector<sigfis::ErrorRow>& rows);
 
 // "SEQUENCIA DE IMPORTAÇÃO": Letter paper, the text of the month folder's listing.
+// The PDF name it proposes carries the month folder's name ("MENSAL (03 - Março)").
 void previewFileListing(QWidget* parent, const report::MunicipalityHeader& header,
                         const std::string& listingText, DesktopDialogs& dialogs,
-                        const std::string& folder = {});
+                        const std::string& folder = {}, const std::string& monthFolderName = {});
+std::string fileListingFileName(const std::string& monthFolderName);
 void saveFileListingPdf(const std::filesystem::path& pdf, const report::MunicipalityHeader& header,
                         const std::string& listingText);
 

@@ -159,6 +159,8 @@ TEST(ErrorReportPdf, NamesTheMonthAndTheGenerationDate) {
     const ErrorReportContext context{"2018", "03 - Março", "14/12/2026 07:30"};
     EXPECT_EQ(errorReportFileName(context), "RELATORIO DE ERROS SIGFIS - 03 - Março - 2018.pdf");
     EXPECT_EQ(errorReportFileName({"2018", "", ""}), "RELATORIO DE ERROS SIGFIS - 2018.pdf");
+    EXPECT_EQ(fileListingFileName("MENSAL (03 - Março)"),
+              "LISTA PARA IMPORTACAO SIGFIS - MENSAL (03 - Março).pdf");
 
     test::ReportTempFolder folder;
     const auto file = folder.path() / "erros.pdf";

@@ -3,6 +3,7 @@
 // and the error page on a real log.
 #include "gui/generation/generation_form.h"
 #include "gui_test_support.h"
+#include "sigfis/frame.h"
 #include "sigfis/generation_checks.h"
 #include "sigfis/generation_use_case.h"
 
@@ -404,6 +405,8 @@ TEST_F(GenerationRuns, EveryMonthOfAnAllMonthsRunIsShown) {
     EXPECT_EQ(log.months(), withErrors);
     EXPECT_EQ(memory_.log.size(), errors);
     EXPECT_EQ(form.generatedFiles().rowCount(), static_cast<int>(files));
+    EXPECT_EQ(field<QLabel>(form, "errorCountLabel")->text().toStdString(),
+              sigfis::WriterContext::errorCountLabel(static_cast<int>(errors)));
     EXPECT_EQ(form.generatedFiles().files().front().month, months.front().month);
     EXPECT_EQ(form.generatedFiles().files().back().month, months.back().month);
     auto* grid = field<QTableView>(form, "errorTable");
