@@ -189,6 +189,15 @@ void ErrorLogModel::setSearchText(const QString& text) {
     refilter();
 }
 
+void ErrorLogModel::setFilters(StatusFilter status, const std::string& file, int month,
+                               const QString& search) {
+    status_ = status;
+    file_ = file.empty() ? std::string("TODOS") : file;
+    month_ = month;
+    search_ = search.trimmed();
+    refilter();
+}
+
 std::string ErrorLogModel::filterText() const {
     std::string status;
     if (status_ == StatusFilter::Errors)

@@ -75,6 +75,8 @@ public:
     void setMonthFilter(int month);
     // Rows holding this text (any case) in TIPO, CHAVE, ERRO or SOLUÇÃO; empty for all.
     void setSearchText(const QString& text);
+    // All four at once, the rows filtered once.
+    void setFilters(StatusFilter status, const std::string& file, int month, const QString& search);
     // The status and file filter as the log's filter expression reads: "(STATUS = 'E') "
     // and so on.
     std::string filterText() const;

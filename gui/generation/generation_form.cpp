@@ -843,20 +843,14 @@ void GenerationForm::rebuildFilters() {
 }
 
 void GenerationForm::filterChanged() {
-    switch (errorLog_->severityFilter->currentIndex()) {
-    case 0:
-        errorModel_.setStatusFilter(StatusFilter::Errors);
-        break;
-    case 1:
-        errorModel_.setStatusFilter(StatusFilter::Warnings);
-        break;
-    default:
-        errorModel_.setStatusFilter(StatusFilter::All);
-        break;
-    }
-    errorModel_.setFileFilter(ss(errorLog_->fileFilter->currentText()));
-    errorModel_.setMonthFilter(errorLog_->monthFilter->currentData().toInt());
-    errorModel_.setSearchText(errorLog_->searchEdit->text());
+    StatusFilter status = StatusFilter::All;
+    if (errorLog_->severityFilter->currentIndex() == 0)
+        status = StatusFilter::Errors;
+    else if (errorLog_->severityFilter->currentIndex() == 1)
+        status = StatusFilter::Warnings;
+    errorModel_.setFilters(status, ss(errorLog_->fileFilter->currentText()),
+                           errorLog_->monthFilter->currentData().toInt(),
+                           errorLog_->searchEdit->text());
     showDetail();
 }
 
