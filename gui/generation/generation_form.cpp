@@ -643,7 +643,8 @@ void GenerationForm::finishProgress(const sigfis::RunOutcome& outcome) {
         text = (cancelled ? QStringLiteral("Geração cancelada em ") + last
                           : QStringLiteral("Geração concluída: ") +
                                 (first == last ? first : first + QStringLiteral(" a ") + last)) +
-               QStringLiteral(", ") + QString::number(files) + QStringLiteral(" arquivos") +
+               QStringLiteral(", ") + QString::number(files) +
+               QStringLiteral(" arquivos listados") +
                (outcome.anyErrors() ? QStringLiteral(", com erros.") : QStringLiteral("."));
     }
     generation_->statusLabel->setText(text);
