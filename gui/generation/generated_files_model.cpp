@@ -23,12 +23,13 @@ void GeneratedFilesModel::startMonth(int month) {
     month_ = month;
 }
 
-void GeneratedFilesModel::add(std::size_t index, const sigfis::FileEntry& entry) {
+int GeneratedFilesModel::add(std::size_t index, const sigfis::FileEntry& entry) {
     const std::size_t at = monthStart_ + std::min(index, files_.size() - monthStart_);
     const int row = static_cast<int>(at);
     beginInsertRows({}, row, row);
     files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(at), MonthFile{month_, entry});
     endInsertRows();
+    return row;
 }
 
 void GeneratedFilesModel::update(std::size_t index, const sigfis::FileEntry& entry) {

@@ -27,8 +27,8 @@ public:
     void clear();
     // The files that follow belong to this month; the earlier months' stay listed.
     void startMonth(int month);
-    // `index` is the place in the current month's list.
-    void add(std::size_t index, const sigfis::FileEntry& entry);
+    // `index` is the place in the current month's list; answers the row it took.
+    int add(std::size_t index, const sigfis::FileEntry& entry);
     void update(std::size_t index, const sigfis::FileEntry& entry);
     void remove(std::size_t index);
     // Every month's list at once, as the finished run gives them.

@@ -687,9 +687,8 @@ void GenerationForm::connectRunner() {
     });
     connect(&runner_, &GenerationRunner::fileAdded, this,
             [this](std::size_t i, const sigfis::FileEntry& e) {
-                filesModel_.add(i, e);
-                generation_->generatedFilesView->scrollTo(
-                    filesModel_.index(filesModel_.rowCount() - 1, 0));
+                const int row = filesModel_.add(i, e);
+                generation_->generatedFilesView->scrollTo(filesModel_.index(row, 0));
             });
     connect(&runner_, &GenerationRunner::fileUpdated, this,
             [this](std::size_t i, const sigfis::FileEntry& e) { filesModel_.update(i, e); });

@@ -462,6 +462,29 @@ TEST_F(GenerationRuns, EveryMonthOfAnAllMonthsRunIsShown) {
     field<QComboBox>(form, "fileFilter")->setCurrentIndex(0);
     monthFilter->setCurrentIndex(0);
 
+    // Double-click on a written file of an earlier month opens it from that month's folder.
+    const fs::path editor = install_->folder() / "editor";
+    std::ofstream(editor) << "#!/bin/sh\n";
+    form.controller().saveEditorPath(editor.string());
+    std::vector<std::pair<QString, QString>> started;
+    form.startEditor = [&started](const QString& program, const QString& file) {
+        started.emplace_back(program, file);
+    };
+    int january = -1;
+    for (int i = 0; i < form.generatedFiles().rowCount() && january < 0; ++i) {
+        const MonthFile& f = form.generatedFiles().at(i);
+        if (f.month == 1 && f.entry.state == sigfis::FileState::Written)
+            january = i;
+    }
+    ASSERT_GE(january, 0);
+    form.openEntry(january);
+    form.controller().saveEditorPath("");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first.toStdString(), editor.string());
+    EXPECT_EQ(
+        started[0].second.toStdString(),
+        (out / "MENSAL (01 - Janeiro)" / form.generatedFiles().at(january).entry.file).string());
+
     // "Exportar CSV" writes the visible rows where the user chose.
     const fs::path csv = out / "erros.csv";
     dialogs_.saveAnswer = QString::fromStdString(csv.string());
