@@ -9,6 +9,7 @@
 #include "gui/shell/error_handler.h"
 #include "gui/shell/main_window.h"
 
+#include <QLocale>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     using namespace tcerj::gui;
     DesktopApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TCE-RJ [versão 2015]"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    installQtTranslations(app);
 
     std::optional<std::string> folderOption;
     bool design = false;

@@ -1,5 +1,6 @@
 #include "gui/generation/generated_files_model.h"
 
+#include "gui/generation/error_log_model.h"
 #include "gui/widgets/qt_text.h"
 #include "gui/widgets/state_icons.h"
 
@@ -11,33 +12,58 @@ GeneratedFilesModel::GeneratedFilesModel(QObject* parent) : QAbstractTableModel(
 
 void GeneratedFilesModel::clear() {
     beginResetModel();
-    entries_.clear();
+    files_.clear();
+    monthStart_ = 0;
+    month_ = 0;
     endResetModel();
 }
 
-void GeneratedFilesModel::add(std::size_t index, const sigfis::FileEntry& entry) {
-    const std::size_t at = std::min(index, entries_.size());
+void GeneratedFilesModel::startMonth(int month) {
+    monthStart_ = files_.size();
+    month_ = month;
+}
+
+int GeneratedFilesModel::add(std::size_t index, const sigfis::FileEntry& entry) {
+    const std::size_t at = monthStart_ + std::min(index, files_.size() - monthStart_);
     const int row = static_cast<int>(at);
     beginInsertRows({}, row, row);
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    files_.insert(files_.begin() + static_cast<std::ptrdiff_t>(at), MonthFile{month_, entry});
     endInsertRows();
+    return row;
 }
 
 void GeneratedFilesModel::update(std::size_t index, const sigfis::FileEntry& entry) {
-    if (index >= entries_.size())
+    const std::size_t at = monthStart_ + index;
+    if (at >= files_.size())
         return;
-    entries_[index] = entry;
-    const int row = static_cast<int>(index);
+    files_[at].entry = entry;
+    const int row = static_cast<int>(at);
     emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
 }
 
 void GeneratedFilesModel::remove(std::size_t index) {
-    if (index >= entries_.size())
+    const std::size_t at = monthStart_ + index;
+    if (at >= files_.size())
         return;
-    const int row = static_cast<int>(index);
+    const int row = static_cast<int>(at);
     beginRemoveRows({}, row, row);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(at));
     endRemoveRows();
+}
+
+void GeneratedFilesModel::setMonths(std::vector<MonthFile> files) {
+    beginResetModel();
+    files_ = std::move(files);
+    monthStart_ = files_.size();
+    endResetModel();
+}
+
+std::vector<sigfis::FileEntry> GeneratedFilesModel::entries() const {
+    std::vector<sigfis::FileEntry> out;
+    out.reserve(files_.size());
+    for (const auto& f : files_)
+        out.push_back(f.entry);
+    return out;
 }
 
 bool GeneratedFilesModel::paintedAsError(const sigfis::FileEntry& entry) {
@@ -45,38 +71,44 @@ bool GeneratedFilesModel::paintedAsError(const sigfis::FileEntry& entry) {
 }
 
 int GeneratedFilesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+    return parent.isValid() ? 0 : static_cast<int>(files_.size());
 }
 
 int GeneratedFilesModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 6;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant GeneratedFilesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const auto& e = entries_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::DecorationRole && index.column() == 0)
+    const auto& f = at(index.row());
+    const auto& e = f.entry;
+    if (role == Qt::DecorationRole && index.column() == Arquivo)
         return fileStateIcon(static_cast<int>(e.state));
-    if (role == Qt::ToolTipRole && index.column() == 0)
+    if (role == Qt::ToolTipRole && index.column() == Arquivo)
         return fileStateText(static_cast<int>(e.state));
+    if (role == Qt::ToolTipRole && index.column() == Tipo)
+        return qs(e.title);
     if (role == Qt::BackgroundRole && paintedAsError(e))
         return QColor(255, 230, 230);
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
-    case 0:
+    case Arquivo:
         return qs(e.file);
-    case 1:
+    case Tipo:
         return qs(e.title);
-    case 2:
+    case Registros:
         return qs(e.records);
-    case 3:
+    case Data:
         return qs(e.date);
-    case 4:
+    case Tamanho:
         return qs(e.size);
-    case 5:
+    case Status:
         return qs(e.errors);
+    case Mes:
+        return f.cancelled ? monthCaption(f.month) + QStringLiteral(" (cancelado)")
+                           : monthCaption(f.month);
     default:
         return {};
     }
@@ -85,9 +117,9 @@ QVariant GeneratedFilesModel::data(const QModelIndex& index, int role) const {
 QVariant GeneratedFilesModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[] = {"Arquivo", "Tipo de Arquivo", "Registros",
-                                         "Data",    "Tamanho",         "Status"};
-    if (section < 0 || section >= 6)
+    static const char* const titles[] = {"Arquivo", "Tipo de Arquivo", "Registros", "Data",
+                                         "Tamanho", "Status",          "Mês"};
+    if (section < 0 || section >= ColumnCount)
         return {};
     return QString::fromUtf8(titles[section]);
 }

@@ -2,6 +2,7 @@
 
 #include "common/file_routines.h"
 #include "common/text_filters.h"
+#include "common/utf8_path.h"
 #include "gui/generation/file_listing_window.h"
 #include "gui/report/report_actions.h"
 #include "gui/shell/desktop_dialogs.h"
@@ -20,6 +21,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,8 +39,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace tcerj::gui {
@@ -69,6 +75,12 @@ GenerationForm::GenerationForm(Session& session, DesktopDialogs& dialogs, Genera
       fileChoice_(std::make_unique<Ui::FileChoicePage>()), sql_(std::make_unique<Ui::SqlPage>()) {
     setObjectName(QStringLiteral("generationForm"));
     setWindowTitle(QStringLiteral("Gerar Arquivos para o SIGFIS"));
+    openFolder = [](const QString& folder) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    };
+    startEditor = [](const QString& editor, const QString& file) {
+        QProcess::startDetached(editor, {file});
+    };
     build();
     connectRunner();
 }
@@ -104,16 +116,26 @@ void GenerationForm::build() {
     listingButton_ = new QPushButton(QStringLiteral("Lista de Arquivos Gerados"), this);
     listingButton_->setObjectName(QStringLiteral("listingButton"));
     listingButton_->setEnabled(false);
+    errorsButton_ = new QPushButton(QStringLiteral("Visualizar Erros"), this);
+    errorsButton_->setObjectName(QStringLiteral("errorsButton"));
+    errorsButton_->setEnabled(false);
+    folderButton_ = new QPushButton(QStringLiteral("Abrir Pasta"), this);
+    folderButton_->setObjectName(QStringLiteral("folderButton"));
+    folderButton_->setToolTip(QStringLiteral("Abre a pasta onde os arquivos foram gerados."));
     closeButton_ = new QPushButton(QStringLiteral("Fechar"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     generateButton_ = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
     generateButton_->setObjectName(QStringLiteral("generateButton"));
     generateButton_->setDefault(true);
     connect(listingButton_, &QPushButton::clicked, this, [this] { showFileListing(); });
+    connect(errorsButton_, &QPushButton::clicked, this, [this] { showErrors(); });
+    connect(folderButton_, &QPushButton::clicked, this, [this] { openOutputFolder(); });
     connect(closeButton_, &QPushButton::clicked, this, [this] { stopOrClose(); });
     connect(generateButton_, &QPushButton::clicked, this, [this] { generate(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(listingButton_);
+    bottom->addWidget(errorsButton_);
+    bottom->addWidget(folderButton_);
     bottom->addStretch();
     bottom->addWidget(closeButton_);
     bottom->addWidget(generateButton_);
@@ -148,19 +170,42 @@ QWidget* GenerationForm::setUpGenerationPage() {
              ui.managingUnitEdit, ui.entityEdit, ui.destinationEdit})
         field->installEventFilter(this);
 
-    // The legend of the file states, before the error count.
-    int at = 0;
-    for (int s = 0; s < kFileStateCount; ++s) {
-        auto* icon = new QLabel(page);
-        icon->setPixmap(fileStateIcon(s).pixmap(16, 16));
-        ui.legendLayout->insertWidget(at++, icon);
-        ui.legendLayout->insertWidget(at++, new QLabel(fileStateText(s), page));
-        ui.legendLayout->insertSpacing(at++, 12);
+    // The legend of the file states, three to a row, with the error count at the end.
+    for (int state = 0; state < kFileStateCount; ++state) {
+        auto* item = new QWidget(page);
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 12, 0);
+        auto* icon = new QLabel(item);
+        icon->setPixmap(fileStateIcon(state).pixmap(16, 16));
+        row->addWidget(icon);
+        row->addWidget(new QLabel(fileStateText(state), item), 1);
+        ui.legendLayout->addWidget(item, state / 3, state % 3);
     }
 
+    // Long texts never widen the window: they are cut on screen and whole in the tooltip.
+    for (QLabel* label : {ui.statusLabel, ui.waitingLabel})
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
     ui.generatedFilesView->setModel(&filesModel_);
-    ui.generatedFilesView->setColumnWidth(0, 160);
-    ui.generatedFilesView->setColumnWidth(1, 360);
+    QHeaderView* header = ui.generatedFilesView->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(GeneratedFilesModel::Status, QHeaderView::Stretch);
+    const QFontMetrics metrics = ui.generatedFilesView->fontMetrics();
+    const auto widthOf = [&metrics](const char* sample) {
+        return metrics.horizontalAdvance(QString::fromUtf8(sample)) + 24;
+    };
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Arquivo,
+                                          widthOf("CONTRATAMDO.txt") + 16);
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Tipo,
+                                          widthOf("09. Informes/exec. orçamentária"));
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Registros, widthOf("Registros"));
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Data, widthOf("00/00/0000"));
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Tamanho, widthOf("000,00 Kb"));
+    header->setMinimumSectionSize(40);
+    // The month column appears when a run lists more than one month.
+    ui.generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, true);
+    ui.generatedFilesView->setColumnWidth(GeneratedFilesModel::Mes, widthOf("02 - Fevereiro"));
+    ui.generatedFilesView->verticalHeader()->setDefaultSectionSize(
+        ui.generatedFilesView->fontMetrics().height() + 6);
     connect(ui.generatedFilesView, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openEntry(index.row()); });
     return page;
@@ -172,19 +217,33 @@ QWidget* GenerationForm::setUpErrorPage() {
     auto& ui = *errorLog_;
     ui.errorTable->setModel(&errorModel_);
     ui.errorTable->setColumnWidth(ErrorLogModel::Icon, 28);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Seq, 50);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Tipo, 140);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Chave, 120);
-    ui.errorTable->setColumnWidth(ErrorLogModel::Erro, 360);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Mes, 100);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Seq, 45);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Tipo, 110);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Chave, 110);
+    // The error and its solution share the rest, wrapped; the detail pane below shows the
+    // current row whole.
+    ui.errorTable->horizontalHeader()->setStretchLastSection(false);
+    ui.errorTable->horizontalHeader()->setSectionResizeMode(ErrorLogModel::Erro,
+                                                            QHeaderView::Stretch);
+    ui.errorTable->horizontalHeader()->setSectionResizeMode(ErrorLogModel::Solucao,
+                                                            QHeaderView::Stretch);
     errorSort_ = new GridTitleSort(ui.errorTable);
 
     connect(ui.severityFilter, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
     connect(ui.fileFilter, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(ui.monthFilter, &QComboBox::currentIndexChanged, this, [this] { filterChanged(); });
+    connect(ui.searchEdit, &QLineEdit::textChanged, this, [this] { filterChanged(); });
     connect(ui.printButton, &QPushButton::clicked, this, [this] { printErrors(); });
-    connect(ui.errorTable, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { cellClicked(index); });
+    connect(ui.exportButton, &QPushButton::clicked, this, [this] { exportErrors(); });
     connect(ui.errorTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) { cellClicked(index); });
+            [this] { showDetail(); });
+    // The detail pane follows the filters: a row they hide leaves it.
+    connect(&errorModel_, &QAbstractItemModel::modelReset, this, [this] { showDetail(); });
+    connect(&errorModel_, &QAbstractItemModel::layoutChanged, this, [this] { showDetail(); });
+    connect(&errorModel_, &QAbstractItemModel::rowsRemoved, this, [this] { showDetail(); });
+    ui.errorSplitter->setStretchFactor(0, 3);
+    ui.errorSplitter->setStretchFactor(1, 1);
     return page;
 }
 
@@ -237,9 +296,29 @@ void GenerationForm::loadForm() {
 #endif
         pages_->setTabVisible(PageSql, true);
     }
-    // The log of the last run outlives the form.
+    loadLastLog();
+}
+
+void GenerationForm::loadLastLog() {
+    // The log of the last run outlives the form; on the program's first opening it is the
+    // one the last run left in the program folder.
+    if (memory_.log.empty()) {
+        try {
+            const auto file = controller_.session().ini().programFolder() / sigfis::kErrorLogFile;
+            memory_.log = GenerationFormController::readErrorLog(file);
+            const QFileInfo info(qs(pathToUtf8(file)));
+            if (!memory_.log.empty())
+                memory_.generatedAt =
+                    ss(info.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        } catch (const std::exception&) {
+            // A log that cannot be read is not shown; the next run writes it anew.
+        }
+    }
     errorModel_.setRows(memory_.log);
-    rebuildFileFilter(memory_.log);
+    rebuildFilters();
+    errorsButton_->setEnabled(!memory_.log.empty());
+    if (!memory_.log.empty())
+        pages_->setTabVisible(PageErrors, true);
 }
 
 void GenerationForm::applySettings(const sigfis::GenerationSettings& s) {
@@ -303,8 +382,20 @@ void GenerationForm::saveSettingsQuietly() {
     guarded([this] { controller_.saveSettings(settings()); });
 }
 
+bool GenerationForm::confirmStopForClosing() {
+    return dialogs_.ask({"Atenção",
+                         "A geração dos arquivos ainda está em andamento.\r\rDeseja cancelá-la "
+                         "e fechar a janela?",
+                         MessageIcon::Warning},
+                        false);
+}
+
 void GenerationForm::closeEvent(QCloseEvent* event) {
     if (runner_.isRunning()) {
+        if (!confirmStopForClosing()) {
+            event->ignore();
+            return;
+        }
         // The run is told to stop and finishes its current file first.
         closing_ = true;
         runner_.cancel();
@@ -501,10 +592,18 @@ void GenerationForm::generate() {
 
     filesModel_.clear();
     errorModel_.clear();
+    memory_.log.clear();
+    rebuildFilters();
+    errorsButton_->setEnabled(false);
     errorLog_->errorDetail->clear();
     generation_->errorCountLabel->clear();
     generation_->statusLabel->clear();
+    generation_->fileProgress->setRange(0, 1);
+    generation_->fileProgress->setValue(0);
+    generation_->overallProgress->setValue(0);
+    generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, true);
     lastOutcome_.reset();
+    runMonth_ = 0;
     GenerationJob job{controller_.session().ini(), std::move(start.request)};
     if (!runner_.start(std::move(job)))
         return;
@@ -518,13 +617,41 @@ void GenerationForm::setRunning(bool running) {
     generateButton_->setEnabled(!running);
     closeButton_->setText(running ? QStringLiteral("Cancelar") : QStringLiteral("Fechar"));
     errorLog_->printButton->setEnabled(!running);
-    if (running) {
+    errorLog_->exportButton->setEnabled(!running);
+    if (running)
         pages_->setTabVisible(PageErrors, false);
-    } else {
+    else
         generation_->waitingLabel->clear();
-        generation_->fileProgress->setValue(0);
-        generation_->overallProgress->setValue(0);
+}
+
+// The bars keep what the run reached: a finished month shows all its files, the last file
+// all its rows; a cancelled run shows where it stopped.
+void GenerationForm::finishProgress(const sigfis::RunOutcome& outcome) {
+    auto* file = generation_->fileProgress;
+    if (file->maximum() == 0)
+        file->setRange(0, 1);
+    const bool cancelled = outcome.end == sigfis::RunEnd::Cancelled;
+    if (!cancelled) {
+        file->setValue(file->maximum());
+        generation_->overallProgress->setValue(generation_->overallProgress->maximum());
     }
+    // One line: which months, how many files, and how the run ended.
+    QString text;
+    if (!outcome.months.empty()) {
+        std::size_t files = 0;
+        for (const auto& month : outcome.months)
+            files += month.files.size();
+        const QString first = monthCaption(outcome.months.front().month);
+        const QString last = monthCaption(outcome.months.back().month);
+        text = (cancelled ? QStringLiteral("Geração cancelada em ") + last
+                          : QStringLiteral("Geração concluída: ") +
+                                (first == last ? first : first + QStringLiteral(" a ") + last)) +
+               QStringLiteral(", ") + QString::number(files) +
+               QStringLiteral(" arquivos listados") +
+               (outcome.anyErrors() ? QStringLiteral(", com erros.") : QStringLiteral("."));
+    }
+    generation_->statusLabel->setText(text);
+    generation_->statusLabel->setToolTip(text);
 }
 
 void GenerationForm::stopOrClose() {
@@ -540,24 +667,31 @@ void GenerationForm::stopOrClose() {
 }
 
 void GenerationForm::connectRunner() {
-    connect(&runner_, &GenerationRunner::statusChanged, this,
-            [this](const QString& title) { generation_->statusLabel->setText(title); });
+    connect(&runner_, &GenerationRunner::statusChanged, this, [this](const QString& title) {
+        generation_->statusLabel->setText(title);
+        generation_->statusLabel->setToolTip(title);
+    });
     connect(&runner_, &GenerationRunner::progressChanged, this, [this](const sigfis::Progress& p) {
-        generation_->overallProgress->setMaximum(p.overallMaximum);
-        generation_->overallProgress->setValue(std::min(p.overall, p.overallMaximum));
+        // The month's bar counts files: each file is kStepsPerFile steps of the run.
+        const int files = std::max(p.overallMaximum / sigfis::Progress::kStepsPerFile, 1);
+        generation_->overallProgress->setMaximum(files);
+        generation_->overallProgress->setValue(
+            std::min(p.overall / sigfis::Progress::kStepsPerFile, files));
         // A large query streams without a known row count: the bar then only shows activity.
         if (p.partMaximum == sigfis::Progress::kUnknownRows) {
             generation_->fileProgress->setRange(0, 0);
             return;
         }
+        generation_->fileProgress->setFormat(p.partMaximum == 0
+                                                 ? QStringLiteral("sem registros")
+                                                 : QStringLiteral("%v de %m registros"));
         generation_->fileProgress->setRange(0, std::max(p.partMaximum, 1));
         generation_->fileProgress->setValue(std::min(p.part, std::max(p.partMaximum, 1)));
     });
     connect(&runner_, &GenerationRunner::fileAdded, this,
             [this](std::size_t i, const sigfis::FileEntry& e) {
-                filesModel_.add(i, e);
-                generation_->generatedFilesView->scrollTo(
-                    filesModel_.index(static_cast<int>(i), 0));
+                const int row = filesModel_.add(i, e);
+                generation_->generatedFilesView->scrollTo(filesModel_.index(row, 0));
             });
     connect(&runner_, &GenerationRunner::fileUpdated, this,
             [this](std::size_t i, const sigfis::FileEntry& e) { filesModel_.update(i, e); });
@@ -567,18 +701,23 @@ void GenerationForm::connectRunner() {
             [this](const QString& text) { sql_->sqlText->appendPlainText(text); });
     connect(&runner_, &GenerationRunner::errorLogged, this,
             [this](const sigfis::ErrorRow& row, int count) {
-                errorModel_.addRow(row);
+                errorModel_.addRow(row, runMonth_);
                 generation_->errorCountLabel->setText(
                     qs(sigfis::WriterContext::errorCountLabel(count)));
             });
-    connect(&runner_, &GenerationRunner::monthStarted, this, [this](int, const QString& waiting) {
-        // Each month starts afresh: its list, its log, its SQL.
-        filesModel_.clear();
-        errorModel_.clear();
-        sql_->sqlText->clear();
-        generation_->errorCountLabel->clear();
-        generation_->waitingLabel->setText(waiting);
-    });
+    connect(
+        &runner_, &GenerationRunner::monthStarted, this, [this](int month, const QString& waiting) {
+            // Each month starts its own part of the list and of the log; the earlier
+            // months' stay, so a run of every month shows them all. The SQL page shows
+            // the month being generated.
+            runMonth_ = month;
+            filesModel_.startMonth(month);
+            if (filesModel_.rowCount() > 0) // a second month: the list names them
+                generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, false);
+            sql_->sqlText->clear();
+            generation_->errorCountLabel->clear();
+            generation_->waitingLabel->setText(waiting);
+        });
     connect(&runner_, &GenerationRunner::finished, this,
             [this](const sigfis::RunOutcome& outcome) { runFinished(outcome); });
     connect(&runner_, &GenerationRunner::failed, this,
@@ -588,14 +727,41 @@ void GenerationForm::connectRunner() {
 void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     lastOutcome_ = outcome;
     setRunning(false);
-    if (!outcome.months.empty()) {
-        memory_.log = outcome.months.back().errors;
-        memory_.monthFolder = outcome.months.back().folder;
+    // What the run gives at its end is the whole of it: every month's files and log.
+    std::vector<MonthFile> files;
+    std::vector<LoggedError> log;
+    for (const auto& month : outcome.months) {
+        for (const auto& entry : month.files)
+            files.push_back({month.month, entry, month.cancelled});
+        for (const auto& row : month.errors)
+            log.push_back({month.month, row});
     }
+    if (!outcome.months.empty()) {
+        filesModel_.setMonths(std::move(files));
+        // The month column names the months of a longer run, and a cancelled month.
+        const bool cancelledMonth = std::any_of(outcome.months.begin(), outcome.months.end(),
+                                                [](const auto& m) { return m.cancelled; });
+        generation_->generatedFilesView->setColumnHidden(
+            GeneratedFilesModel::Mes, outcome.months.size() < 2 && !cancelledMonth);
+        memory_.log = std::move(log);
+        memory_.monthFolder = outcome.months.back().folder;
+        memory_.generatedAt =
+            ss(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    }
+    errorModel_.setRows(memory_.log);
+    rebuildFilters();
+    errorsButton_->setEnabled(!memory_.log.empty());
+    // The count under the bars is the whole run's, not its last month's.
+    if (memory_.log.empty())
+        generation_->errorCountLabel->clear();
+    else
+        generation_->errorCountLabel->setText(
+            qs(sigfis::WriterContext::errorCountLabel(static_cast<int>(memory_.log.size()))));
+    finishProgress(outcome);
     emit runEnded();
     if (closing_)
         return;
-    const bool withErrors = !outcome.months.empty() && outcome.months.back().withErrors;
+    const bool withErrors = outcome.anyErrors();
     if (outcome.months.empty() && outcome.end == sigfis::RunEnd::StoppedByLock) {
         // Nothing was generated: say so rather than report the previous run's result.
         dialogs_.show({"Atenção", sigfis::lockStoppedText(outcome.lockStoppedAt, "\r"),
@@ -607,11 +773,10 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     if (withErrors) {
         if (outcome.end != sigfis::RunEnd::Cancelled)
             dialogs_.show({"Atenção", sigfis::kErrorsInFormText, MessageIcon::Warning});
-        showErrorPage(outcome.months.back().errors);
+        showErrorPage();
         listingButton_->setEnabled(false);
         return;
     }
-    errorModel_.clear();
     pages_->setCurrentIndex(PageGeneration);
     pages_->setTabVisible(PageErrors, false);
     if (outcome.end == sigfis::RunEnd::Cancelled)
@@ -640,47 +805,62 @@ void GenerationForm::runFailed(std::exception_ptr error) {
 
 // --- the error page ------------------------------------------------------------------------
 
-void GenerationForm::showErrorPage(const std::vector<sigfis::ErrorRow>& rows) {
-    errorModel_.setRows(rows);
-    rebuildFileFilter(rows);
+void GenerationForm::showErrorPage() {
     pages_->setTabVisible(PageErrors, true);
     pages_->setCurrentIndex(PageErrors);
+    if (!errorLog_->errorTable->currentIndex().isValid() && errorModel_.rowCount() > 0)
+        errorLog_->errorTable->setCurrentIndex(errorModel_.index(0, ErrorLogModel::Erro));
     errorLog_->printButton->setEnabled(true);
+    errorLog_->exportButton->setEnabled(true);
 }
 
-void GenerationForm::rebuildFileFilter(const std::vector<sigfis::ErrorRow>& rows) {
-    const QSignalBlocker block(errorLog_->fileFilter);
-    errorLog_->fileFilter->clear();
-    errorLog_->fileFilter->addItem(QStringLiteral("TODOS"));
-    QStringList seen;
-    for (const auto& row : rows) {
-        const QString file = qs(row.tipo);
-        if (!seen.contains(file)) {
-            seen.push_back(file);
-            errorLog_->fileFilter->addItem(file);
-        }
+void GenerationForm::showErrors() {
+    if (errorModel_.allRows().empty())
+        return;
+    showErrorPage();
+}
+
+void GenerationForm::rebuildFilters() {
+    {
+        const QSignalBlocker block(errorLog_->fileFilter);
+        errorLog_->fileFilter->clear();
+        errorLog_->fileFilter->addItem(QStringLiteral("TODOS"));
+        for (const auto& file : errorModel_.files())
+            errorLog_->fileFilter->addItem(qs(file));
+        errorLog_->fileFilter->setCurrentIndex(0);
     }
-    errorLog_->fileFilter->setCurrentIndex(0);
-    errorModel_.setFileFilter("TODOS");
+    {
+        const QSignalBlocker block(errorLog_->monthFilter);
+        errorLog_->monthFilter->clear();
+        errorLog_->monthFilter->addItem(QStringLiteral("TODOS"), 0);
+        for (int month : errorModel_.months())
+            if (month != 0)
+                errorLog_->monthFilter->addItem(monthCaption(month), month);
+        errorLog_->monthFilter->setCurrentIndex(0);
+        // A log of one month, or of no known month, has nothing to choose between.
+        const bool severalMonths = errorLog_->monthFilter->count() > 2;
+        errorLog_->monthFilter->setEnabled(severalMonths);
+        errorLog_->errorTable->setColumnHidden(ErrorLogModel::Mes, !severalMonths);
+    }
+    filterChanged();
 }
 
 void GenerationForm::filterChanged() {
-    switch (errorLog_->severityFilter->currentIndex()) {
-    case 0:
-        errorModel_.setStatusFilter(StatusFilter::Errors);
-        break;
-    case 1:
-        errorModel_.setStatusFilter(StatusFilter::Warnings);
-        break;
-    default:
-        errorModel_.setStatusFilter(StatusFilter::All);
-        break;
-    }
-    errorModel_.setFileFilter(ss(errorLog_->fileFilter->currentText()));
+    StatusFilter status = StatusFilter::All;
+    if (errorLog_->severityFilter->currentIndex() == 0)
+        status = StatusFilter::Errors;
+    else if (errorLog_->severityFilter->currentIndex() == 1)
+        status = StatusFilter::Warnings;
+    errorModel_.setFilters(status, ss(errorLog_->fileFilter->currentText()),
+                           errorLog_->monthFilter->currentData().toInt(),
+                           errorLog_->searchEdit->text());
+    showDetail();
 }
 
-void GenerationForm::cellClicked(const QModelIndex& index) {
-    errorLog_->errorDetail->setPlainText(errorModel_.fullText(index));
+void GenerationForm::showDetail() {
+    const QModelIndex current = errorLog_->errorTable->currentIndex();
+    errorLog_->errorDetail->setPlainText(current.isValid() ? errorModel_.detailText(current)
+                                                           : QString());
 }
 
 void GenerationForm::printErrors() {
@@ -689,10 +869,58 @@ void GenerationForm::printErrors() {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     const auto header = report::readMunicipalityHeader(controller_.session().connection());
-    previewErrorReport(this, header, controller_.fiscalYear(), errorModel_.visibleRows());
+    ErrorReportContext context;
+    context.exercicio = controller_.fiscalYear();
+    const int shownMonth = errorLog_->monthFilter->currentData().toInt();
+    const auto months = errorModel_.months();
+    if (shownMonth != 0)
+        context.month = ss(monthCaption(shownMonth));
+    else if (months.size() == 1 && months.front() != 0)
+        context.month = ss(monthCaption(months.front()));
+    else if (months.size() > 1)
+        context.month = "13 - Até o mês finalizado";
+    context.generatedAt = memory_.generatedAt;
+    previewErrorReport(this, header, context, errorModel_.visibleRows(), dialogs_,
+                       ss(generation_->outputFolderEdit->text()));
+}
+
+void GenerationForm::exportErrors() {
+    const QString start = generation_->outputFolderEdit->text() + QStringLiteral("LOG_ERROS.csv");
+    const auto file = dialogs_.chooseSaveFile(this, start, QStringLiteral("Planilha CSV (*.csv)"));
+    if (!file)
+        return;
+    QString path = *file;
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    std::ofstream out(pathFromUtf8(ss(path)), std::ios::binary);
+    // The byte order mark lets spreadsheets read the accents as UTF-8.
+    out << "\xEF\xBB\xBF" << errorModel_.csv();
+    out.close();
+    if (!out) {
+        dialogs_.show({"Atenção", "Não foi possível gravar o arquivo " + ss(path) + ".",
+                       MessageIcon::Warning});
+        return;
+    }
+    dialogs_.show({"Atenção",
+                   "Log de erros exportado com " + std::to_string(errorModel_.rowCount()) +
+                       " linhas para:\r" + ss(path),
+                   MessageIcon::Information});
 }
 
 // --- the generated files -------------------------------------------------------------------
+
+void GenerationForm::openOutputFolder() {
+    std::filesystem::path folder = memory_.monthFolder;
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        folder = pathFromUtf8(trim(ss(generation_->outputFolderEdit->text())));
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+        dialogs_.show(
+            {"Atenção", "Local onde o Arquivo será gerado Inexistente!", MessageIcon::Warning});
+        return;
+    }
+    openFolder(qs(pathToUtf8(folder)));
+}
 
 void GenerationForm::showFileListing() {
     const QString listing = qs(GenerationFormController::listingText(memory_.monthFolder));
@@ -704,23 +932,36 @@ void GenerationForm::showFileListing() {
         listing,
         [this, text = ss(listing)](QWidget* parent) {
             const auto header = report::readMunicipalityHeader(controller_.session().connection());
-            previewFileListing(parent, header, text);
+            previewFileListing(parent, header, text, dialogs_, pathToUtf8(memory_.monthFolder),
+                               pathToUtf8(memory_.monthFolder.filename()));
         },
         this);
     window.exec();
 }
 
 void GenerationForm::openEntry(int row) {
+    if (row < 0 || row >= filesModel_.rowCount())
+        return;
+    const MonthFile& listed = filesModel_.at(row);
+    // A file written with errors shows its errors.
+    if (GeneratedFilesModel::paintedAsError(listed.entry) && !errorModel_.allRows().empty()) {
+        showErrorPage();
+        const int file = errorLog_->fileFilter->findText(qs(listed.entry.file));
+        const int month = errorLog_->monthFilter->findData(listed.month);
+        if (month >= 0)
+            errorLog_->monthFilter->setCurrentIndex(month);
+        if (file >= 0)
+            errorLog_->fileFilter->setCurrentIndex(file);
+        return;
+    }
     // Opening a file in the editor never reports a failure.
     try {
-        if (row < 0 || row >= filesModel_.rowCount())
-            return;
-        const auto& entry = filesModel_.entries()[static_cast<std::size_t>(row)];
+        const auto& entry = listed.entry;
         if (entry.state == sigfis::FileState::Empty)
             return;
+        const int month = listed.month != 0 ? listed.month : this->month();
         const auto file = GenerationFormController::entryFile(
-            ss(generation_->outputFolderEdit->text()), ss(generation_->monthList->currentText()),
-            entry.file);
+            ss(generation_->outputFolderEdit->text()), ss(monthCaption(month)), entry.file);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
             return;
@@ -734,7 +975,7 @@ void GenerationForm::openEntry(int row) {
             return;
         }
         if (std::filesystem::exists(pathFromUtf8(editor), ec))
-            QProcess::startDetached(qs(editor), {qs(pathToUtf8(file))});
+            startEditor(qs(editor), qs(pathToUtf8(file)));
     } catch (...) {
     }
 }

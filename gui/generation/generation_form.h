@@ -54,6 +54,9 @@ public:
     void showFileListing();  // "Lista de Arquivos Gerados"
     void openEntry(int row); // double-click on the list of generated files
     void filterChanged();
+    void showErrors();       // "Visualizar Erros"
+    void exportErrors();     // "Exportar CSV"
+    void openOutputFolder(); // "Abrir Pasta"
 
     bool isRunning() const { return runner_.isRunning(); }
     void waitForRun() { runner_.waitForFinished(); }
@@ -76,6 +79,10 @@ public:
     std::function<void()> onCloseRequested;
     // The list of generated files opened in a window of its own (the tests look at it).
     std::function<void(const QString& listing)> onShowListing;
+    // Opens a folder in the system's file manager (the tests record it instead).
+    std::function<void(const QString& folder)> openFolder;
+    // Starts the text editor on a file (the tests record it instead).
+    std::function<void(const QString& editor, const QString& file)> startEditor;
 
 signals:
     void runStarted();
@@ -100,9 +107,12 @@ private:
     void connectRunner();
     void runFinished(const sigfis::RunOutcome& outcome);
     void runFailed(std::exception_ptr error);
-    void showErrorPage(const std::vector<sigfis::ErrorRow>& rows);
-    void rebuildFileFilter(const std::vector<sigfis::ErrorRow>& rows);
-    void cellClicked(const QModelIndex& index);
+    void showErrorPage();
+    void rebuildFilters();
+    void showDetail();
+    void finishProgress(const sigfis::RunOutcome& outcome);
+    bool confirmStopForClosing();
+    void loadLastLog();
     void saveSettingsQuietly();
 
     GenerationFormController controller_;
@@ -127,6 +137,9 @@ private:
     QTabWidget* pages_ = nullptr;
     GridTitleSort* errorSort_ = nullptr;
     QPushButton* listingButton_ = nullptr;
+    QPushButton* errorsButton_ = nullptr;
+    QPushButton* folderButton_ = nullptr;
+    int runMonth_ = 0; // the month the run is generating
     QPushButton* closeButton_ = nullptr;
     QPushButton* generateButton_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include "common/field_fill.h"
 #include "common/file_routines.h"
 #include "common/text_filters.h"
+#include "common/utf8_path.h"
 #include "db/result_set.h"
+#include "params/datapacket_io.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_checks.h"
 #include "sigfis/generation_run.h"
@@ -173,6 +175,40 @@ void GenerationFormController::saveEditorPath(const std::string& path) const {
     IniFile ini = session_.ini().load();
     ini.setValue(kEditorSection, kEditorKey, path);
     ini.save();
+}
+
+std::string GenerationFormController::editorPathProblem(const std::string& path) {
+    const std::string wanted = trim(path);
+    // A blank path forgets the editor; double-click then says how to choose one.
+    if (wanted.empty())
+        return {};
+    std::error_code ec;
+    const auto file = pathFromUtf8(wanted);
+    if (std::filesystem::is_regular_file(file, ec))
+        return {};
+    return "O Aplicativo informado não foi encontrado:\r" + wanted +
+           "\r\rInforme o caminho completo de um programa existente.";
+}
+
+std::vector<LoggedError> GenerationFormController::readErrorLog(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {};
+    const DataPacket table = loadDataPacketFile(file);
+    std::vector<LoggedError> rows;
+    rows.reserve(table.rowCount());
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        sigfis::ErrorRow row;
+        const std::string seq = trim(table.text(r, "SEQ"));
+        row.seq = seq.empty() ? 0 : std::stoi(seq);
+        row.status = table.text(r, "STATUS");
+        row.tipo = table.text(r, "TIPO");
+        row.id = table.text(r, "ID");
+        row.erro = table.text(r, "ERRO");
+        row.solucao = table.text(r, "SOLUCAO");
+        rows.push_back({0, std::move(row)});
+    }
+    return rows;
 }
 
 std::string GenerationFormController::listingText(const std::filesystem::path& monthFolder) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/session.h"
+#include "gui/generation/generation_memory.h"
 #include "gui/shell/desktop_dialogs.h"
 #include "sigfis/generation_settings.h"
 
@@ -51,6 +52,12 @@ public:
     // BLOCO_NOTAS of section TCERJ in ZEPH.INI.
     std::string editorPath() const;
     void saveEditorPath(const std::string& path) const;
+    // The message refusing an editor path, or empty when it names a program that exists.
+    static std::string editorPathProblem(const std::string& path);
+
+    // The log a run left in LOG_ERROS.XML (its month is not kept there); empty when the
+    // file is missing.
+    static std::vector<LoggedError> readErrorLog(const std::filesystem::path& file);
 
     // The text of "Lista de Arquivos Gerados" for a month folder.
     static std::string listingText(const std::filesystem::path& monthFolder);

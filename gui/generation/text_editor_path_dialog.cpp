@@ -1,5 +1,7 @@
 #include "gui/generation/text_editor_path_dialog.h"
 
+#include "common/text_filters.h"
+#include "gui/generation/generation_form_controller.h"
 #include "gui/shell/desktop_dialogs.h"
 #include "gui/shell/error_handler.h"
 #include "gui/widgets/qt_text.h"
@@ -54,7 +56,14 @@ TextEditorPathDialog::TextEditorPathDialog(DesktopDialogs& dialogs, Storage stor
 }
 
 void TextEditorPathDialog::save() {
-    storage_.write(ss(path_->text()));
+    // A path that names no program would be kept "com sucesso" and then open nothing.
+    const std::string problem = GenerationFormController::editorPathProblem(ss(path_->text()));
+    if (!problem.empty()) {
+        dialogs_.show({"Atenção", problem, MessageIcon::Warning});
+        path_->setFocus();
+        return;
+    }
+    storage_.write(trim(ss(path_->text())));
     dialogs_.show({"Atenção", "Parâmetro Salvo Com Sucesso!", MessageIcon::Information});
 }
 

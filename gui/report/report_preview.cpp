@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/utf8_path.h"
+#include "gui/shell/desktop_dialogs.h"
 #include "report/paint/report_layout.h"
 #include "report/paint/report_paint.h"
 
@@ -11,14 +12,16 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace tcerj::report {
 
-ReportPreviewDialog::ReportPreviewDialog(Report report, Table table, QWidget* parent)
+ReportPreviewDialog::ReportPreviewDialog(Report report, Table table, QWidget* parent,
+                                         PreviewOptions options)
     : QDialog(parent), report_(std::move(report)), table_(std::move(table)),
-      printer_(QPrinter::HighResolution) {
+      options_(std::move(options)), printer_(QPrinter::HighResolution) {
     setWindowTitle(QString::fromStdString(report_.title));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     printer_.setPageLayout(pageLayoutOf(report_.page));
@@ -101,18 +104,42 @@ void ReportPreviewDialog::print() {
 }
 
 void ReportPreviewDialog::saveAsPdf() {
-    QString file = QFileDialog::getSaveFileName(
-        this, tr("Salvar relatório em PDF"),
-        QString::fromStdString(report_.title) + QStringLiteral(".pdf"), tr("Arquivo PDF (*.pdf)"));
+    const QString proposed = options_.pdfFile.isEmpty()
+                                 ? QString::fromStdString(report_.title) + QStringLiteral(".pdf")
+                                 : options_.pdfFile;
+    const QString filter = tr("Arquivo PDF (*.pdf)");
+    QString file;
+    if (options_.dialogs) {
+        file = options_.dialogs->chooseSaveFile(this, proposed, filter).value_or(QString());
+    } else {
+        file = QFileDialog::getSaveFileName(this, tr("Salvar relatório em PDF"), proposed, filter);
+    }
     if (file.isEmpty())
         return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
+    const auto pdf = pathFromUtf8(file.toStdString());
     try {
-        saveTo(pathFromUtf8(file.toStdString()));
+        saveTo(pdf);
     } catch (const std::exception& e) {
         showError(e.what());
+        return;
     }
+    const std::string saved = pdfSavedText(pdf);
+    if (options_.dialogs)
+        options_.dialogs->show({"Atenção", saved, MessageIcon::Information});
+    else
+        QMessageBox::information(this, tr("Atenção"), QString::fromStdString(saved));
+}
+
+void ReportPreviewDialog::sizeForReading() {
+    QScreen* screen = this->screen();
+    const QRect available =
+        screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Nine tenths of the screen: a page at 100 % shows its width on a laptop screen.
+    const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+    resize(size);
+    move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void ReportPreviewDialog::updatePageLabel() {
@@ -124,10 +151,19 @@ void ReportPreviewDialog::showError(const std::string& message) {
     QMessageBox::warning(this, tr("Atenção"), QString::fromStdString(message));
 }
 
-void showReportPreview(QWidget* parent, Report report, Table table) {
-    ReportPreviewDialog dialog(std::move(report), std::move(table), parent);
+void showReportPreview(QWidget* parent, Report report, Table table, PreviewOptions options) {
+    ReportPreviewDialog dialog(std::move(report), std::move(table), parent, std::move(options));
+    // Sized before it is maximised, so a window manager that ignores the maximised state
+    // still opens it readable.
+    dialog.sizeForReading();
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
+}
+
+std::string pdfSavedText(const std::filesystem::path& pdf) {
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(pdf, ec);
+    return "Relatório salvo em:\r" + pathToUtf8(ec ? pdf : full);
 }
 
 } // namespace tcerj::report

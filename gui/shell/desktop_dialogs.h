@@ -36,6 +36,9 @@ public:
     // filter as QFileDialog takes it: "Aplicativos (*.exe)"
     virtual std::optional<QString> chooseFile(QWidget* parent, const QString& start,
                                               const QString& filter) = 0;
+    // A file to write: `start` proposes the folder and the name.
+    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& start,
+                                                  const QString& filter) = 0;
     virtual std::optional<EntityRow> pickEntity(QWidget* parent,
                                                 const std::vector<EntityRow>& rows) = 0;
     virtual std::optional<DestinationRow>
@@ -51,6 +54,8 @@ public:
     std::optional<QString> chooseFolder(QWidget* parent, const QString& start) override;
     std::optional<QString> chooseFile(QWidget* parent, const QString& start,
                                       const QString& filter) override;
+    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& start,
+                                          const QString& filter) override;
     std::optional<EntityRow> pickEntity(QWidget* parent,
                                         const std::vector<EntityRow>& rows) override;
     std::optional<DestinationRow> pickDestination(QWidget* parent,

@@ -128,17 +128,18 @@ void MainWindow::buildStatusBar() {
         auto* label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(name));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (width > 0)
-            label->setMinimumWidth(width);
+        // Each pane may shrink to its width: long texts never make the window wider
+        // than a 1024-pixel screen.
+        label->setMinimumWidth(width);
         bar->addWidget(label, stretch);
         return label;
     };
-    scrolling_ = pane("Rolagem", 260);
+    scrolling_ = pane("Rolagem", 200);
     fiscalYear_ = pane("Exercicio", 90);
-    date_ = pane("Data", 220);
+    date_ = pane("Data", 200);
     time_ = pane("Hora", 70);
     version_ = pane("Versao", 110);
-    client_ = pane("Cliente", 0, 1);
+    client_ = pane("Cliente", 60, 1);
     auto* maker = new QLabel(QStringLiteral("Quorvane"), this);
     maker->setObjectName(QStringLiteral("Fabricante"));
     maker->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -30,6 +30,10 @@ MainWindowTexts mainWindowTexts(Session& session, const SuiteEntitySettings& sui
                 t.entity =
                     rows.textTrimmed(0).value_or("") + ". " + rows.textTrimmed(1).value_or("");
         }
+        // Without a known entity (a fresh installation has no suite settings yet) the
+        // header names the municipality rather than showing the year alone.
+        if (t.entity.empty())
+            t.entity = t.client;
     }
     return t;
 }

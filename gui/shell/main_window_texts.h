@@ -10,7 +10,7 @@ namespace tcerj::gui {
 
 struct MainWindowTexts {
     std::string title;      // "Tribunal de Contas do Estado do Rio de Janeiro - Versão: ..."
-    std::string entity;     // "1. NAME", "" when the entity is unknown, "..." with several
+    std::string entity;     // "1. NAME", CLNT1 when the entity is unknown, "..." with several
     std::string year;       // "- 2018 "
     std::string fiscalYear; // "EXERC:2018"
     std::string version;    // "VRS: 1.0.0.1"

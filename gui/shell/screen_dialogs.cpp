@@ -54,6 +54,14 @@ std::optional<QString> ScreenDialogs::chooseFile(QWidget* parent, const QString&
     return file;
 }
 
+std::optional<QString> ScreenDialogs::chooseSaveFile(QWidget* parent, const QString& start,
+                                                     const QString& filter) {
+    const QString file = QFileDialog::getSaveFileName(parent, QString(), start, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
 std::optional<EntityRow> ScreenDialogs::pickEntity(QWidget* parent,
                                                    const std::vector<EntityRow>& rows) {
     EntityLookupDialog dialog(rows, parent);

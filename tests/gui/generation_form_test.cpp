@@ -3,19 +3,27 @@
 // and the error page on a real log.
 #include "gui/generation/generation_form.h"
 #include "gui_test_support.h"
+#include "sigfis/frame.h"
 #include "sigfis/generation_checks.h"
+#include "sigfis/generation_use_case.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace tcerj::gui {
@@ -297,8 +305,9 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
     status->setCurrentIndex(2);
     log.sort(ErrorLogModel::Chave, Qt::DescendingOrder);
     const auto rows = log.visibleRows();
+    // Keys that are numbers go by their value.
     for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_GE(rows[i - 1].id, rows[i].id);
+        EXPECT_FALSE(keyLess(rows[i - 1].id, rows[i].id)) << rows[i - 1].id << " " << rows[i].id;
 
     // A double-click with no text editor recorded tells how to record one.
     dialogs_.shown.clear();
@@ -350,6 +359,214 @@ TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     EXPECT_FALSE(GenerationRunner::anyRunning());
     for (const auto& entry : form.generatedFiles().entries())
         EXPECT_NE(entry.state, sigfis::FileState::Written) << entry.file;
+    // The month is marked as cancelled, in the list and under the bars.
+    EXPECT_TRUE(field<QLabel>(form, "statusLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Geração cancelada em 03 - Março")));
+    const auto& months = form.lastOutcome()->months;
+    if (!months.empty() && months.back().cancelled && !months.back().files.empty()) {
+        EXPECT_EQ(
+            form.generatedFiles()
+                .data(form.generatedFiles().index(0, GeneratedFilesModel::Mes), Qt::DisplayRole)
+                .toString(),
+            QStringLiteral("03 - Março (cancelado)"));
+    }
+}
+
+TEST_F(GenerationRuns, EveryMonthOfAnAllMonthsRunIsShown) {
+    const fs::path out = install_->folder() / "saida-todos";
+    fs::create_directories(out);
+    auto session = install_->open();
+    GenerationForm form(*session, dialogs_, memory_, false);
+    std::vector<QString> opened;
+    form.openFolder = [&opened](const QString& folder) { opened.push_back(folder); };
+    form.show();
+    fill(form, 13, out); // "13 - Até o mês finalizado": January to March, the ledger's lock
+    form.generate();
+    ASSERT_TRUE(form.isRunning()) << dialogs_.lastText();
+    form.waitForRun();
+    ASSERT_TRUE(form.lastOutcome().has_value());
+    const auto& months = form.lastOutcome()->months;
+    ASSERT_GE(months.size(), 2u);
+
+    // Every month's errors and files, each with its month.
+    std::size_t errors = 0;
+    std::size_t files = 0;
+    std::vector<int> withErrors;
+    for (const auto& m : months) {
+        errors += m.errors.size();
+        files += m.files.size();
+        if (!m.errors.empty())
+            withErrors.push_back(m.month);
+    }
+    ASSERT_GE(withErrors.size(), 2u);
+    ErrorLogModel& log = form.errorLog();
+    EXPECT_EQ(log.rowCount(), static_cast<int>(errors));
+    EXPECT_EQ(log.months(), withErrors);
+    EXPECT_EQ(memory_.log.size(), errors);
+    EXPECT_EQ(form.generatedFiles().rowCount(), static_cast<int>(files));
+    EXPECT_EQ(field<QLabel>(form, "errorCountLabel")->text().toStdString(),
+              sigfis::WriterContext::errorCountLabel(static_cast<int>(errors)));
+    EXPECT_EQ(form.generatedFiles().files().front().month, months.front().month);
+    EXPECT_EQ(form.generatedFiles().files().back().month, months.back().month);
+    auto* grid = field<QTableView>(form, "errorTable");
+    EXPECT_FALSE(grid->isColumnHidden(ErrorLogModel::Mes));
+    EXPECT_FALSE(
+        field<QTableView>(form, "generatedFilesView")->isColumnHidden(GeneratedFilesModel::Mes));
+
+    // The month filter offers each month of the log.
+    auto* monthFilter = field<QComboBox>(form, "monthFilter");
+    ASSERT_EQ(monthFilter->count(), static_cast<int>(withErrors.size()) + 1);
+    monthFilter->setCurrentIndex(1);
+    ASSERT_GT(log.rowCount(), 0);
+    for (const auto& entry : log.visibleEntries())
+        EXPECT_EQ(entry.month, withErrors.front());
+    monthFilter->setCurrentIndex(0);
+
+    // The message names a button that is there.
+    EXPECT_EQ(dialogs_.shown.back().text, sigfis::kErrorsInFormText);
+    auto* errorsButton = field<QPushButton>(form, "errorsButton");
+    EXPECT_NE(dialogs_.shown.back().text.find(errorsButton->text().toStdString()),
+              std::string::npos);
+    EXPECT_TRUE(errorsButton->isEnabled());
+    form.pages()->setCurrentIndex(GenerationForm::PageGeneration);
+    errorsButton->click();
+    EXPECT_EQ(form.pages()->currentIndex(), GenerationForm::PageErrors);
+
+    // The detail pane shows the current row whole, and lets go of a row the filter hides.
+    auto* detail = field<QPlainTextEdit>(form, "errorDetail");
+    grid->setCurrentIndex(log.index(0, ErrorLogModel::Erro));
+    EXPECT_TRUE(detail->toPlainText().contains(QString::fromStdString(log.visibleRow(0).solucao)));
+    field<QLineEdit>(form, "searchEdit")->setText(QStringLiteral("texto que nenhum erro tem"));
+    EXPECT_EQ(log.rowCount(), 0);
+    EXPECT_TRUE(detail->toPlainText().isEmpty());
+    field<QLineEdit>(form, "searchEdit")->clear();
+    EXPECT_EQ(log.rowCount(), static_cast<int>(errors));
+
+    // Double-click on a file written with errors shows that file's errors of its month.
+    form.pages()->setCurrentIndex(GenerationForm::PageGeneration);
+    int faulty = -1;
+    for (int i = 0; i < form.generatedFiles().rowCount() && faulty < 0; ++i)
+        if (GeneratedFilesModel::paintedAsError(form.generatedFiles().at(i).entry))
+            faulty = i;
+    ASSERT_GE(faulty, 0);
+    const MonthFile& listed = form.generatedFiles().at(faulty);
+    form.openEntry(faulty);
+    EXPECT_EQ(form.pages()->currentIndex(), GenerationForm::PageErrors);
+    EXPECT_EQ(field<QComboBox>(form, "fileFilter")->currentText().toStdString(), listed.entry.file);
+    ASSERT_GT(log.rowCount(), 0);
+    for (const auto& entry : log.visibleEntries()) {
+        EXPECT_EQ(entry.row.tipo, listed.entry.file);
+        EXPECT_EQ(entry.month, listed.month);
+    }
+    field<QComboBox>(form, "fileFilter")->setCurrentIndex(0);
+    monthFilter->setCurrentIndex(0);
+
+    // Double-click on a written file of an earlier month opens it from that month's folder.
+    const fs::path editor = install_->folder() / "editor";
+    std::ofstream(editor) << "#!/bin/sh\n";
+    form.controller().saveEditorPath(editor.string());
+    std::vector<std::pair<QString, QString>> started;
+    form.startEditor = [&started](const QString& program, const QString& file) {
+        started.emplace_back(program, file);
+    };
+    int january = -1;
+    for (int i = 0; i < form.generatedFiles().rowCount() && january < 0; ++i) {
+        const MonthFile& f = form.generatedFiles().at(i);
+        if (f.month == 1 && f.entry.state == sigfis::FileState::Written)
+            january = i;
+    }
+    ASSERT_GE(january, 0);
+    form.openEntry(january);
+    form.controller().saveEditorPath("");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].first.toStdString(), editor.string());
+    EXPECT_EQ(
+        started[0].second.toStdString(),
+        (out / "MENSAL (01 - Janeiro)" / form.generatedFiles().at(january).entry.file).string());
+
+    // "Exportar CSV" writes the visible rows where the user chose.
+    const fs::path csv = out / "erros.csv";
+    dialogs_.saveAnswer = QString::fromStdString(csv.string());
+    field<QPushButton>(form, "exportButton")->click();
+    std::ifstream in(csv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBFMES,SEQ,STATUS,TIPO,ID,ERRO,SOLUCAO\r\n", 0), 0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), errors + 1);
+    EXPECT_NE(dialogs_.lastText().find(csv.string()), std::string::npos);
+
+    // "Abrir Pasta" opens the last month's folder.
+    field<QPushButton>(form, "folderButton")->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toStdString(), months.back().folder.string());
+
+    // The bars say what they count and stay at the end of the run.
+    auto* overall = field<QProgressBar>(form, "overallProgress");
+    EXPECT_EQ(overall->value(), overall->maximum());
+    EXPECT_EQ(overall->text(), QStringLiteral("%1 de %1 arquivos").arg(overall->maximum()));
+    auto* rows = field<QProgressBar>(form, "fileProgress");
+    EXPECT_EQ(rows->value(), rows->maximum());
+    EXPECT_EQ(field<QLabel>(form, "fileProgressCaption")->text(),
+              QStringLiteral("Registros do arquivo:"));
+    EXPECT_EQ(field<QLabel>(form, "overallProgressCaption")->text(),
+              QStringLiteral("Arquivos do mês:"));
+    EXPECT_TRUE(field<QLabel>(form, "statusLabel")
+                    ->text()
+                    .startsWith(QStringLiteral("Geração concluída: 01 - Janeiro a ")));
+}
+
+TEST_F(GenerationRuns, TheLastLogIsShownWhenTheFormOpens) {
+    sigfis::ErrorLog saved;
+    saved.add({1, "E", "Orgao.txt", "01", "Sem órgão", "Cadastre o órgão"});
+    saved.add({2, "E", "Fonte.txt", "0300", "Sem relacionamento", "Menu Relacionamento"});
+    saved.save(install_->folder() / sigfis::kErrorLogFile);
+    auto session = install_->open();
+    GenerationMemory fresh; // the program has just started
+    GenerationForm form(*session, dialogs_, fresh, false);
+    form.show();
+    EXPECT_TRUE(form.pages()->isTabVisible(GenerationForm::PageErrors));
+    ASSERT_EQ(form.errorLog().rowCount(), 2);
+    EXPECT_EQ(form.errorLog().visibleRow(1).solucao, "Menu Relacionamento");
+    EXPECT_TRUE(field<QPushButton>(form, "errorsButton")->isEnabled());
+    EXPECT_FALSE(field<QComboBox>(form, "monthFilter")->isEnabled());
+    fs::remove(install_->folder() / sigfis::kErrorLogFile);
+}
+
+// The form in the main window's place on a 1024x768 screen: nothing wider than the screen,
+// no label cut, and the list of files shows several rows.
+TEST_F(GenerationChecks, FitsA1024By768Screen) {
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // What the main window leaves it: the command bar, the header and the status bar.
+    const QSize room(1024 - 242, 768 - 42 - 22);
+    form_->setParent(&screen);
+    layout->addWidget(form_.get());
+    screen.resize(room);
+    screen.show();
+    test::processEvents();
+    EXPECT_LE(form_->minimumSizeHint().width(), room.width());
+    EXPECT_LE(form_->minimumSizeHint().height(), room.height());
+    for (int page = 0; page < form_->pages()->count(); ++page) {
+        form_->pages()->setTabVisible(page, true);
+        form_->pages()->setCurrentIndex(page);
+        test::processEvents();
+        for (QLabel* label : form_->pages()->widget(page)->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->wordWrap() ||
+                label->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+                continue;
+            EXPECT_LE(label->sizeHint().width(), label->width())
+                << label->objectName().toStdString() << ": " << label->text().toStdString();
+        }
+    }
+    form_->pages()->setCurrentIndex(GenerationForm::PageGeneration);
+    test::processEvents();
+    auto* files = field<QTableView>(*form_, "generatedFilesView");
+    EXPECT_GE(files->viewport()->height(), 5 * files->verticalHeader()->defaultSectionSize());
+    // A long title of the file being written does not widen the form.
+    field<QLabel>(*form_, "statusLabel")->setText(QString(300, QLatin1Char('X')));
+    EXPECT_LE(form_->minimumSizeHint().width(), room.width());
+    form_->setParent(nullptr);
 }
 
 } // namespace

@@ -55,6 +55,12 @@ public:
     std::optional<QString> chooseFile(QWidget*, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::vector<QString> saveRequests; // the proposed file of each request
+    std::optional<QString> saveAnswer;
+    std::optional<QString> chooseSaveFile(QWidget*, const QString& start, const QString&) override {
+        saveRequests.push_back(start);
+        return saveAnswer;
+    }
     std::optional<gui::EntityRow> pickEntity(QWidget*,
                                              const std::vector<gui::EntityRow>&) override {
         ++entityLookups;

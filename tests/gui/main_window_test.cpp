@@ -7,6 +7,7 @@
 #include "gui/shell/main_window.h"
 #include "gui_test_support.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -88,17 +89,22 @@ TEST_F(MainWindowTest, EntityLabelFollowsTheSuiteSettings) {
         std::string mult, empresa;
         QString label;
     };
+    // An entity that is not known names the municipality instead (never "- 2018" alone).
+    const QString municipality = QStringLiteral("{MUNICIPALITY}");
     const std::vector<Case> cases = {
         {"SIM", "1", QStringLiteral("...")},
-        {"NAO", "999", QString()},
-        {"NAO", "abc", QString()},
+        {"NAO", "999", municipality},
+        {"NAO", "abc", municipality},
+        {"", "", municipality},
     };
     for (const auto& c : cases) {
         writeRegistry(c.mult, c.empresa);
         MainWindow window(session_);
         window.setStartupChecksOnShow(false);
         window.show();
-        EXPECT_EQ(window.entityLabel()->text(), c.label) << c.mult << " " << c.empresa;
+        const QString expected = c.label == municipality ? window.clientLabel()->text() : c.label;
+        EXPECT_FALSE(window.entityLabel()->text().isEmpty()) << c.mult << " " << c.empresa;
+        EXPECT_EQ(window.entityLabel()->text(), expected) << c.mult << " " << c.empresa;
     }
 }
 
@@ -141,19 +147,79 @@ TEST_F(MainWindowTest, SairClosesTheChildFirstThenTheProgram) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(MainWindowTest, TextEditorPathIsKeptInZephIni) {
+TEST_F(MainWindowTest, TextEditorPathIsKeptInZephIniWhenItNamesAProgram) {
     GenerationFormController controller(*tdm_, false);
-    TextEditorPathDialog dialog(
-        dialogs_, {[&] { return controller.editorPath(); },
-                   [&](const std::string& path) { controller.saveEditorPath(path); }});
-    dialog.pathField()->setText(QStringLiteral("/usr/bin/editor"));
-    dialog.save();
-    EXPECT_EQ(dialogs_.lastText(), "Parâmetro Salvo Com Sucesso!");
-    EXPECT_EQ(controller.editorPath(), "/usr/bin/editor");
+    const std::string editor = (install_->folder() / "editor").string();
+    std::ofstream(editor) << "#!/bin/sh\n";
+    struct Case {
+        std::string typed;
+        std::string message; // a prefix
+        std::string kept;    // BLOCO_NOTAS afterwards
+    };
+    const std::vector<Case> cases = {
+        {editor, "Parâmetro Salvo Com Sucesso!", editor},
+        // A path that names nothing is refused and the recorded one stays.
+        {"/nao/existe/editor", "O Aplicativo informado não foi encontrado:\r/nao/existe/editor",
+         editor},
+        {install_->folder().string(), "O Aplicativo informado não foi encontrado:", editor},
+        // Blank forgets the editor.
+        {"  ", "Parâmetro Salvo Com Sucesso!", ""},
+    };
+    for (const auto& c : cases) {
+        TextEditorPathDialog dialog(
+            dialogs_, {[&] { return controller.editorPath(); },
+                       [&](const std::string& path) { controller.saveEditorPath(path); }});
+        dialog.pathField()->setText(QString::fromStdString(c.typed));
+        dialogs_.shown.clear();
+        dialog.save();
+        ASSERT_EQ(dialogs_.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(dialogs_.lastText().rfind(c.message, 0), 0u) << dialogs_.lastText();
+        EXPECT_EQ(controller.editorPath(), c.kept) << c.typed;
+    }
+    controller.saveEditorPath(editor);
     TextEditorPathDialog again(
         dialogs_, {[&] { return controller.editorPath(); }, [](const std::string&) {}});
-    EXPECT_EQ(again.pathField()->text(), QStringLiteral("/usr/bin/editor"));
+    EXPECT_EQ(again.pathField()->text(), QString::fromStdString(editor));
     controller.saveEditorPath("");
+}
+
+TEST_F(MainWindowTest, SairDuringARunAsksFirst) {
+    MainWindow window(session_);
+    window.setStartupChecksOnShow(false);
+    window.show();
+    window.openGeneration();
+    test::processEvents();
+    auto* form = qobject_cast<GenerationForm*>(window.child());
+    ASSERT_NE(form, nullptr);
+    const auto out = install_->folder() / "saida-sair";
+    std::filesystem::create_directories(out);
+    form->findChild<QLineEdit*>(QStringLiteral("responsibleEdit"))->setText("MARIA DA SILVA");
+    form->findChild<QLineEdit*>(QStringLiteral("cpfEdit"))->setText("11144477735");
+    form->findChild<QComboBox*>(QStringLiteral("monthList"))->setCurrentIndex(2);
+    form->findChild<QLineEdit*>(QStringLiteral("outputFolderEdit"))
+        ->setText(QString::fromStdString(out.string() + "/"));
+    form->findChild<QLineEdit*>(QStringLiteral("entityEdit"))->setText("1");
+    form->findChild<QLineEdit*>(QStringLiteral("managingUnitEdit"))->setText("1511");
+    form->generate();
+    ASSERT_TRUE(form->isRunning()) << dialogs_.lastText();
+
+    // "Não": the run goes on and the window stays.
+    dialogs_.answer = false;
+    window.quit();
+    ASSERT_EQ(dialogs_.asked.size(), 1u);
+    EXPECT_EQ(dialogs_.asked[0].text.rfind("A geração dos arquivos ainda está em andamento.", 0),
+              0u);
+    EXPECT_EQ(window.child(), form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isRunning() || form->lastOutcome().has_value());
+
+    // "Sim": the run is cancelled and the form closes.
+    dialogs_.answer = true;
+    window.quit();
+    test::processEvents();
+    EXPECT_FALSE(GenerationRunner::anyRunning());
+    EXPECT_EQ(window.child(), nullptr);
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace
