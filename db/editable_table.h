@@ -27,6 +27,8 @@ class Connection;
 
 // A cell: NULL, text, integer, exact number, date, timestamp or boolean. Each column keeps
 // one kind, chosen by its database type (NUMERIC and DECIMAL are exact, never floating).
+// Timestamps hold milliseconds: an editable TIMESTAMP column must not store finer fractions,
+// or its rows would never match their originals.
 using CellValue =
     std::variant<std::monostate, std::string, std::int64_t, Decimal, Date, DateTime, bool>;
 

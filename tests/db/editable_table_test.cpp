@@ -106,6 +106,13 @@ TEST(EditableTable, ReadsEachColumnByItsTypeAndKeepsOnlyRealChanges) {
     EXPECT_EQ(t.value(0, inicio), CellValue(Date{2026, 1, 1}));
     EXPECT_EQ(t.value(1, codigo), CellValue());
 
+    // Names enter the UPDATE text: they must exist in the query and be plain identifiers.
+    EXPECT_THROW(EditableTable::load(f.connection, kQuery, {1}, {"CONTA", {"ID"}, {"OUTRA"}}),
+                 DbError);
+    EXPECT_THROW(
+        EditableTable::load(f.connection, kQuery, {1}, {"CONTA; DELETE FROM CONTA", {"ID"}, {}}),
+        DbError);
+
     EXPECT_THROW(t.set(0, nome, std::string("Outro")), DbError);  // not editable
     EXPECT_THROW(t.set(0, valor, std::string("10,50")), DbError); // not the column's kind
     EXPECT_THROW(t.set(0, inicio, std::int64_t{20260101}), DbError);
@@ -236,6 +243,10 @@ const std::vector<ConstraintCase> kConstraintCases = {
      {{1, "VALOR", dec("-0.01")}, {2, "CODIGO_TCE", std::string("3.1")}},
      {{1, SaveFailure::Check}, {2, SaveFailure::Duplicate}}},
 };
+
+void PrintTo(const ConstraintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EditableTableConstraint : public testing::TestWithParam<ConstraintCase> {};
 
