@@ -28,11 +28,10 @@ CourtTable CourtTable::fromPacket(const DataPacket& packet, std::string_view yea
     // Stable: among rows of the same code the first one stays first, and then alone.
     std::stable_sort(table.rows_.begin(), table.rows_.end(),
                      [](const CourtCode& a, const CourtCode& b) { return a.codigo < b.codigo; });
-    table.rows_.erase(std::unique(table.rows_.begin(), table.rows_.end(),
-                                  [](const CourtCode& a, const CourtCode& b) {
-                                      return a.codigo == b.codigo;
-                                  }),
-                      table.rows_.end());
+    table.rows_.erase(
+        std::unique(table.rows_.begin(), table.rows_.end(),
+                    [](const CourtCode& a, const CourtCode& b) { return a.codigo == b.codigo; }),
+        table.rows_.end());
     return table;
 }
 
