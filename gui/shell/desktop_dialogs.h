@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/user_dialogs.h"
+#include "gui/relations/court_code_pick_dialog.h"
 
 #include <QString>
 #include <optional>
@@ -30,8 +31,13 @@ struct DestinationRow {
     std::string empresa;
 };
 
+// The answer to "save the changes?" when a form with pending edits closes.
+enum class PendingEditsChoice { Save, Discard, Cancel };
+
 class DesktopDialogs : public UserDialogs {
 public:
+    // Sim (save), Não (discard) or Cancelar (keep the form open).
+    virtual PendingEditsChoice askSaveChanges(QWidget* parent, const QString& text) = 0;
     virtual std::optional<QString> chooseFolder(QWidget* parent, const QString& start) = 0;
     // filter as QFileDialog takes it: "Aplicativos (*.exe)"
     virtual std::optional<QString> chooseFile(QWidget* parent, const QString& start,
@@ -41,6 +47,8 @@ public:
                                                   const QString& filter) = 0;
     virtual std::optional<EntityRow> pickEntity(QWidget* parent,
                                                 const std::vector<EntityRow>& rows) = 0;
+    virtual std::optional<relations::CourtCode> pickCourtCode(QWidget* parent,
+                                                              const CourtPickRequest& request) = 0;
     virtual std::optional<DestinationRow>
     pickDestination(QWidget* parent, const std::vector<DestinationRow>& rows) = 0;
 };
@@ -51,6 +59,7 @@ class ScreenDialogs : public DesktopDialogs {
 public:
     void show(const UserMessage& message) override;
     bool ask(const UserMessage& question, bool defaultAnswer) override;
+    PendingEditsChoice askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseFolder(QWidget* parent, const QString& start) override;
     std::optional<QString> chooseFile(QWidget* parent, const QString& start,
                                       const QString& filter) override;
@@ -58,6 +67,8 @@ public:
                                           const QString& filter) override;
     std::optional<EntityRow> pickEntity(QWidget* parent,
                                         const std::vector<EntityRow>& rows) override;
+    std::optional<relations::CourtCode> pickCourtCode(QWidget* parent,
+                                                      const CourtPickRequest& request) override;
     std::optional<DestinationRow> pickDestination(QWidget* parent,
                                                   const std::vector<DestinationRow>& rows) override;
 };

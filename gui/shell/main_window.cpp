@@ -5,6 +5,9 @@
 #include "gui/generation/generation_form.h"
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
+#include "gui/relations/chart_relationship_form.h"
+#include "gui/relations/relationship_windows.h"
+#include "gui/report/report_preview.h"
 #include "gui/shell/backdrop.h"
 #include "gui/shell/command_bar.h"
 #include "gui/shell/error_handler.h"
@@ -100,9 +103,16 @@ void MainWindow::buildCommands() {
                           s->standardIcon(QStyle::SP_FileDialogNewFolder),
                           [this] { openGeneration(); });
     const QIcon link = s->standardIcon(QStyle::SP_FileLinkIcon);
-    for (const char* caption : {"Entidades Contabeis", "Fontes de Recursos",
-                                "Unidades Orçamentárias", "Receitas Orçamentárias",
-                                "Plano de Contas", "Códigos do TCE", "Conciliação e Regularização"})
+    commands_->addCommand(rel, QStringLiteral("Entidades Contabeis"), link,
+                          [this] { openEntityRelationship(); });
+    commands_->addCommand(rel, QStringLiteral("Fontes de Recursos"), link,
+                          [this] { openSourceRelationship(); });
+    commands_->addCommand(rel, QStringLiteral("Unidades Orçamentárias"), link,
+                          [this] { openBudgetUnitRelationship(); });
+    commands_->addCommand(rel, QStringLiteral("Receitas Orçamentárias"), link, later);
+    commands_->addCommand(rel, QStringLiteral("Plano de Contas"), link,
+                          [this] { openChartRelationship(); });
+    for (const char* caption : {"Códigos do TCE", "Conciliação e Regularização"})
         commands_->addCommand(rel, QString::fromUtf8(caption), link, later);
     const QIcon query = s->standardIcon(QStyle::SP_FileDialogContentsView);
     commands_->addCommand(cons, QStringLiteral("Despesas"), query, later);
@@ -219,6 +229,43 @@ void MainWindow::openGeneration() {
     form->onCloseRequested = [form] { form->close(); };
     if (!showChild(form))
         delete form;
+}
+
+void MainWindow::replaceChild(const std::function<QWidget*()>& make) {
+    if (child_ && !child_->close())
+        return; // the window kept open (its edits not settled)
+    guarded([this, &make] {
+        if (QWidget* child = make(); child && !showChild(child))
+            delete child;
+    });
+}
+
+void MainWindow::openChartRelationship() {
+    replaceChild([this]() -> QWidget* {
+        return ChartRelationshipForm::open(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openSourceRelationship() {
+    replaceChild([this]() -> QWidget* {
+        return gui::openSourceRelationship(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openBudgetUnitRelationship() {
+    replaceChild([this]() -> QWidget* {
+        return gui::openBudgetUnitRelationship(
+            *session_.session, *session_.dialogs,
+            [](QWidget* parent, report::Report r, report::Table t) {
+                report::showReportPreview(parent, std::move(r), std::move(t));
+            });
+    });
+}
+
+void MainWindow::openEntityRelationship() {
+    replaceChild([this]() -> QWidget* {
+        return gui::openEntityRelationship(*session_.session, *session_.dialogs);
+    });
 }
 
 void MainWindow::openTextEditorPath() {

@@ -35,7 +35,12 @@ public:
     // The commands, callable by tests.
     void openGeneration();     // "Gerar Arquivos"
     void openTextEditorPath(); // "Caminho do Editor de Texto"
-    void quit();               // "Sair"
+    // The "Relacionamento" windows.
+    void openChartRelationship();      // "Plano de Contas"
+    void openSourceRelationship();     // "Fontes de Recursos"
+    void openBudgetUnitRelationship(); // "Unidades Orçamentárias"
+    void openEntityRelationship();     // "Entidades Contabeis"
+    void quit();                       // "Sair"
     void runStartupChecks();
     // Whether showing the window runs the start-up checks (on by default).
     void setStartupChecksOnShow(bool on) { checksOnShow_ = on; }
@@ -50,6 +55,8 @@ protected:
 
 private:
     void buildCommands();
+    // Closes the visible child (which may refuse), then shows what `make` opens, if anything.
+    void replaceChild(const std::function<QWidget*()>& make);
     void buildHeader(QVBoxLayout* layout);
     void buildStatusBar();
     void fillTexts();

@@ -39,6 +39,25 @@ bool ScreenDialogs::ask(const UserMessage& question, bool defaultAnswer) {
     return box.exec() == QMessageBox::Yes;
 }
 
+PendingEditsChoice ScreenDialogs::askSaveChanges(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Atenção"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    parent != nullptr ? parent : QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return PendingEditsChoice::Save;
+    case QMessageBox::No:
+        return PendingEditsChoice::Discard;
+    default:
+        return PendingEditsChoice::Cancel;
+    }
+}
+
 std::optional<QString> ScreenDialogs::chooseFolder(QWidget* parent, const QString& start) {
     const QString folder = QFileDialog::getExistingDirectory(parent, QString(), start);
     if (folder.isEmpty())
@@ -65,6 +84,14 @@ std::optional<QString> ScreenDialogs::chooseSaveFile(QWidget* parent, const QStr
 std::optional<EntityRow> ScreenDialogs::pickEntity(QWidget* parent,
                                                    const std::vector<EntityRow>& rows) {
     EntityLookupDialog dialog(rows, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.chosen();
+}
+
+std::optional<relations::CourtCode> ScreenDialogs::pickCourtCode(QWidget* parent,
+                                                                 const CourtPickRequest& request) {
+    CourtCodePickDialog dialog(request, *this, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosen();

@@ -48,6 +48,12 @@ public:
         asked.push_back(question);
         return answer;
     }
+    std::vector<QString> saveQuestions;
+    gui::PendingEditsChoice saveChoice = gui::PendingEditsChoice::Cancel;
+    gui::PendingEditsChoice askSaveChanges(QWidget*, const QString& text) override {
+        saveQuestions.push_back(text);
+        return saveChoice;
+    }
     std::optional<QString> chooseFolder(QWidget*, const QString&) override {
         ++folderRequests;
         return folderAnswer;
@@ -65,6 +71,13 @@ public:
                                              const std::vector<gui::EntityRow>&) override {
         ++entityLookups;
         return entityAnswer;
+    }
+    std::vector<gui::CourtPickRequest> courtPicks;
+    std::optional<relations::CourtCode> courtCodeAnswer;
+    std::optional<relations::CourtCode>
+    pickCourtCode(QWidget*, const gui::CourtPickRequest& request) override {
+        courtPicks.push_back(request);
+        return courtCodeAnswer;
     }
     std::optional<gui::DestinationRow>
     pickDestination(QWidget*, const std::vector<gui::DestinationRow>& rows) override {

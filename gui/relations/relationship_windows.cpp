@@ -1,0 +1,102 @@
+#include "gui/relations/relationship_windows.h"
+
+#include "app/session.h"
+#include "gui/relations/relationship_form.h"
+#include "gui/shell/desktop_dialogs.h"
+#include "gui/widgets/qt_text.h"
+#include "relations/budget_unit_relationship.h"
+#include "relations/entity_relationship.h"
+#include "relations/relationship_texts.h"
+#include "relations/source_relationship.h"
+#include "relations/unit_problem_report.h"
+#include "report/municipality_header.h"
+
+#include <QPushButton>
+
+namespace tcerj::gui {
+namespace {
+
+RelationshipForm* makeForm(RelationshipFormSpec spec, Session& session, DesktopDialogs& dialogs,
+                           std::unique_ptr<relations::CodeRelationship> relationship,
+                           QWidget* parent) {
+    auto* form = new RelationshipForm(
+        std::move(spec),
+        std::make_unique<RelationshipFormController>(session.connection(), std::move(relationship)),
+        dialogs, parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    return form;
+}
+
+} // namespace
+
+RelationshipForm* openSourceRelationship(Session& session, DesktopDialogs& dialogs,
+                                         QWidget* parent) {
+    auto relationship =
+        std::make_unique<relations::SourceRelationship>(relations::SourceRelationship::load(
+            session.connection(), session.definitionsFolder(), session.fiscalYear()));
+    RelationshipFormSpec spec;
+    spec.caption = QStringLiteral("(ZEPH - SIGFIS)");
+    spec.title =
+        QStringLiteral("  Relacionamento dos Códigos da Fonte de Recurso com os Códigos SIGFIS");
+    spec.hint = QStringLiteral("F2 - Localizar o Código da Fonte de Recurso");
+    spec.colours = sourceColours();
+    spec.pick = [&session](RelationshipForm& form, std::size_t row) {
+        auto& sources = static_cast<relations::SourceRelationship&>(form.relationship());
+        // The table may have arrived since the window opened (an update installed).
+        sources.reloadCourtTable(session.definitionsFolder(), session.fiscalYear());
+        CourtPickRequest request;
+        request.caption = QStringLiteral("SIGFIS - Fonte de Recurso");
+        request.heading = QStringLiteral(" FONTE DE RECURSO TCE - RJ");
+        request.codeTitle = QStringLiteral("CÓDIGO");
+        request.rows = &sources.pickList();
+        if (!sources.hasCourtTable())
+            request.emptyText = qs(relations::kSourceTableMissingText);
+        const auto chosen = form.dialogs().pickCourtCode(&form, request);
+        if (chosen)
+            sources.setText(row, sources.courtColumn(), chosen->codigo);
+    };
+    return makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
+}
+
+RelationshipForm* openBudgetUnitRelationship(Session& session, DesktopDialogs& dialogs,
+                                             ReportPreviewer preview, QWidget* parent) {
+    auto relationship = std::make_unique<relations::BudgetUnitRelationship>(
+        relations::BudgetUnitRelationship::load(session.connection(), session.fiscalYear()));
+    RelationshipFormSpec spec;
+    spec.caption = QStringLiteral("Relacionamento das Unidades Orçamentárias (ZEPH - SIGIFS)");
+    spec.title = QStringLiteral("  Relacionamento das Unidades Orçamentárias [Númeração Livre]");
+    spec.colours = unitColours();
+    spec.emptyText = qs(relations::kNoUnitsFoundText);
+    auto* form = makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
+    auto* check = form->addButton(QStringLiteral("Verificar Unidade Orçam. dos Restos a Pagar"));
+    check->setToolTip(QStringLiteral("Verifica se no empenho de Restos a Pagar foi informado uma "
+                                     "\nUnidade Orçamentária Existente no Cadastro de Unidades."));
+    QObject::connect(
+        check, &QPushButton::clicked, form,
+        [&session, &dialogs, form, preview = std::move(preview)] {
+            const auto problems =
+                relations::unitProblems(session.connection(), session.fiscalYear());
+            if (problems.empty()) {
+                dialogs.show({"Atenção", relations::kNoUnitProblemsText, MessageIcon::Information});
+                return;
+            }
+            preview(form,
+                    relations::unitProblemReport(
+                        report::readMunicipalityHeader(session.connection()), session.fiscalYear()),
+                    relations::unitProblemTable(problems));
+        });
+    return form;
+}
+
+RelationshipForm* openEntityRelationship(Session& session, DesktopDialogs& dialogs,
+                                         QWidget* parent) {
+    auto relationship = std::make_unique<relations::EntityRelationship>(
+        relations::EntityRelationship::load(session.connection()));
+    RelationshipFormSpec spec;
+    spec.caption = QStringLiteral("Relacionamento das Entidades Contábeis (ZEPH - SIGFIS)");
+    spec.title = QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos SIGFIS");
+    spec.colours = entityColours();
+    return makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
+}
+
+} // namespace tcerj::gui
