@@ -2,6 +2,10 @@
 
 namespace tcerj::relations {
 
+std::string saveOutcomeText(const RelationshipSave& save) {
+    return save.result.committed ? kSaveSucceededText : save.summary();
+}
+
 std::string saveProblemText(const std::string& error) {
     return "Problemas ao salvar o Arquivo! O seguinte erro ocorreu: \"" + error + "\"";
 }

@@ -2,6 +2,8 @@
 // line to show exactly as the users know them.
 #pragma once
 
+#include "relations/code_relationship.h"
+
 #include <cstddef>
 #include <string>
 
@@ -19,6 +21,9 @@ inline constexpr const char* kSourceTableMissingText =
     "Arquivo XML não encontrado, faça o Download do Módulo:\r\rArquivos Auxiliares "
     "(Tabdef)\r\rInstale a Atualização ";
 
+// What the form says after "&OK": kSaveSucceededText once committed (with no change as
+// well), otherwise the save's summary, which names no success.
+std::string saveOutcomeText(const RelationshipSave& save);
 // A save that failed as a whole (connection lost, commit refused).
 std::string saveProblemText(const std::string& error);
 // The pick list's status line: "12 Registro Encontrados".

@@ -14,9 +14,8 @@ namespace {
 
 bool has(const std::vector<PendingCode>& pending, const std::string& key,
          const std::string& problem) {
-    return std::any_of(pending.begin(), pending.end(), [&](const PendingCode& p) {
-        return p.key == key && p.problem == problem;
-    });
+    return std::any_of(pending.begin(), pending.end(),
+                       [&](const PendingCode& p) { return p.key == key && p.problem == problem; });
 }
 
 TEST(DemoInstallation, HasAPendingCaseOfEveryKindAndAUnitProblem) {

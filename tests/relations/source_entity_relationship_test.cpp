@@ -11,6 +11,9 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace tcerj::relations {
 namespace {
@@ -51,7 +54,7 @@ protected:
     }
 
     std::string stored(const char* source) {
-        return db_.scalar("SELECT COALESCE(FONCODIGOTCE, '<null>') FROM FONCODIGO "
+        return db_.scalar("SELECT COALESCE('[' || FONCODIGOTCE || ']', '<null>') FROM FONCODIGO "
                           "WHERE FONCODIGO = ?",
                           {source});
     }
@@ -112,8 +115,9 @@ TEST_F(Sources, ACodeIsSavedAsTypedAndOnlyTheChangedRowsAreWritten) {
     const RelationshipSave save = sources.save(db_.connection());
     EXPECT_TRUE(save.result.committed);
     EXPECT_EQ(save.result.rowsWritten, 1u);
-    EXPECT_EQ(stored("0300"), "1.01");
-    EXPECT_EQ(stored("0200"), "9");
+    EXPECT_EQ(saveOutcomeText(save), "Alteração Salva Com Sucesso!");
+    EXPECT_EQ(stored("0300"), "[1.01]");
+    EXPECT_EQ(stored("0200"), "[9]");
     EXPECT_FALSE(sources.hasChanges());
 
     // Clearing a code stores NULL; a code of blanks cleared again stays as it was.
@@ -122,7 +126,7 @@ TEST_F(Sources, ACodeIsSavedAsTypedAndOnlyTheChangedRowsAreWritten) {
     EXPECT_FALSE(sources.isChanged(4));
     EXPECT_TRUE(sources.save(db_.connection()).result.committed);
     EXPECT_EQ(stored("0100"), "<null>");
-    EXPECT_EQ(stored("0400"), "  ");
+    EXPECT_EQ(stored("0400"), "[  ]");
 }
 
 TEST_F(Sources, ARowChangedElsewhereRollsTheWholeSaveBackAndReleasesItsLocks) {
@@ -141,11 +145,11 @@ TEST_F(Sources, ARowChangedElsewhereRollsTheWholeSaveBackAndReleasesItsLocks) {
     EXPECT_EQ(sources.failureLines(save),
               std::vector<std::string>{
                   "0300 - ROYALTIES: alterada ou excluída em outra estação de trabalho"});
-    EXPECT_EQ(save.summary().find(kSaveSucceededText), std::string::npos);
+    EXPECT_EQ(saveOutcomeText(save), "Nenhuma alteração gravada: 1 linha com problema.");
 
     // Nothing of the save was kept, and no lock of it is left: the other workstation writes
     // the row this one had updated without waiting.
-    EXPECT_EQ(stored("0100"), "1001");
+    EXPECT_EQ(stored("0100"), "[1001]");
     auto write = std::async(std::launch::async, [&] {
         return other.execute("UPDATE FONCODIGO SET FONCODIGOTCE = '1009' WHERE FONCODIGO = '0100'");
     });
@@ -200,6 +204,7 @@ TEST_F(Entities, ASaveWithNoChangeSucceedsWithoutWriting) {
     const RelationshipSave save = entities.save(db_.connection());
     EXPECT_TRUE(save.result.committed);
     EXPECT_EQ(save.result.rowsWritten, 0u);
+    EXPECT_EQ(saveOutcomeText(save), kSaveSucceededText);
 }
 
 } // namespace
