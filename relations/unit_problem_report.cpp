@@ -51,7 +51,7 @@ report::Report unitProblemReport(const report::MunicipalityHeader& header,
     return report::problemListReport(header, exercicio,
                                      {"RELAÇÃO DE PROBLEMAS ENCONTRADOS",
                                       kRecordField,
-                                      {{"ID:", "CHAVE"}, {"CAMPO:", "VALOR", 14}}});
+                                      {{"ID:", "CHAVE"}, {"CAMPO:", "VALOR", 18}}});
 }
 
 report::Table unitProblemTable(const std::vector<UnitProblem>& problems) {

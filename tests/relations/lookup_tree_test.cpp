@@ -30,8 +30,9 @@ TEST(LookupTree, GroupsFollowTheRowsAndEveryCodeKeepsItsOwnKey) {
                           Case{{1, 0}, {"0002", "3"}}, Case{{1, std::nullopt}, {"0002", "3"}},
                           Case{{2, 0}, {"1", "003"}}}) {
         EXPECT_EQ(tree.keyAt(c.node), c.chosen) << c.chosen.group << "/" << c.chosen.code;
-        if (c.node.code)
+        if (c.node.code) {
             EXPECT_EQ(tree.find(c.chosen), c.node);
+        }
     }
     EXPECT_EQ(tree.find({"1", "3"}), std::nullopt);
 }
