@@ -1,5 +1,7 @@
 #include "sigfis/error_report.h"
 
+#include "report/problem_list_report.h"
+
 #include <map>
 
 namespace tcerj::sigfis {
@@ -7,30 +9,8 @@ namespace tcerj::sigfis {
 using namespace report;
 
 Report errorReport(const MunicipalityHeader& header, const std::string& exercicio) {
-    Report r;
-    r.title = "RELATORIO DE ERROS EXPORTAÇÃO SIGFIS";
-    r.page.paper = Paper::A4;
-    r.page.orientation = Orientation::Portrait;
-    addMunicipalityValues(r, header);
-    r.values["EXERCICIO"] = exercicio;
-    r.pageHeader = municipalityPageHeader({r.title}, true);
-
-    const Font label{9, true};
-    const Font body{9};
-
-    Group byTipo;
-    byTipo.field = "TIPO";
-    byTipo.header = {spacer(1.5), Band{{text(0, 12, "Tipo:", Font{10, true}),
-                                        text(12, 0, "{TIPO}", Font{10, true})}}};
-    Group byId;
-    byId.field = "ID";
-    byId.header = {Band{{text(5, 8, "ID:", label), text(13, 0, "{ID}", label)}}};
-    r.groups = {byTipo, byId};
-
-    r.detail = {Band{{text(10, 17, "Erro:", label), text(27, 0, "{ERRO}", body)}},
-                Band{{text(10, 17, "Solução:", label), text(27, 0, "{SOLUCAO}", body)}},
-                spacer(1.5)};
-    return r;
+    return problemListReport(header, exercicio,
+                             {"RELATORIO DE ERROS EXPORTAÇÃO SIGFIS", "ID", {{"ID:", "ID"}}});
 }
 
 Table errorReportTable(const std::vector<sigfis::ErrorRow>& rows) {

@@ -50,6 +50,10 @@ struct Action {
     const char* kind;
 };
 
+// A source related to a court code the court's table does not have (left out of
+// sourceCodes(), from which the table is made); no budget line uses it.
+const Source kSourceMissingFromCourtTable = {"0400", "OPERAÇÕES DE CRÉDITO", "1400", "01"};
+
 const std::array<Action, 6> kActions = {{
     {"1001", "CONSTRUÇÃO DE UNIDADES ESCOLARES", "1"},
     {"1002", "PAVIMENTAÇÃO DE VIAS URBANAS", "1"},
@@ -135,6 +139,13 @@ void structure(Context& ctx) {
             }
         }
     }
+    // A unit of the city hall's first organ that no longer has budget lines, still named by
+    // a commitment carried over from an earlier year, and not yet related to the court.
+    if (ctx.sizes.relationshipCases && !ctx.entities.empty() && ctx.entities.front().code == 1) {
+        ctx.carriedOverOnlyUnit = "020109";
+        uni.row({std::string("02"), std::string("01"), std::string("09"), ctx.carriedOverOnlyUnit,
+                 std::string("UNIDADE 020109 - SECRETARIA EXTINTA"), Null{}});
+    }
 }
 
 void catalogues(Context& ctx) {
@@ -159,6 +170,11 @@ void catalogues(Context& ctx) {
             ctx.sources.push_back(s.code);
             t.row({std::string(s.code), ctx.text(s.name, 250), std::string("1"),
                    std::string(s.court)});
+        }
+        if (ctx.sizes.relationshipCases) {
+            const Source& s = kSourceMissingFromCourtTable;
+            t.row(
+                {std::string(s.code), std::string(s.name), std::string("1"), std::string(s.court)});
         }
     }
 }

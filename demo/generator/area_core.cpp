@@ -12,6 +12,8 @@ namespace {
 const std::array<const char*, 6> kRoles = {"CONT", "TESOU", "ORDENA", "FINAN", "AUTORID", "GESTOR"};
 const std::array<const char*, 6> kMandates = {"CONTADOR", "TESOUREIRO", "ORDENADOR",
                                               "FINANCAS", "AUTORIDADE", "GESTOR"};
+constexpr std::uint64_t kUnrelatedEntitySalt = 0x454e5449u;
+
 const std::array<const char*, 6> kPositions = {
     "CONTADOR",           "TESOUREIRO",     "ORDENADOR DE DESPESAS", "SECRETÁRIO DE FAZENDA",
     "PREFEITO MUNICIPAL", "GESTOR DO FUNDO"};
@@ -54,6 +56,54 @@ Person makePerson(Context& ctx) {
     return p;
 }
 
+Row entityRow(Context& ctx, const Entity& entity) {
+    const int y = ctx.year();
+    Row r = {std::int64_t{entity.code},
+             ctx.text(entity.name, 80),
+             ctx.date(ctx.options.lockMonth, 31),
+             std::int64_t{entity.courtCode},
+             std::string(entity.code == 1 ? "F" : "T"),
+             ctx.text(streetAddress(ctx.rng), 100),
+             makeCnpj(ctx.rng, true)};
+    std::vector<Person> people;
+    for (std::size_t i = 0; i < kRoles.size(); ++i)
+        people.push_back(makePerson(ctx));
+    for (const auto& p : people)
+        r.push_back(ctx.text(p.name, 60));
+    for (const char* pos : kPositions)
+        r.push_back(ctx.text(pos, 50));
+    for (const auto& p : people)
+        r.push_back(p.cpf);
+    for (const auto& p : people)
+        r.push_back(p.rg);
+    for (std::size_t i = 0; i < people.size(); ++i)
+        r.push_back(std::string("DETRAN/RJ"));
+    for (const auto& p : people)
+        r.push_back(ctx.text(p.street, 50));
+    for (const auto& p : people)
+        r.push_back(ctx.text(p.district, 30));
+    for (std::size_t i = 0; i < people.size(); ++i)
+        r.push_back(std::string(kCity));
+    for (std::size_t i = 0; i < people.size(); ++i)
+        r.push_back(std::string("RJ"));
+    for (const auto& p : people)
+        r.push_back(p.cep);
+    for (const auto& p : people)
+        r.push_back(p.phone);
+    for (const auto& p : people)
+        r.push_back(ctx.text(p.parent, 40));
+    for (const auto& p : people)
+        r.push_back(p.email);
+    for (std::size_t i = 0; i < people.size(); ++i)
+        r.push_back(Date{y - 1, 1, 1});
+    for (std::size_t i = 0; i < people.size(); ++i)
+        r.push_back(Date{y + 2, 12, 31});
+    r.push_back(std::string("RJ-0") + std::to_string(ctx.between(10000, 99999)) + "/O-" +
+                std::to_string(ctx.between(1, 9)));
+    r.push_back(std::string("RJ"));
+    return r;
+}
+
 } // namespace
 
 void generateCore(Context& ctx) {
@@ -77,51 +127,18 @@ void generateCore(Context& ctx) {
         Entity entity{e, std::string(names[static_cast<std::size_t>(e - 1)]) + kCity,
                       static_cast<int>(1500 + e * 11)};
         ctx.entities.push_back(entity);
-
-        Row r = {std::int64_t{e},
-                 ctx.text(entity.name, 80),
-                 ctx.date(ctx.options.lockMonth, 31),
-                 std::int64_t{entity.courtCode},
-                 std::string(e == 1 ? "F" : "T"),
-                 ctx.text(streetAddress(ctx.rng), 100),
-                 makeCnpj(ctx.rng, true)};
-        std::vector<Person> people;
-        for (std::size_t i = 0; i < kRoles.size(); ++i)
-            people.push_back(makePerson(ctx));
-        for (const auto& p : people)
-            r.push_back(ctx.text(p.name, 60));
-        for (const char* pos : kPositions)
-            r.push_back(ctx.text(pos, 50));
-        for (const auto& p : people)
-            r.push_back(p.cpf);
-        for (const auto& p : people)
-            r.push_back(p.rg);
-        for (std::size_t i = 0; i < people.size(); ++i)
-            r.push_back(std::string("DETRAN/RJ"));
-        for (const auto& p : people)
-            r.push_back(ctx.text(p.street, 50));
-        for (const auto& p : people)
-            r.push_back(ctx.text(p.district, 30));
-        for (std::size_t i = 0; i < people.size(); ++i)
-            r.push_back(std::string(kCity));
-        for (std::size_t i = 0; i < people.size(); ++i)
-            r.push_back(std::string("RJ"));
-        for (const auto& p : people)
-            r.push_back(p.cep);
-        for (const auto& p : people)
-            r.push_back(p.phone);
-        for (const auto& p : people)
-            r.push_back(ctx.text(p.parent, 40));
-        for (const auto& p : people)
-            r.push_back(p.email);
-        for (std::size_t i = 0; i < people.size(); ++i)
-            r.push_back(Date{y - 1, 1, 1});
-        for (std::size_t i = 0; i < people.size(); ++i)
-            r.push_back(Date{y + 2, 12, 31});
-        r.push_back(std::string("RJ-0") + std::to_string(ctx.between(10000, 99999)) + "/O-" +
-                    std::to_string(ctx.between(1, 9)));
-        r.push_back(std::string("RJ"));
+        t.row(entityRow(ctx, entity));
+    }
+    // An entity the court has given no code yet. It keeps no books in the trial year, so it
+    // stays out of ctx.entities, and its people come from a stream of their own so that the
+    // rest of the year is the same with or without it.
+    if (ctx.sizes.relationshipCases) {
+        const Prng saved = ctx.rng;
+        ctx.rng = Prng(ctx.options.seed ^ kUnrelatedEntitySalt);
+        Row r = entityRow(ctx, {count + 1, std::string("INSTITUTO DE PREVIDÊNCIA DE ") + kCity, 0});
+        r[3] = Null{}; // CODAUDESP
         t.row(r);
+        ctx.rng = saved;
     }
 }
 

@@ -121,6 +121,9 @@ struct Context {
     std::vector<std::string> formerNumbers; // CADLICITACAO.PROCLIC missing from CADLIC
     std::vector<Agreement> agreements;
     std::vector<std::string> analyticBankAccounts; // CONPLA_TCE.BALCO of bank accounts
+    // A unit of entity 1 with no budget line, named only as the earlier unit of a carried-over
+    // commitment; empty when the scale has none.
+    std::string carriedOverOnlyUnit;
 
     int year() const { return options.year; }
     bool hostile() const { return options.hostile; }

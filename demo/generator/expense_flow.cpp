@@ -399,10 +399,12 @@ void ExpenseFlow::carriedOver() {
             c.value = ctx_.money(200, 40000);
             c.kind = "OR";
             c.object = std::string("RESTOS A PAGAR: ") + kObjects[ctx_.between(0, 7)];
-            // the unit of the earlier year; one of them no longer exists
-            const Value unitBefore = k == 1
-                                         ? Value{std::string("999901")}
-                                         : Value{units[static_cast<std::size_t>(k) % units.size()]};
+            // the unit of the earlier year; one of them no longer exists, and in the city hall
+            // one more is still registered but has no budget line this year
+            Value unitBefore = k == 1 ? Value{std::string("999901")}
+                                      : Value{units[static_cast<std::size_t>(k) % units.size()]};
+            if (k == 2 && e.code == 1 && !ctx_.carriedOverOnlyUnit.empty())
+                unitBefore = ctx_.carriedOverOnlyUnit;
             const bool processed = c.allocation->processed;
             std::optional<Date> liquidated;
             if (processed) {

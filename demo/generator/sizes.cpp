@@ -48,6 +48,7 @@ Sizes sizesFor(Scale scale) {
         s.works = 10;
         s.inspectors = 6;
         s.assets = 400;
+        s.relationshipCases = true;
         break;
     case Scale::Grande:
         s.entities = 3;
@@ -70,6 +71,7 @@ Sizes sizesFor(Scale scale) {
         s.works = 80;
         s.inspectors = 30;
         s.assets = 20000;
+        s.relationshipCases = true;
         break;
     }
     return s;

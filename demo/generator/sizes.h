@@ -26,6 +26,10 @@ struct Sizes {
     int inspectors = 0; // CADFISCAL
     int assets = 0;
     int budgetFactor = 1; // multiplies the allocations so a large year has room to spend
+    // The cases the relationship forms exist for: a source whose court code the court's table
+    // lacks, a unit known only as a carried-over commitment's earlier unit, an entity without
+    // a court code.
+    bool relationshipCases = false;
 };
 
 Sizes sizesFor(Scale scale);

@@ -48,7 +48,9 @@ TEST_F(EntidadesCommand, ListsEachEntityWithItsCourtUnitAndDestinationUnits) {
               "       2  CÂMARA MUNICIPAL DE VALE SERRANO             1522  000002001  "
               "SECRETARIA DA CÂMARA\n"
               "       3  FUNDO MUNICIPAL DE SAÚDE DE VALE SERRANO     1533  000003001  "
-              "ALMOXARIFADO CENTRAL\n");
+              "ALMOXARIFADO CENTRAL\n"
+              // an entity without a court code yet, and without destination units
+              "       4  INSTITUTO DE PREVIDÊNCIA DE VALE SERRANO\n");
 
     // The global option before the command works as well.
     const CliRun csv = runTcerj({"--pasta-programa", folder_->string(), "entidades", "--csv"});
@@ -60,7 +62,8 @@ TEST_F(EntidadesCommand, ListsEachEntityWithItsCourtUnitAndDestinationUnits) {
                        "SAÚDE\r\n"
                        "2,CÂMARA MUNICIPAL DE VALE SERRANO,1522,000002001,SECRETARIA DA CÂMARA\r\n"
                        "3,FUNDO MUNICIPAL DE SAÚDE DE VALE SERRANO,1533,000003001,ALMOXARIFADO "
-                       "CENTRAL\r\n");
+                       "CENTRAL\r\n"
+                       "4,INSTITUTO DE PREVIDÊNCIA DE VALE SERRANO,,,\r\n");
 }
 
 TEST_F(EntidadesCommand, TheSecondEntityIsGeneratedWithTheDestinationListed) {

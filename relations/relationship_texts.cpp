@@ -1,0 +1,17 @@
+#include "relations/relationship_texts.h"
+
+namespace tcerj::relations {
+
+std::string saveOutcomeText(const RelationshipSave& save) {
+    return save.result.committed ? kSaveSucceededText : save.summary();
+}
+
+std::string saveProblemText(const std::string& error) {
+    return "Problemas ao salvar o Arquivo! O seguinte erro ocorreu: \"" + error + "\"";
+}
+
+std::string pickListCountText(std::size_t rows) {
+    return std::to_string(rows) + " Registro Encontrados";
+}
+
+} // namespace tcerj::relations

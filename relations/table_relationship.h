@@ -1,0 +1,55 @@
+// A code relationship kept in one database table: the rows loaded for editing, some columns
+// shown, one of them the court code the user types. Saves go through EditableTable, so only
+// the changed rows are written, each on condition that nobody changed it meanwhile, in one
+// transaction that is rolled back at once when any row fails.
+#pragma once
+
+#include "db/editable_table.h"
+#include "relations/code_relationship.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tcerj::relations {
+
+class TableRelationship : public CodeRelationship {
+public:
+    const std::vector<RelationshipColumn>& columns() const override { return columns_; }
+    std::size_t rowCount() const override { return table_.rowCount(); }
+    std::string text(std::size_t row, std::size_t column) const override;
+    CellState state(std::size_t row, std::size_t column) const override;
+    // Blank text clears the code. A text column refuses a text longer than the column; an
+    // integer column refuses anything but an integer it can hold.
+    bool setText(std::size_t row, std::size_t column, const std::string& text) override;
+    bool isChanged(std::size_t row) const override;
+    bool hasChanges() const override { return table_.hasChanges(); }
+    void discard() override { table_.discard(); }
+    RelationshipSave save(db::Connection& connection) override;
+    std::string description(std::size_t row) const override;
+
+    // The row as the user knows it, to name it in a failure: its code and its name.
+    virtual std::string rowName(std::size_t row) const;
+    // One line per row a save could not write ("0100 - RECURSOS ORDINÁRIOS: alterada ou
+    // excluída em outra estação de trabalho"), and the failure of the save as a whole.
+    std::vector<std::string> failureLines(const RelationshipSave& save) const;
+
+    // The column of the court code.
+    std::size_t courtColumn() const { return courtColumn_; }
+
+protected:
+    // `columns` name query columns of the table; exactly one of them is editable.
+    TableRelationship(db::EditableTable table, std::vector<RelationshipColumn> columns);
+
+    const db::EditableTable& table() const { return table_; }
+    // The column's text without its trailing blanks, "" for NULL.
+    std::string cellText(std::size_t row, std::size_t column) const;
+
+private:
+    db::EditableTable table_;
+    std::vector<RelationshipColumn> columns_;
+    std::vector<std::size_t> tableColumns_; // per shown column, its column in table_
+    std::size_t courtColumn_ = 0;
+};
+
+} // namespace tcerj::relations
