@@ -117,9 +117,8 @@ bool RelationshipForm::save() {
 void RelationshipForm::finishEditing() {
     // A cell being typed in counts as part of what the user wants saved: its editor
     // hands the value over when it loses the focus.
-    if (ui_->grid->state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget* editor = QApplication::focusWidget(); editor && editor != ui_->grid)
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && editor != ui_->grid && ui_->grid->isAncestorOf(editor))
         editor->clearFocus();
 }
 
@@ -187,7 +186,8 @@ bool RelationshipForm::eventFilter(QObject* watched, QEvent* event) {
             pickForCurrentRow();
             return true;
         }
-        if (key == Qt::Key_Escape && ui_->grid->state() != QAbstractItemView::EditingState) {
+        // While a cell is typed in, its editor has the keys: Escape here is the grid's.
+        if (key == Qt::Key_Escape) {
             close();
             return true;
         }
