@@ -97,6 +97,7 @@ TEST(ChartExchange, ExportsTheRowsShownAndImportsIntoTheRowsShown) {
     auto list = ChartRelationship::load(db.connection(), chart());
     ChartFilter invalid;
     invalid.invalidOnly = true;
+    invalid.analyticOnly = true;
     const auto shown = list.rowsShown(invalid);
     ASSERT_EQ(shown, std::vector<std::size_t>{2});
 

@@ -203,6 +203,10 @@ TEST_F(ChartRelationshipTest, CodesTheChartDoesNotHaveAndEmptiedCodesAreKeptOut)
 TEST_F(ChartRelationshipTest, FiltersTheRowsAsTheyAreNow) {
     ChartFilter invalid;
     invalid.invalidOnly = true;
+    // A local synthetic account related to a synthetic court code counts as invalid too;
+    // the analytic box leaves it out.
+    EXPECT_EQ(list.rowsShown(invalid), (std::vector<std::size_t>{kAtivo, kOutra, kSint}));
+    invalid.analyticOnly = true;
     EXPECT_EQ(list.rowsShown(invalid), (std::vector<std::size_t>{kOutra, kSint}));
     // a code typed a moment ago counts at once, and nothing typed is lost by filtering
     ASSERT_TRUE(list.setText(kBancos, ChartRelationship::kCode, "4.4"));
