@@ -21,5 +21,6 @@ void addDemoCommand(CLI::App& app, Context& ctx);
 void addVerificarCommand(CLI::App& app, Context& ctx);
 void addGerarCommand(CLI::App& app, Context& ctx);
 void addEntidadesCommand(CLI::App& app, Context& ctx);
+void addRelacionamentoCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     addVerificarCommand(app, ctx);
     addGerarCommand(app, ctx);
     addEntidadesCommand(app, ctx);
+    addRelacionamentoCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);

@@ -6,6 +6,7 @@
 #include "common/utf8_path.h"
 #include "demo/parameter_files.h"
 #include "demo/pe_builder.h"
+#include "params/datapacket_io.h"
 
 #include <system_error>
 
@@ -21,6 +22,7 @@ InstallationPaths installationPaths(const fs::path& dir, int year) {
     p.database =
         p.dataRoot / ("ARQ" + std::to_string(year)) / ("ZEPH" + std::to_string(year) + ".FDB");
     p.tabdef = p.dataRoot / "TABDEF";
+    p.chartExchange = p.programFolder / kChartExchangeFileName;
     return p;
 }
 
@@ -33,7 +35,7 @@ const std::vector<SiblingProgram>& siblingPrograms() {
 }
 
 std::vector<fs::path> installationFiles(const InstallationPaths& paths) {
-    std::vector<fs::path> files = {paths.iniFile, paths.database};
+    std::vector<fs::path> files = {paths.iniFile, paths.database, paths.chartExchange};
     for (const auto& program : siblingPrograms())
         files.push_back(paths.programFolder / program.fileName);
     for (const auto& name : parameterFileNames())
@@ -109,6 +111,7 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
     if (progress)
         progress("Gravando as tabelas do TCE em " + pathToUtf8(paths.tabdef) + "...");
     writeParameterFiles(paths.tabdef, options);
+    saveDataPacketFile(chartExchangeTable(), paths.chartExchange);
     return stats;
 }
 

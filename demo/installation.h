@@ -18,7 +18,12 @@ struct InstallationPaths {
     std::filesystem::path dataRoot; // ZEPH_8
     std::filesystem::path database;
     std::filesystem::path tabdef;
+    // A chart relationship exchange file for `tcerj relacionamento importar`: the accounts
+    // the automatic relationship leaves to the user.
+    std::filesystem::path chartExchange;
 };
+
+inline constexpr const char* kChartExchangeFileName = "RELACIONAMENTO_PLANO_DEMO.XML";
 
 InstallationPaths installationPaths(const std::filesystem::path& dir, int year);
 

@@ -109,14 +109,23 @@ std::int64_t attributeOf(const std::string& balco) {
     return c <= '4' ? 1 : c <= '6' ? 2 : 3;
 }
 
-void appendChartRow(DataPacket& p, int year, std::int64_t seq, const ChartAccount& account,
-                    bool analytic) {
+std::size_t appendCourtRow(DataPacket& p, int year, std::int64_t seq, const std::string& code,
+                           const std::string& title, bool analytic) {
     const std::size_t r = p.appendRow();
     p.setValue(r, "ANO", tcerj::Value{yearText(year)});
-    p.setValue(r, "CODIGO", tcerj::Value{dottedCourtCode(account.balco)});
-    p.setValue(r, "DESCRICAO", tcerj::Value{account.title});
+    p.setValue(r, "CODIGO", tcerj::Value{code});
+    p.setValue(r, "DESCRICAO", tcerj::Value{title});
     p.setValue(r, "SEQ", tcerj::Value{seq});
-    p.setValue(r, "ATRIB", tcerj::Value{attributeOf(account.balco)});
+    p.setValue(r, "ATRIB", tcerj::Value{attributeOf(digitsOnly(code))});
+    p.setValue(r, "TIPO", tcerj::Value{std::string(analytic ? "1" : "0")});
+    p.setValue(r, "IMPOSTOS", tcerj::Value{false});
+    return r;
+}
+
+void appendChartRow(DataPacket& p, int year, std::int64_t seq, const ChartAccount& account,
+                    bool analytic) {
+    const std::size_t r =
+        appendCourtRow(p, year, seq, dottedCourtCode(account.balco), account.title, analytic);
     bool taxes = false;
     // The current-account details the court asks for on a few codes, in the two shapes its
     // spreadsheet gives: a 4-digit source split in two, or a tax code's first two digits.
@@ -130,7 +139,6 @@ void appendChartRow(DataPacket& p, int year, std::int64_t seq, const ChartAccoun
         p.setValue(r, "DESCRCONTA", tcerj::Value{std::string("CÓDIGO DO TRIBUTO")});
         taxes = true;
     }
-    p.setValue(r, "TIPO", tcerj::Value{std::string(analytic ? "1" : "0")});
     p.setValue(r, "IMPOSTOS", tcerj::Value{taxes});
 }
 
@@ -153,12 +161,18 @@ DataPacket courtChartTable(int year) {
     DataPacket p = chartPacket();
     std::int64_t seq = kPreviousYearFirstSeq;
     for (const auto& a : accounts)
-        if (a.balco[0] == '1')
+        if (a.balco[0] == '1' && !a.addedThisYear)
             appendChartRow(p, year - 1, seq++, a,
                            a.analytic || relatedByAnalytic.count(dottedCourtCode(a.balco)) > 0);
+    // The groups added this year come after the older accounts, so these keep their numbers.
     seq = 1;
-    for (const auto& a : accounts)
-        appendChartRow(p, year, seq++, a, a.analytic);
+    for (const bool added : {false, true})
+        for (const auto& a : accounts)
+            if (a.addedThisYear == added && a.dottedInCourtChart)
+                appendChartRow(p, year, seq++, a, a.analytic);
+    for (const auto& court : courtOnlyAccounts())
+        for (int copy = 0; copy < court.rows; ++copy)
+            appendCourtRow(p, year, seq++, court.code, court.title, true);
     return p;
 }
 
@@ -220,7 +234,19 @@ DataPacket standardChartTable() {
     for (const auto& a : chartAccounts()) {
         const std::size_t r = p.appendRow();
         p.setValue(r, "BALCO", tcerj::Value{a.balco});
-        p.setValue(r, "SIGFIS", tcerj::Value{dottedCourtCode(a.balco)});
+        p.setValue(r, "SIGFIS", tcerj::Value{a.courtAccount});
+    }
+    return p;
+}
+
+DataPacket chartExchangeTable() {
+    DataPacket p({stringField("BALCO", 20), stringField("SIGFIS", 30), stringField("SEQTCE", 10)});
+    for (const auto& a : chartAccounts()) {
+        if (!a.relatedByHand)
+            continue;
+        const std::size_t r = p.appendRow();
+        p.setValue(r, "BALCO", tcerj::Value{a.balco});
+        p.setValue(r, "SIGFIS", tcerj::Value{a.courtAccount});
     }
     return p;
 }

@@ -36,6 +36,9 @@ DataPacket expenseItemTable(int year);
 DataPacket sourceTable(int year);
 // Every local account with its own court code, as the definitions updater offers it.
 DataPacket standardChartTable();
+// The chart relationship's exchange file with the accounts the automatic relationship
+// cannot relate (BALCO, SIGFIS, SEQTCE): what a colleague who settled them by hand sends.
+DataPacket chartExchangeTable();
 
 // Writes the five files into the folder (which must exist). Same options, same bytes.
 void writeParameterFiles(const std::filesystem::path& tabdef, const GeneratorOptions& options);

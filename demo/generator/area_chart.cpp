@@ -7,13 +7,11 @@ namespace tcerj::demo {
 
 void generateChart(Context& ctx) {
     TableWriter t(ctx.sink, "CONPLA_TCE", {"BALCO", "TITCO", "CODIGO_TCE", "TIPO", "D_C"});
-    bool emptyText = true; // one unrelated account keeps '' instead of NULL
     for (const auto& a : chartAccounts()) {
         Value court = a.courtCode.empty() ? Value{Null{}} : Value{a.courtCode};
-        if (a.courtCode.empty() && emptyText) {
+        // one unrelated account keeps '' instead of NULL
+        if (a.courtCode.empty() && a.balco == account::kTemporary)
             court = std::string();
-            emptyText = false;
-        }
         t.row({a.balco, ctx.text(a.title, 120), court, std::string(a.analytic ? "A" : "S"),
                std::string(1, a.nature)});
     }

@@ -115,6 +115,33 @@ void bankCharges(Context& ctx, Journal& journal, BankBooks& books) {
     }
 }
 
+// March movements of the chart's new groups for the first entity, so the month's files carry
+// the accounts whose relationship the user still has to settle. Fixed values and no bank:
+// neither the random draws of the other areas nor the bank books change.
+void advancesAndDeposits(Context& ctx, Journal& journal) {
+    struct Movement {
+        int day;
+        const char* debit;
+        const char* credit;
+        const char* value;
+        const char* text;
+    };
+    const Movement movements[] = {
+        {10, account::kStaffAdvances, account::kPayroll, "1800.00", "ADIANTAMENTO SALARIAL"},
+        {12, account::kPettyCash, account::kSuppliers, "900.00", "SUPRIMENTO DE FUNDOS CONCEDIDO"},
+        {15, account::kJudicialDeposits, account::kSuppliers, "12500.00",
+         "DEPÓSITO JUDICIAL - PROCESSO TRABALHISTA"},
+        {16, account::kAppealDeposits, account::kSuppliers, "3200.00", "DEPÓSITO RECURSAL"},
+        {20, account::kAllowanceAdvances, account::kPayroll, "640.00", "ADIANTAMENTO DE DIÁRIAS"},
+        {22, account::kBonusAdvances, account::kPayroll, "2450.00",
+         "ADIANTAMENTO DE DÉCIMO TERCEIRO SALÁRIO"},
+    };
+    const int entity = ctx.entities.front().code;
+    for (const auto& m : movements)
+        journal.entry(Date{ctx.year(), 3, m.day}, entity, m.debit, m.credit,
+                      *Decimal::parse(m.value), entry::kAdvance, m.text);
+}
+
 } // namespace
 
 void generateExecution(Context& ctx) {
@@ -131,6 +158,7 @@ void generateExecution(Context& ctx) {
         flow.carriedOverCases();
     }
     bankCharges(ctx, journal, books);
+    advancesAndDeposits(ctx, journal);
     journal.close();
 }
 

@@ -14,6 +14,16 @@ struct ChartAccount {
     bool analytic = false;
     char nature = 'D';
     std::string courtCode; // CODIGO_TCE as stored; empty = left unrelated
+    // The court account it belongs to (the standard model's code); usually its dotted code.
+    std::string courtAccount;
+    // The court's chart lists the account's dotted code.
+    bool dottedInCourtChart = true;
+    // A group the court's chart added this year: after the older accounts, with no row of
+    // the previous year (so the older accounts keep their sequence numbers).
+    bool addedThisYear = false;
+    // The automatic relationship cannot tell its court account: the demo's exchange file
+    // relates it.
+    bool relatedByHand = false;
 };
 
 // Local code -> its dotted court form (111110600 -> 1.1.1.1.1.06.00).
@@ -21,6 +31,15 @@ std::string dottedCourtCode(const std::string& balco);
 
 // Every account, synthetic parents first, in code order.
 const std::vector<ChartAccount>& chartAccounts();
+
+// Rows of the court's chart no local account has as its own dotted code: the level the
+// court does not detail where the municipality does. The court's table repeats them.
+struct CourtOnlyAccount {
+    std::string code;
+    std::string title;
+    int rows = 1;
+};
+std::vector<CourtOnlyAccount> courtOnlyAccounts();
 
 // Accounts used by the other areas.
 namespace account {
@@ -55,6 +74,15 @@ inline constexpr const char* kLiquidatedToPay = "622130300";
 inline constexpr const char* kPaid = "622130400";
 inline constexpr const char* kCarriedUnprocessed = "631100000";
 inline constexpr const char* kCarriedProcessed = "632100000";
+// The relationship cases of the chart's new groups: no code and a court level that is not
+// detailed (the automatic relationship finds it), no code or a code the court's chart does
+// not have under a detailed court group (only the user can tell which).
+inline constexpr const char* kJudicialDeposits = "113510100";  // no code, automatic
+inline constexpr const char* kAppealDeposits = "113510200";    // no code, automatic
+inline constexpr const char* kStaffAdvances = "113810100";     // related
+inline constexpr const char* kPettyCash = "113810200";         // related
+inline constexpr const char* kAllowanceAdvances = "113810300"; // code missing from the chart
+inline constexpr const char* kBonusAdvances = "113810400";     // no code, by hand
 } // namespace account
 
 // A local budget code with the court code it is related to, as the generator stores them.

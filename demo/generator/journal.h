@@ -22,6 +22,7 @@ inline constexpr int kLiquidation = 20;
 inline constexpr int kPayment = 30;
 inline constexpr int kRevenue = 40;
 inline constexpr int kBankCharge = 50;
+inline constexpr int kAdvance = 60;
 inline constexpr int kClosingRevenue = 35;
 inline constexpr int kClosingExpense = 36;
 } // namespace entry

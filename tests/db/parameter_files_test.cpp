@@ -150,7 +150,7 @@ TEST_F(ParameterFiles, HaveTheFieldsTheProgramReads) {
 }
 
 // As the generation loads it: analytic rows only, looked up by the year and the code.
-TEST_F(ParameterFiles, ChartResolvesEveryRelatedAnalyticAccountButOne) {
+TEST_F(ParameterFiles, ChartResolvesEveryRelatedAnalyticAccountButTwo) {
     const DataPacket chart =
         load(tabdef_file::kChart).filtered([](const RowRef& r) { return r.text("TIPO") == "1"; });
     const KeyIndex byCode(chart, "ANO;CODIGO");
@@ -160,8 +160,11 @@ TEST_F(ParameterFiles, ChartResolvesEveryRelatedAnalyticAccountButOne) {
         if (column(a, "TIPO") != "A" || code.empty())
             continue;
         const bool found = byCode.find(key({year(), code})).has_value();
-        // the computers account points to a synthetic court code
-        EXPECT_EQ(column(a, "BALCO") != account::kComputers, found) << column(a, "BALCO");
+        // the computers account points to a synthetic court code, the allowance advances
+        // to a code the court's chart does not have
+        const bool broken = column(a, "BALCO") == account::kComputers ||
+                            column(a, "BALCO") == account::kAllowanceAdvances;
+        EXPECT_EQ(!broken, found) << column(a, "BALCO");
         resolved += found;
     }
     EXPECT_GT(resolved, 20);
