@@ -49,7 +49,10 @@ RelationshipForm::RelationshipForm(RelationshipFormSpec spec,
         ui_->grid->setCurrentIndex(view_->index(0, 0));
 }
 
-RelationshipForm::~RelationshipForm() = default;
+RelationshipForm::~RelationshipForm() {
+    // The grid outlives the relationship it shows by a moment (children go last).
+    view_->rows()->setRelationship(nullptr);
+}
 
 QTableView* RelationshipForm::grid() const {
     return ui_->grid;

@@ -2,7 +2,7 @@
 // only what the user changed, says which rows another workstation changed meanwhile, keeps
 // typed codes through the chart's filters, and asks before a window with edits is replaced.
 #include "db/connection.h"
-#include "db/transaction.h"
+#include "db/result_set.h"
 #include "gui/relations/chart_relationship_form.h"
 #include "gui/relations/lookup_tree_dialog.h"
 #include "gui/relations/relationship_windows.h"
@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
