@@ -18,6 +18,7 @@
 #include "relations/chart_exchange.h"
 #include "relations/chart_pending.h"
 #include "relations/chart_relationship.h"
+#include "relations/code_pendencies.h"
 
 #include <filesystem>
 #include <functional>
@@ -63,6 +64,11 @@ using PendingProvider = std::function<std::vector<PendingCode>(Session&)>;
 const std::vector<PendingProvider>& pendingProviders() {
     static const std::vector<PendingProvider> providers = {
         [](Session& s) { return relations::pendingAccounts(s.connection(), requireYearChart(s)); },
+        [](Session& s) {
+            return relations::pendingSources(s.connection(), s.definitionsFolder(), s.fiscalYear());
+        },
+        [](Session& s) { return relations::pendingUnits(s.connection(), s.fiscalYear()); },
+        [](Session& s) { return relations::pendingEntities(s.connection()); },
     };
     return providers;
 }

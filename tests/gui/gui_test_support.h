@@ -58,8 +58,9 @@ public:
         ++folderRequests;
         return folderAnswer;
     }
+    std::optional<QString> fileAnswer;
     std::optional<QString> chooseFile(QWidget*, const QString&, const QString&) override {
-        return std::nullopt;
+        return fileAnswer;
     }
     std::vector<QString> saveRequests; // the proposed file of each request
     std::optional<QString> saveAnswer;

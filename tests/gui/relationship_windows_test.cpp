@@ -9,6 +9,7 @@
 #include "gui/shell/command_bar.h"
 #include "gui/shell/main_window.h"
 #include "gui_test_support.h"
+#include "relations/chart_exchange.h"
 #include "relations/chart_relationship.h"
 
 #include <QCheckBox>
@@ -225,6 +226,74 @@ TEST_F(RelationshipWindows, TreeLookupsReturnTheCodeChosenAndAGroupStandsForItsF
     }
     LookupTreeDialog again(LookupKind::CostCentre, session_->connection(), ini);
     EXPECT_FALSE(again.optionTicked());
+}
+
+} // namespace
+} // namespace tcerj::gui
+
+namespace tcerj::gui {
+namespace {
+
+TEST_F(RelationshipWindows, ChartExportAndImportWorkOnTheRowsShown) {
+    std::unique_ptr<ChartRelationshipForm> form(ChartRelationshipForm::open(*session_, dialogs_));
+    ASSERT_TRUE(form);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto& chart = form->chart();
+    const std::size_t code = relations::ChartRelationship::kCode;
+    const auto related = firstRow(chart, code, CellState::Plain);
+    ASSERT_TRUE(related) << "the trial chart has related accounts";
+    const std::string balco = chart.balco(*related);
+    const std::string value = chart.code(*related);
+
+    // Only the account searched for is shown, so only it is written.
+    form->searchBox()->setText(QString::fromStdString(balco));
+    const auto file = install_->folder() / "plano-exportado.xml";
+    dialogs_.saveAnswer = QString::fromStdString(file.string());
+    form->exportRelationship();
+    EXPECT_NE(dialogs_.lastText().find("Salvo com Sucesso!"), std::string::npos);
+    const auto rows = relations::readExchangeFile(file);
+    for (const auto& row : rows)
+        EXPECT_EQ(row.balco.substr(0, balco.size()), balco);
+    ASSERT_FALSE(rows.empty());
+
+    // The code cleared and imported back, with the search still on: the import fills it.
+    ASSERT_TRUE(chart.setText(*related, code, ""));
+    dialogs_.fileAnswer = QString::fromStdString(file.string());
+    form->importRelationship();
+    EXPECT_NE(dialogs_.lastText().find("Operação Concluída com Sucesso!"), std::string::npos);
+    EXPECT_EQ(chart.code(*related), value);
+    EXPECT_FALSE(chart.hasChanges()) << "the imported code is the one the row had";
+}
+
+TEST(CourtCodePickDialog, SearchesChoosesAndRefusesSyntheticAccounts) {
+    const std::vector<relations::CourtCode> rows = {
+        {"1.1.0.0.0.00.00", "ATIVO CIRCULANTE", "0"},
+        {"1.1.1.1.1.01.00", "CAIXA", "1"},
+        {"1.1.1.1.1.02.00", "BANCOS CONTA MOVIMENTO", "1"},
+    };
+    test::RecordingDialogs dialogs;
+    CourtPickRequest request;
+    request.rows = &rows;
+    request.chartOfAccounts = true;
+    CourtCodePickDialog dialog(request, dialogs);
+    EXPECT_EQ(dialog.shownCount(), 3);
+    dialog.selectShown(0);
+    dialog.choose();
+    EXPECT_EQ(dialogs.lastText(), "CONTAS do Tipo \"0\" não podem Receber Lançamento.!");
+    EXPECT_FALSE(dialog.chosen());
+
+    dialog.setSearch(QStringLiteral("bancos"));
+    EXPECT_EQ(dialog.shownCount(), 1);
+    dialog.setSearch(QStringLiteral("111110"));
+    EXPECT_EQ(dialog.shownCount(), 2);
+    dialog.setAnalyticOnly(true);
+    dialog.setSearch(QString());
+    EXPECT_EQ(dialog.shownCount(), 2);
+    dialog.selectShown(1);
+    dialog.choose();
+    ASSERT_TRUE(dialog.chosen());
+    EXPECT_EQ(dialog.chosen()->codigo, "1.1.1.1.1.02.00");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 } // namespace
