@@ -52,7 +52,7 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         std::vector<std::string> args;
         std::string message;
     };
-    const std::string commands = "tabela, demo, verificar, gerar, entidades.";
+    const std::string commands = "tabela, demo, verificar, gerar, entidades, relacionamento.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
@@ -82,6 +82,14 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
          "Erro: Opção desconhecida: --xyz.\n(veja tcerj gerar --help)\n"},
         {{"entidades", "--csv", "--pasta-programa"},
          "Erro: Falta o valor de --pasta-programa.\n(veja tcerj entidades --help)\n"},
+        {{"relacionamento"},
+         "Erro: Informe o comando: pendencias, exportar, importar, "
+         "automatico.\n(veja tcerj relacionamento --help)\n"},
+        {{"relacionamento", "importar"},
+         "Erro: Falta o argumento <arquivo>.\n(veja tcerj relacionamento importar --help)\n"},
+        {{"relacionamento", "automatico", "--simular=talvez"},
+         "Erro: Valor inválido em --simular: \"talvez\".\n(veja tcerj relacionamento "
+         "automatico --help)\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runTcerj(c.args);
