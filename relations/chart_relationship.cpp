@@ -209,4 +209,8 @@ std::optional<std::size_t> ChartRelationship::findRow(std::string_view wanted) c
     return std::nullopt;
 }
 
+std::string ChartRelationship::rowName(std::size_t row) const {
+    return balco(row) + " - " + title(row);
+}
+
 } // namespace tcerj::relations

@@ -62,6 +62,8 @@ public:
     // 17 spaces, the code, two spaces and the chart's description of the code; "" when the
     // code is not in the chart.
     std::string description(std::size_t row) const override;
+    // The account and its title.
+    std::string rowName(std::size_t row) const override;
 
     const CourtTable& chart() const { return chart_; }
     const std::string& balco(std::size_t row) const;

@@ -1,5 +1,7 @@
 #include "relations/code_relationship.h"
 
+#include "relations/relationship_texts.h"
+
 namespace tcerj::relations {
 
 std::string RelationshipSave::summary() const {
@@ -10,6 +12,19 @@ std::string RelationshipSave::summary() const {
                                     : " " + count + " linhas não gravadas: códigos inválidos.";
     }
     return text;
+}
+
+std::vector<std::string> CodeRelationship::failureLines(const RelationshipSave& save) const {
+    std::vector<std::string> lines;
+    for (const auto& failure : save.result.failures) {
+        std::string line = rowName(failure.row) + ": " + db::describeFailure(failure.failure);
+        if (!failure.dbMessage.empty())
+            line += " (" + failure.dbMessage + ")";
+        lines.push_back(std::move(line));
+    }
+    if (save.result.error)
+        lines.push_back(saveProblemText(*save.result.error));
+    return lines;
 }
 
 } // namespace tcerj::relations

@@ -60,6 +60,12 @@ public:
     virtual RelationshipSave save(db::Connection& connection) = 0;
     // The text of the panel under the grid for a row ("" when there is nothing to show).
     virtual std::string description(std::size_t row) const = 0;
+
+    // The row as the user knows it, to name it in a failure: its first column by default.
+    virtual std::string rowName(std::size_t row) const { return text(row, 0); }
+    // One line per row a save could not write ("0100 - RECURSOS ORDINÁRIOS: alterada ou
+    // excluída em outra estação de trabalho"), then the failure of the save as a whole.
+    std::vector<std::string> failureLines(const RelationshipSave& save) const;
 };
 
 } // namespace tcerj::relations

@@ -141,17 +141,4 @@ std::string TableRelationship::rowName(std::size_t row) const {
     return name;
 }
 
-std::vector<std::string> TableRelationship::failureLines(const RelationshipSave& save) const {
-    std::vector<std::string> lines;
-    for (const auto& failure : save.result.failures) {
-        std::string line = rowName(failure.row) + ": " + db::describeFailure(failure.failure);
-        if (!failure.dbMessage.empty())
-            line += " (" + failure.dbMessage + ")";
-        lines.push_back(std::move(line));
-    }
-    if (save.result.error)
-        lines.push_back(saveProblemText(*save.result.error));
-    return lines;
-}
-
 } // namespace tcerj::relations

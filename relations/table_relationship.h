@@ -28,11 +28,8 @@ public:
     RelationshipSave save(db::Connection& connection) override;
     std::string description(std::size_t row) const override;
 
-    // The row as the user knows it, to name it in a failure: its code and its name.
-    virtual std::string rowName(std::size_t row) const;
-    // One line per row a save could not write ("0100 - RECURSOS ORDINÁRIOS: alterada ou
-    // excluída em outra estação de trabalho"), and the failure of the save as a whole.
-    std::vector<std::string> failureLines(const RelationshipSave& save) const;
+    // Its code and its name.
+    std::string rowName(std::size_t row) const override;
 
     // The column of the court code.
     std::size_t courtColumn() const { return courtColumn_; }

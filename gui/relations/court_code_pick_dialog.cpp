@@ -1,6 +1,8 @@
 #include "gui/relations/court_code_pick_dialog.h"
 
 #include "gui/widgets/qt_text.h"
+#include "relations/chart_relationship.h"
+#include "relations/relationship_texts.h"
 #include "ui_court_code_pick_dialog.h"
 
 #include <QAbstractTableModel>
@@ -75,10 +77,6 @@ private:
 
 } // namespace
 
-QString syntheticAccountText() {
-    return QStringLiteral("CONTAS do Tipo \"0\" não podem Receber Lançamento.!");
-}
-
 CourtCodePickDialog::CourtCodePickDialog(const CourtPickRequest& request, UserDialogs& dialogs,
                                          QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::CourtCodePickDialog>()), request_(request),
@@ -150,8 +148,8 @@ void CourtCodePickDialog::selectShown(int row) {
 
 void CourtCodePickDialog::applyFilter() {
     static_cast<CourtCodeView*>(proxy_)->refresh();
-    ui_->status->setText(QString::number(proxy_->rowCount()) +
-                         QStringLiteral(" Registro Encontrados"));
+    ui_->status->setText(
+        qs(relations::pickListCountText(static_cast<std::size_t>(proxy_->rowCount()))));
     if (proxy_->rowCount() > 0 && !ui_->grid->currentIndex().isValid())
         selectShown(0);
 }
@@ -163,7 +161,7 @@ void CourtCodePickDialog::choose() {
     const auto& row =
         (*request_.rows)[static_cast<std::size_t>(proxy_->mapToSource(current).row())];
     if (request_.chartOfAccounts && row.tipo != "1") {
-        dialogs_.show({"Atenção", ss(syntheticAccountText()), MessageIcon::Information});
+        dialogs_.show({"Atenção", relations::kSyntheticAccountRefused, MessageIcon::Information});
         return;
     }
     chosen_ = row;

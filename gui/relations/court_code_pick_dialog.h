@@ -34,9 +34,6 @@ struct CourtPickRequest {
     QString emptyText;
 };
 
-// The text every relationship form shows for a synthetic account chosen or edited.
-QString syntheticAccountText();
-
 class CourtCodePickDialog : public QDialog {
     Q_OBJECT
 public:

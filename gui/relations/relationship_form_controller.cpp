@@ -1,5 +1,7 @@
 #include "gui/relations/relationship_form_controller.h"
 
+#include "relations/relationship_texts.h"
+
 namespace tcerj::gui {
 
 RelationshipFormController::RelationshipFormController(
@@ -14,20 +16,14 @@ UserMessage
 RelationshipFormController::saveMessage(const relations::RelationshipSave& outcome) const {
     const auto& result = outcome.result;
     if (result.error)
-        return {"Atenção",
-                "Problemas ao salvar o Arquivo! O seguinte erro ocorreu: \"" + *result.error + "\"",
-                MessageIcon::Error};
+        return {"Atenção", relations::saveProblemText(*result.error), MessageIcon::Error};
     if (!result.failures.empty()) {
         std::string text = outcome.summary();
-        for (const auto& failure : result.failures) {
-            text += "\r" + relationship_->text(failure.row, 0) + ": " +
-                    db::describeFailure(failure.failure);
-            if (!failure.dbMessage.empty())
-                text += " (" + failure.dbMessage + ")";
-        }
+        for (const auto& line : relationship_->failureLines(outcome))
+            text += "\r" + line;
         return {"Atenção", text, MessageIcon::Error};
     }
-    std::string text = "Alteração Salva Com Sucesso!";
+    std::string text = relations::kSaveSucceededText;
     if (!outcome.keptOut.empty()) {
         text += "\r\r" + std::to_string(outcome.keptOut.size()) +
                 (outcome.keptOut.size() == 1

@@ -42,20 +42,41 @@ protected:
     fs::path folder_;
 };
 
+// Every pending code of the trial installation: its accounts, and a source, units and
+// entities that only their own windows settle.
 const char* const kPendingTable =
-    "TIPO   CODIGO     DESCRICAO                                        PROBLEMA\n"
-    "-----  ---------  -----------------------------------------------  "
+    "TIPO     CODIGO     DESCRICAO                                        PROBLEMA\n"
+    "-------  ---------  -----------------------------------------------  "
     "---------------------------------------------------\n"
-    "CONTA  113510100  DEPÓSITOS JUDICIAIS                              SEM CÓDIGO DO TCE\n"
-    "CONTA  113510200  DEPÓSITOS RECURSAIS                              SEM CÓDIGO DO TCE\n"
-    "CONTA  113810300  ADIANTAMENTOS DE DIÁRIAS                         CÓDIGO INEXISTENTE NO "
+    "CONTA    113510100  DEPÓSITOS JUDICIAIS                              SEM CÓDIGO DO TCE\n"
+    "CONTA    113510200  DEPÓSITOS RECURSAIS                              SEM CÓDIGO DO TCE\n"
+    "CONTA    113810300  ADIANTAMENTOS DE DIÁRIAS                         CÓDIGO INEXISTENTE NO "
     "PLANO DO TCE: 1.1.3.8.1.03.00\n"
-    "CONTA  113810400  ADIANTAMENTO DE DÉCIMO TERCEIRO SALÁRIO          SEM CÓDIGO DO TCE\n"
-    "CONTA  114110100  APLICAÇÕES TEMPORÁRIAS EM TÍTULOS E VALORES      SEM CÓDIGO DO TCE\n"
-    "CONTA  123110200  EQUIPAMENTOS DE PROCESSAMENTO DE DADOS           CÓDIGO SINTÉTICO NO "
+    "CONTA    113810400  ADIANTAMENTO DE DÉCIMO TERCEIRO SALÁRIO          SEM CÓDIGO DO TCE\n"
+    "CONTA    114110100  APLICAÇÕES TEMPORÁRIAS EM TÍTULOS E VALORES      SEM CÓDIGO DO TCE\n"
+    "CONTA    123110200  EQUIPAMENTOS DE PROCESSAMENTO DE DADOS           CÓDIGO SINTÉTICO NO "
     "PLANO DO TCE: 1.2.3.1.1.00.00\n"
-    "CONTA  218810200  CONSIGNAÇÕES - IMPOSTO DE RENDA RETIDO NA FONTE  SEM CÓDIGO DO TCE\n"
-    "7 pendências.\n";
+    "CONTA    218810200  CONSIGNAÇÕES - IMPOSTO DE RENDA RETIDO NA FONTE  SEM CÓDIGO DO TCE\n"
+    "FONTE    0300       ROYALTIES DO PETRÓLEO                            SEM CÓDIGO DO TCE\n"
+    "UNIDADE  020102     UNIDADE 020102 - FUNDO                           SEM CÓDIGO DO TCE\n"
+    "UNIDADE  020202     UNIDADE 020202 - FUNDO                           SEM CÓDIGO DO TCE\n"
+    "UNIDADE  022102     UNIDADE 022102 - FUNDO                           SEM CÓDIGO DO TCE\n"
+    "UNIDADE  022202     UNIDADE 022202 - FUNDO                           SEM CÓDIGO DO TCE\n"
+    "12 pendências.\n";
+
+// The CSV lines of the pending accounts only.
+std::string pendingAccounts(const std::string& csv) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        std::size_t end = csv.find('\n', start);
+        end = end == std::string::npos ? csv.size() : end + 1;
+        if (csv.compare(start, 6, "CONTA,") == 0)
+            out += csv.substr(start, end - start);
+        start = end;
+    }
+    return out;
+}
 
 TEST_F(RelacionamentoCommand, TheAutomaticRelationshipAndTheInstallationsFileSettleEverything) {
     const CliRun before = relacionamento({"pendencias"});
@@ -81,20 +102,20 @@ TEST_F(RelacionamentoCommand, TheAutomaticRelationshipAndTheInstallationsFileSet
                                  "Correlação Efetuada com Sucesso: 5 contas correlacionadas.\n");
     const CliRun left = relacionamento({"pendencias", "--csv"});
     EXPECT_EQ(left.exitCode, 1);
-    EXPECT_EQ(left.out, "TIPO,CODIGO,DESCRICAO,PROBLEMA\r\n"
-                        "CONTA,113810300,ADIANTAMENTOS DE DIÁRIAS,CÓDIGO INEXISTENTE NO PLANO DO "
-                        "TCE: 1.1.3.8.1.03.00\r\n"
-                        "CONTA,113810400,ADIANTAMENTO DE DÉCIMO TERCEIRO SALÁRIO,SEM CÓDIGO DO "
-                        "TCE\r\n");
+    EXPECT_EQ(pendingAccounts(left.out),
+              "CONTA,113810300,ADIANTAMENTOS DE DIÁRIAS,CÓDIGO INEXISTENTE NO PLANO DO "
+              "TCE: 1.1.3.8.1.03.00\r\n"
+              "CONTA,113810400,ADIANTAMENTO DE DÉCIMO TERCEIRO SALÁRIO,SEM CÓDIGO DO "
+              "TCE\r\n");
 
     const CliRun imported =
         relacionamento({"importar", (folder_ / "RELACIONAMENTO_PLANO_DEMO.XML").string()});
     EXPECT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_EQ(imported.out, "2 de 2 linhas do arquivo aplicadas.\n2 linhas gravadas.\n");
 
-    const CliRun after = relacionamento({"pendencias"});
-    EXPECT_EQ(after.exitCode, 0) << after.err;
-    EXPECT_EQ(after.out, "Nenhuma pendência de relacionamento.\n");
+    const CliRun after = relacionamento({"pendencias", "--csv"});
+    EXPECT_EQ(after.exitCode, 1) << "the source, units and entities are still pending";
+    EXPECT_EQ(pendingAccounts(after.out), "");
     const CliRun nothing = relacionamento({"automatico"});
     EXPECT_EQ(nothing.exitCode, 0);
     EXPECT_EQ(nothing.out, "2 contas analíticas sem correspondência única: relacione "
