@@ -108,6 +108,11 @@ ChartRelationshipForm::ChartRelationshipForm(RelationshipFormSpec spec,
     grid()->setColumnWidth(0, 110);
     grid()->setColumnWidth(1, 150);
     grid()->setColumnWidth(2, 420);
+    connect(grid(), &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (this->chart().isLocalSynthetic(view()->sourceRow(index)))
+            this->dialogs().show(
+                {"Atenção", relations::kSyntheticAccountRefused, MessageIcon::Information});
+    });
     onFirstShow = [this] { offerStandardModel(); };
 }
 

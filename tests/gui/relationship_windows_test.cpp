@@ -298,3 +298,52 @@ TEST(CourtCodePickDialog, SearchesChoosesAndRefusesSyntheticAccounts) {
 
 } // namespace
 } // namespace tcerj::gui
+
+namespace tcerj::gui {
+namespace {
+
+TEST_F(RelationshipWindows, WithNothingRelatedTheStandardModelIsOfferedAndSaved) {
+    otherWorkstation().execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
+    std::unique_ptr<ChartRelationshipForm> form(ChartRelationshipForm::open(*session_, dialogs_));
+    ASSERT_TRUE(form);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialogs_.answer = true;
+    form->offerStandardModel();
+    ASSERT_EQ(dialogs_.asked.size(), 1u);
+    EXPECT_EQ(dialogs_.asked[0].text,
+              "Plano de Contas não Parametrizado\rDeseja parametrizar pelo nosso modelo?");
+    EXPECT_EQ(dialogs_.lastText(), "Alteração Salva Com Sucesso!");
+    EXPECT_FALSE(form->chart().hasChanges());
+    EXPECT_NE(committed("SELECT COUNT(*) FROM CONPLA_TCE WHERE CODIGO_TCE IS NOT NULL", {}), "0");
+}
+
+TEST_F(RelationshipWindows, TheAutomaticRelationshipAsksBeforeDroppingEditsThenClosesTheWindow) {
+    otherWorkstation().execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
+    std::unique_ptr<ChartRelationshipForm> form(ChartRelationshipForm::open(*session_, dialogs_));
+    ASSERT_TRUE(form);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    test::processEvents();
+    auto& chart = form->chart();
+    const auto row = firstRow(chart, relations::ChartRelationship::kCode, CellState::Missing);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(chart.setText(*row, relations::ChartRelationship::kCode, "9.9"));
+
+    dialogs_.answer = false;
+    const auto asked = dialogs_.asked.size(); // the standard model was offered on opening
+    form->relateAutomatically();
+    ASSERT_EQ(dialogs_.asked.size(), asked + 1);
+    EXPECT_NE(dialogs_.asked.back().text.find("serão descartadas"), std::string::npos);
+    EXPECT_TRUE(form->isVisible()) << "answered no: nothing done";
+    EXPECT_EQ(chart.code(*row), "9.9");
+
+    dialogs_.answer = true;
+    form->relateAutomatically();
+    EXPECT_EQ(dialogs_.lastText(),
+              "Correlação Efetuada com Sucesso. O Sistema irá fechar a janela!");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(dialogs_.saveQuestions.empty()) << "the edits were given up when asked";
+}
+
+} // namespace
+} // namespace tcerj::gui
