@@ -52,8 +52,11 @@ RelationshipForm* openSourceRelationship(Session& session, DesktopDialogs& dialo
         if (!sources.hasCourtTable())
             request.emptyText = qs(relations::kSourceTableMissingText);
         const auto chosen = form.dialogs().pickCourtCode(&form, request);
-        if (chosen)
-            sources.setText(row, sources.courtColumn(), chosen->codigo);
+        if (chosen && !sources.setText(row, sources.courtColumn(), chosen->codigo))
+            form.dialogs().show(
+                {"Atenção",
+                 "O código " + chosen->codigo + " não cabe no campo do código do TCE da fonte.",
+                 MessageIcon::Warning});
     };
     return makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
 }
