@@ -55,8 +55,9 @@ ORDER BY A.BALCO
 
 } // namespace
 
-std::vector<LocalAccount> loadLocalAccounts(db::Connection& connection) {
-    auto rs = connection.query(R"sql(
+// The local synthetic accounts come too: the list shows them, locked. Left joins to the
+// journal and the bank accounts would add nothing to these columns, so they are not made.
+const char* const kLocalAccountsSql = R"sql(
 SELECT DISTINCT
   A.BALCO,
   A.TITCO,
@@ -64,7 +65,10 @@ SELECT DISTINCT
   A.TIPO
 FROM CONPLA_TCE A
 ORDER BY A.BALCO
-)sql");
+)sql";
+
+std::vector<LocalAccount> loadLocalAccounts(db::Connection& connection) {
+    auto rs = connection.query(kLocalAccountsSql);
     std::vector<LocalAccount> accounts;
     while (rs.next())
         accounts.push_back({rs.text(0).value_or(""), rs.text(1).value_or(""), rs.text(2),

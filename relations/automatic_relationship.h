@@ -26,6 +26,8 @@ struct LocalAccount {
     std::string tipo;                // TIPO trimmed: 'A' analytic, 'S' synthetic
 };
 
+// Every account of CONPLA_TCE, ordered by BALCO: columns BALCO, TITCO, CODIGO_TCE, TIPO.
+extern const char* const kLocalAccountsSql;
 // Every account of CONPLA_TCE, ordered by BALCO.
 std::vector<LocalAccount> loadLocalAccounts(db::Connection& connection);
 

@@ -3,24 +3,13 @@
 #include "app/session.h"
 #include "common/text_filters.h"
 #include "common/utf8.h"
+#include "relations/automatic_relationship.h"
 
 #include <utility>
 
 namespace tcerj::relations {
 
 namespace {
-
-// Every account: the list shows the local synthetic ones too, locked. Left joins to the
-// journal and the bank accounts add nothing to these columns, so they are not made.
-constexpr const char* kAccountsQuery = R"sql(
-SELECT DISTINCT
-  A.BALCO,
-  A.TITCO,
-  A.CODIGO_TCE,
-  A.TIPO
-FROM CONPLA_TCE A
-ORDER BY A.BALCO
-)sql";
 
 const std::string kNoText;
 
@@ -39,7 +28,7 @@ ChartRelationship::ChartRelationship(db::EditableTable table, CourtTable chart)
 }
 
 ChartRelationship ChartRelationship::load(db::Connection& connection, CourtTable chart) {
-    return ChartRelationship(db::EditableTable::load(connection, kAccountsQuery, {},
+    return ChartRelationship(db::EditableTable::load(connection, kLocalAccountsSql, {},
                                                      {"CONPLA_TCE", {"BALCO"}, {"CODIGO_TCE"}}),
                              std::move(chart));
 }

@@ -1,4 +1,4 @@
-#include "params/datapacket.h"
+#include "chart_db_support.h"
 #include "relations/court_table.h"
 
 #include <gtest/gtest.h>
@@ -6,23 +6,12 @@
 namespace tcerj::relations {
 namespace {
 
-DataPacket chart(const std::vector<std::vector<std::string>>& rows) {
-    DataPacket packet({stringField("ANO", 4), stringField("CODIGO", 30),
-                       stringField("DESCRICAO", 255), stringField("TIPO", 1)});
-    for (const auto& values : rows) {
-        const auto row = packet.appendRow();
-        for (std::size_t field = 0; field < values.size(); ++field)
-            packet.setValue(row, field, Cell(values[field]));
-    }
-    return packet;
-}
-
 TEST(CourtTable, KeepsTheYearOrdersByCodeAndTheFirstRowOfACodeWins) {
-    const auto table = CourtTable::fromPacket(chart({{"2018", "2.1", "SEGUNDA", "1"},
-                                                     {"2017", "1.1", "ANO ANTERIOR", "1"},
-                                                     {"2018", "1.1", "PRIMEIRA", "0"},
-                                                     {"2018", "1.1", "REPETIDA", "1"}}),
-                                              "2018");
+    const auto table = test::courtChart({{"2018", "2.1", "SEGUNDA", "1"},
+                                         {"2017", "1.1", "ANO ANTERIOR", "1"},
+                                         {"2018", "1.1", "PRIMEIRA", "0"},
+                                         {"2018", "1.1", "REPETIDA", "1"}},
+                                        "2018");
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.rows()[0].codigo, "1.1");
     EXPECT_EQ(table.rows()[0].descricao, "PRIMEIRA");
@@ -31,8 +20,8 @@ TEST(CourtTable, KeepsTheYearOrdersByCodeAndTheFirstRowOfACodeWins) {
 }
 
 TEST(CourtTable, LooksCodesUpExactly) {
-    const auto table = CourtTable::fromPacket(
-        chart({{"2018", "1.1.1", "CAIXA", "1"}, {"2018", "a.1", "LETRA", "1"}}), "2018");
+    const auto table =
+        test::courtChart({{"2018", "1.1.1", "CAIXA", "1"}, {"2018", "a.1", "LETRA", "1"}}, "2018");
     ASSERT_NE(table.find("1.1.1"), nullptr);
     EXPECT_EQ(table.find("1.1.1")->descricao, "CAIXA");
     for (const char* missing : {"1.1", "1.1.1 ", "111", "A.1", ""})
