@@ -65,10 +65,10 @@ TableRelationship::TableRelationship(db::EditableTable table,
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const std::size_t index = table_.columnIndex(columns_[i].name);
         tableColumns_.push_back(index);
-        if (columns_[i].editable != table_.isEditable(index) || (columns_[i].editable && court))
+        if (columns_[i].editable != table_.isEditable(index))
             throw std::logic_error("relationship column out of step with its table: " +
                                    columns_[i].name);
-        if (columns_[i].editable) {
+        if (columns_[i].editable && !court) {
             court = true;
             courtColumn_ = i;
         }

@@ -35,7 +35,8 @@ public:
     std::size_t courtColumn() const { return courtColumn_; }
 
 protected:
-    // `columns` name query columns of the table; exactly one of them is editable.
+    // `columns` name query columns of the table; the first editable one is the court code,
+    // any other editable one a flag kept beside it.
     TableRelationship(db::EditableTable table, std::vector<RelationshipColumn> columns);
 
     const db::EditableTable& table() const { return table_; }
