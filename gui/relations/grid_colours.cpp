@@ -49,4 +49,10 @@ GridColours entityColours() {
     return {kOdd, kEven, kSand, {{CellState::Missing, {kSalmon}}}};
 }
 
+GridColours revenueColours() {
+    GridColours colours = sourceColours();
+    colours.selected = kSand;
+    return colours;
+}
+
 } // namespace tcerj::gui

@@ -34,5 +34,7 @@ GridColours sourceColours();
 GridColours unitColours();
 // Entities: an empty code salmon.
 GridColours entityColours();
+// Revenue accounts: an empty or unknown code salmon, the selected cell sand.
+GridColours revenueColours();
 
 } // namespace tcerj::gui

@@ -106,6 +106,35 @@ void RelationshipForm::refreshAll() {
     updateDescription();
 }
 
+void RelationshipForm::replaceRelationship(
+    std::unique_ptr<relations::CodeRelationship> relationship) {
+    view_->rows()->setRelationship(nullptr);
+    controller_->replace(std::move(relationship));
+    view_->rows()->setRelationship(&controller_->relationship());
+    if (view_->rowCount() > 0)
+        ui_->grid->setCurrentIndex(view_->index(0, 0));
+    showRowCount();
+    updateDescription();
+}
+
+bool RelationshipForm::settlePendingEdits() {
+    finishEditing();
+    if (!relationship().hasChanges())
+        return true;
+    switch (dialogs_.askSaveChanges(
+        this, messageText(RelationshipFormController::pendingEditsQuestion()))) {
+    case PendingEditsChoice::Save:
+        return save();
+    case PendingEditsChoice::Discard:
+        relationship().discard();
+        refreshAll();
+        return true;
+    case PendingEditsChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 bool RelationshipForm::save() {
     finishEditing();
     const auto outcome = controller_->save();
@@ -158,28 +187,10 @@ void RelationshipForm::showEvent(QShowEvent* event) {
 }
 
 void RelationshipForm::closeEvent(QCloseEvent* event) {
-    finishEditing();
-    if (!relationship().hasChanges()) {
+    if (settlePendingEdits())
         event->accept();
-        return;
-    }
-    switch (dialogs_.askSaveChanges(
-        this, messageText(RelationshipFormController::pendingEditsQuestion()))) {
-    case PendingEditsChoice::Save:
-        if (save())
-            event->accept();
-        else
-            event->ignore();
-        return;
-    case PendingEditsChoice::Discard:
-        relationship().discard();
-        refreshAll();
-        event->accept();
-        return;
-    case PendingEditsChoice::Cancel:
+    else
         event->ignore();
-        return;
-    }
 }
 
 bool RelationshipForm::eventFilter(QObject* watched, QEvent* event) {

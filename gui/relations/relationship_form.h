@@ -65,6 +65,11 @@ public:
     // After the core changed a row by itself (a pick, an import).
     void refreshRow(std::size_t row);
     void refreshAll();
+    // Shows another list; the caller settles the pending edits of this one first.
+    void replaceRelationship(std::unique_ptr<relations::CodeRelationship> relationship);
+    // Asks whether to save, discard or keep the pending edits; true when the window may go
+    // on (saved or discarded, or nothing pending).
+    bool settlePendingEdits();
     // Saves and shows the outcome; true when the save committed.
     bool save();
     // F2 on the current row.

@@ -8,6 +8,11 @@ RelationshipFormController::RelationshipFormController(
     db::Connection& connection, std::unique_ptr<relations::CodeRelationship> relationship)
     : connection_(connection), relationship_(std::move(relationship)) {}
 
+void RelationshipFormController::replace(
+    std::unique_ptr<relations::CodeRelationship> relationship) {
+    relationship_ = std::move(relationship);
+}
+
 relations::RelationshipSave RelationshipFormController::save() {
     return relationship_->save(connection_);
 }
@@ -23,7 +28,7 @@ RelationshipFormController::saveMessage(const relations::RelationshipSave& outco
             text += "\r" + line;
         return {"Atenção", text, MessageIcon::Error};
     }
-    std::string text = relations::kSaveSucceededText;
+    std::string text = successText_.empty() ? relations::kSaveSucceededText : successText_;
     if (!outcome.keptOut.empty()) {
         text += "\r\r" + std::to_string(outcome.keptOut.size()) +
                 (outcome.keptOut.size() == 1
@@ -36,7 +41,7 @@ RelationshipFormController::saveMessage(const relations::RelationshipSave& outco
 }
 
 std::string RelationshipFormController::pendingEditsQuestion() {
-    return "Há alterações não salvas.\rDeseja salvá-las antes de fechar?";
+    return "Há alterações não salvas nesta lista.\rDeseja salvá-las?";
 }
 
 } // namespace tcerj::gui

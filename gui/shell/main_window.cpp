@@ -6,7 +6,9 @@
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
 #include "gui/relations/chart_relationship_form.h"
+#include "gui/relations/court_code_register_window.h"
 #include "gui/relations/relationship_windows.h"
+#include "gui/relations/revenue_relationship_form.h"
 #include "gui/report/report_preview.h"
 #include "gui/shell/backdrop.h"
 #include "gui/shell/command_bar.h"
@@ -109,11 +111,13 @@ void MainWindow::buildCommands() {
                           [this] { openSourceRelationship(); });
     commands_->addCommand(rel, QStringLiteral("Unidades Orçamentárias"), link,
                           [this] { openBudgetUnitRelationship(); });
-    commands_->addCommand(rel, QStringLiteral("Receitas Orçamentárias"), link, later);
+    commands_->addCommand(rel, QStringLiteral("Receitas Orçamentárias"), link,
+                          [this] { openRevenueRelationship(); });
     commands_->addCommand(rel, QStringLiteral("Plano de Contas"), link,
                           [this] { openChartRelationship(); });
-    for (const char* caption : {"Códigos do TCE", "Conciliação e Regularização"})
-        commands_->addCommand(rel, QString::fromUtf8(caption), link, later);
+    commands_->addCommand(rel, QStringLiteral("Códigos do TCE"), link,
+                          [this] { openCourtCodeRegister(); });
+    commands_->addCommand(rel, QStringLiteral("Conciliação e Regularização"), link, later);
     const QIcon query = s->standardIcon(QStyle::SP_FileDialogContentsView);
     commands_->addCommand(cons, QStringLiteral("Despesas"), query, later);
     commands_->addCommand(cons, QStringLiteral("Receitas"), query, later);
@@ -265,6 +269,19 @@ void MainWindow::openBudgetUnitRelationship() {
 void MainWindow::openEntityRelationship() {
     replaceChild([this]() -> QWidget* {
         return gui::openEntityRelationship(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openCourtCodeRegister() {
+    replaceChild([this]() -> QWidget* {
+        return new CourtCodeRegisterWindow(relations::CourtCodeRegister::load(*session_.session),
+                                           *session_.dialogs);
+    });
+}
+
+void MainWindow::openRevenueRelationship() {
+    replaceChild([this]() -> QWidget* {
+        return RevenueRelationshipForm::open(*session_.session, *session_.dialogs);
     });
 }
 

@@ -40,6 +40,8 @@ public:
     void openSourceRelationship();     // "Fontes de Recursos"
     void openBudgetUnitRelationship(); // "Unidades Orçamentárias"
     void openEntityRelationship();     // "Entidades Contabeis"
+    void openCourtCodeRegister();      // "Códigos do TCE"
+    void openRevenueRelationship();    // "Receitas Orçamentárias"
     void quit();                       // "Sair"
     void runStartupChecks();
     // Whether showing the window runs the start-up checks (on by default).

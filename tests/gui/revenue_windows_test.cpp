@@ -1,0 +1,134 @@
+// "Receitas Orçamentárias" and "Códigos do TCE" on a trial installation: the entity chosen by
+// its code whatever its size, F2 into the specification already searched, the saves with
+// their own texts, the mark-all menu, and the register's insert, delete and save with the
+// question before a window with changes goes.
+#include "db/connection.h"
+#include "db/result_set.h"
+#include "gui/relations/court_code_register_window.h"
+#include "gui/relations/revenue_relationship_form.h"
+#include "gui_test_support.h"
+
+#include <QComboBox>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace tcerj::gui {
+namespace {
+
+using relations::RevenueRelationship;
+
+class RevenueWindows : public testing::Test {
+protected:
+    static void SetUpTestSuite() { install_ = new test::TrialInstallation(demo::Scale::Teste); }
+    static void TearDownTestSuite() {
+        delete install_;
+        install_ = nullptr;
+    }
+    void SetUp() override { session_ = install_->open(); }
+
+    std::unique_ptr<RevenueRelationshipForm> openRevenue() {
+        std::unique_ptr<RevenueRelationshipForm> form(
+            RevenueRelationshipForm::open(*session_, dialogs_));
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show();
+        test::processEvents();
+        return form;
+    }
+
+    static test::TrialInstallation* install_;
+    std::unique_ptr<Session> session_;
+    test::RecordingDialogs dialogs_;
+};
+
+test::TrialInstallation* RevenueWindows::install_ = nullptr;
+
+TEST_F(RevenueWindows, AnEntityIsChosenByItsCodeAndAppliedAfterThePendingEditsAreSettled) {
+    auto form = openRevenue();
+    QComboBox* entities = form->entityBox();
+    ASSERT_GT(entities->count(), 1);
+    EXPECT_EQ(entities->itemText(0), QStringLiteral("<CONSOLIDADO>"));
+    const auto all = form->revenue().rowCount();
+    ASSERT_GT(all, 0u);
+
+    form->apply();
+    EXPECT_EQ(dialogs_.lastText(), "Selecione uma Entidade ...");
+
+    ASSERT_TRUE(form->revenue().setText(0, RevenueRelationship::kExported, "N"));
+    entities->setCurrentIndex(1);
+    dialogs_.saveChoice = PendingEditsChoice::Cancel;
+    form->apply();
+    EXPECT_EQ(dialogs_.saveQuestions.size(), 1u);
+    EXPECT_EQ(form->revenue().rowCount(), all) << "Cancelar keeps the list with its edit";
+
+    dialogs_.saveChoice = PendingEditsChoice::Discard;
+    form->apply();
+    EXPECT_LE(form->revenue().rowCount(), all);
+    EXPECT_FALSE(form->revenue().hasChanges());
+    entities->setCurrentIndex(0);
+    form->apply();
+    EXPECT_EQ(form->revenue().rowCount(), all);
+}
+
+TEST_F(RevenueWindows, F2SearchesTheSpecificationAndTheSaveSaysItsOwnText) {
+    auto form = openRevenue();
+    auto& revenue = form->revenue();
+    if (!revenue.hasSpecification())
+        GTEST_SKIP() << "the trial installation has no revenue specification";
+    ASSERT_FALSE(revenue.specificationItems().empty());
+    form->selectRow(0);
+    dialogs_.courtCodeAnswer = revenue.specificationItems().front();
+    form->pickForCurrentRow();
+    ASSERT_EQ(dialogs_.courtPicks.size(), 1u);
+    EXPECT_EQ(dialogs_.courtPicks[0].caption, QStringLiteral("SIGFIS - Especificação Receita"));
+    EXPECT_EQ(dialogs_.courtPicks[0].initialSearch, QString::fromStdString(revenue.pickSearch(0)));
+    EXPECT_EQ(revenue.text(0, RevenueRelationship::kCourtCode),
+              revenue.specificationItems().front().codigo);
+    EXPECT_TRUE(form->save());
+    EXPECT_EQ(dialogs_.lastText(), "Informações Salvas Com Sucesso!");
+
+    form->markAll(true);
+    EXPECT_EQ(dialogs_.lastText(), "Informações Salvas Com Sucesso!");
+    for (std::size_t row = 0; row < revenue.rowCount(); ++row)
+        EXPECT_EQ(revenue.text(row, RevenueRelationship::kExported), "S") << row;
+    EXPECT_FALSE(revenue.hasChanges());
+}
+
+TEST_F(RevenueWindows, TheRegisterInsertsDeletesAndSavesAndAsksBeforeLosingChanges) {
+    CourtCodeRegisterWindow window(relations::CourtCodeRegister::load(*session_), dialogs_);
+    window.show();
+    test::processEvents();
+    auto& codes = window.codes();
+    const std::size_t before = codes.rowCount();
+    ASSERT_GT(before, 0u);
+    EXPECT_EQ(window.lineNumberText(), QStringLiteral(" Nº da Linha Atual: 000001"));
+
+    window.insertRow();
+    EXPECT_EQ(codes.rowCount(), before + 1);
+    EXPECT_TRUE(codes.hasChanges());
+    dialogs_.saveChoice = PendingEditsChoice::Cancel;
+    EXPECT_FALSE(window.close());
+    dialogs_.saveChoice = PendingEditsChoice::Discard;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(codes.rowCount(), before);
+
+    window.selectRow(0);
+    dialogs_.answer = false;
+    window.deleteCurrentRow();
+    EXPECT_EQ(codes.rowCount(), before) << "answered no";
+    dialogs_.answer = true;
+    window.deleteCurrentRow();
+    EXPECT_EQ(dialogs_.lastText(), "REgistro Excluido com Sucesso!");
+    EXPECT_EQ(codes.rowCount(), before - 1);
+    const auto reread = relations::CourtCodeRegister::load(*session_);
+    EXPECT_EQ(reread.rowCount(), before - 1);
+
+    ASSERT_TRUE(codes.setText(0, relations::CourtCodeRegister::kDescricao, "DESCRIÇÃO NOVA"));
+    EXPECT_TRUE(window.save());
+    EXPECT_EQ(dialogs_.lastText(), "Arquivo Salvo com Sucesso!");
+    EXPECT_EQ(relations::CourtCodeRegister::load(*session_).text(
+                  0, relations::CourtCodeRegister::kDescricao),
+              "DESCRIÇÃO NOVA");
+}
+
+} // namespace
+} // namespace tcerj::gui
