@@ -22,5 +22,6 @@ void addVerificarCommand(CLI::App& app, Context& ctx);
 void addGerarCommand(CLI::App& app, Context& ctx);
 void addEntidadesCommand(CLI::App& app, Context& ctx);
 void addRelacionamentoCommand(CLI::App& app, Context& ctx);
+void addEspecificacaoCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     addGerarCommand(app, ctx);
     addEntidadesCommand(app, ctx);
     addRelacionamentoCommand(app, ctx);
+    addEspecificacaoCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);

@@ -112,6 +112,11 @@ bool TableRelationship::setText(std::size_t row, std::size_t column, const std::
         if (!number)
             return false;
         value = *number;
+    } else if (table_.kind(index) == db::CellKind::Date) {
+        const auto date = Date::parseBrazilian(trim(text));
+        if (!date)
+            return false;
+        value = *date;
     } else {
         return false;
     }

@@ -20,7 +20,8 @@ public:
     std::string text(std::size_t row, std::size_t column) const override;
     CellState state(std::size_t row, std::size_t column) const override;
     // Blank text clears the code. A text column refuses a text longer than the column; an
-    // integer column refuses anything but an integer it can hold.
+    // integer column refuses anything but an integer it can hold; a date column anything but
+    // a date dd/mm/yyyy.
     bool setText(std::size_t row, std::size_t column, const std::string& text) override;
     bool isChanged(std::size_t row) const override;
     bool hasChanges() const override { return table_.hasChanges(); }

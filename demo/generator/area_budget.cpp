@@ -212,6 +212,9 @@ void allocations(Context& ctx) {
             a.projativ = ctx.pick(ctx.actions);
             a.balco = item.balco;
             const bool special = ctx.chance(8);
+            // Every ninth account, by number: no draw of the generator, so the rest of the
+            // data stays as it was.
+            const bool undated = ctx.sizes.undatedAllocations && a.ficha % 9 == 0;
             const Decimal dotac =
                 special ? Decimal{} : ctx.money(20000, 2000000 * ctx.sizes.budgetFactor);
             a.available = dotac;
@@ -232,8 +235,9 @@ void allocations(Context& ctx) {
                    u.orgao,
                    dotac,
                    std::string("N"),
-                   special ? ctx.randomDateInMonth(static_cast<int>(ctx.between(2, 11)))
-                           : Date{y, 1, 1},
+                   special   ? Value{ctx.randomDateInMonth(static_cast<int>(ctx.between(2, 11)))}
+                   : undated ? Value{Null{}}
+                             : Value{Date{y, 1, 1}},
                    std::string(special ? "S" : "N"),
                    Null{},
                    a.balco,

@@ -49,6 +49,7 @@ Sizes sizesFor(Scale scale) {
         s.inspectors = 6;
         s.assets = 400;
         s.relationshipCases = true;
+        s.undatedAllocations = true;
         break;
     case Scale::Grande:
         s.entities = 3;

@@ -30,6 +30,9 @@ struct Sizes {
     // lacks, a unit known only as a carried-over commitment's earlier unit, an entity without
     // a court code.
     bool relationshipCases = false;
+    // Some accounts of the budget as approved without a creation date (DT_INSERIR), as the
+    // suite leaves them: Dotacao.txt sends them in January until the user dates them.
+    bool undatedAllocations = false;
 };
 
 Sizes sizesFor(Scale scale);
