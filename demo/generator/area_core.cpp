@@ -13,6 +13,8 @@ const std::array<const char*, 6> kRoles = {"CONT", "TESOU", "ORDENA", "FINAN", "
 const std::array<const char*, 6> kMandates = {"CONTADOR", "TESOUREIRO", "ORDENADOR",
                                               "FINANCAS", "AUTORIDADE", "GESTOR"};
 constexpr std::uint64_t kUnrelatedEntitySalt = 0x454e5449u;
+constexpr std::uint64_t kThreeDigitEntitySalt = 0x31323345u;
+constexpr int kThreeDigitEntity = 123;
 
 const std::array<const char*, 6> kPositions = {
     "CONTADOR",           "TESOUREIRO",     "ORDENADOR DE DESPESAS", "SECRETÁRIO DE FAZENDA",
@@ -138,6 +140,14 @@ void generateCore(Context& ctx) {
         Row r = entityRow(ctx, {count + 1, std::string("INSTITUTO DE PREVIDÊNCIA DE ") + kCity, 0});
         r[3] = Null{}; // CODAUDESP
         t.row(r);
+        // An entity numbered above 99, which every entity list and filter must keep whole.
+        // Besides a few revenue budget lines it keeps no books, so it stays out of
+        // ctx.entities as well.
+        ctx.rng = Prng(ctx.options.seed ^ kThreeDigitEntitySalt);
+        t.row(
+            entityRow(ctx, {kThreeDigitEntity, std::string("SERVIÇO DE ÁGUA E ESGOTO DE ") + kCity,
+                            1500 + kThreeDigitEntity * 11}));
+        ctx.threeDigitEntity = kThreeDigitEntity;
         ctx.rng = saved;
     }
 }

@@ -89,6 +89,24 @@ void generateRevenue(Context& ctx) {
             }
         }
     }
+    // The three-digit entity budgets its bank interest twice, once under a mistyped court
+    // code, and refunds without one yet. Fixed values: the year's draws stay as they were.
+    if (ctx.threeDigitEntity != 0) {
+        struct Line {
+            const char* codre;
+            const char* court;
+            const char* exported;
+            std::int64_t cents;
+        };
+        for (const Line& l : {Line{"1325010000", "1.3.2.5.01.0.0", "S", 4500000},
+                              Line{"1325010000", "1.3.2.5.10.0.0", "S", 1500000},
+                              Line{"1922990000", nullptr, "N", 200000}})
+            t.row({std::int64_t{++ficha}, std::string(l.codre), std::string("621200"),
+                   l.court ? Value{std::string(l.court)} : Value{Null{}}, std::string(l.exported),
+                   std::string("N"), std::int64_t{ctx.threeDigitEntity},
+                   Decimal::fromScaled(l.cents, 2), std::string("001"), std::string("001"),
+                   Null{}});
+    }
     TableWriter alp(ctx.sink, "RECALP", {"FICHA", "DTLAN", "VALOR"});
     for (const auto& r : ctx.revenueLines) {
         if (r.extra || !ctx.chance(30))

@@ -124,6 +124,9 @@ struct Context {
     // A unit of entity 1 with no budget line, named only as the earlier unit of a carried-over
     // commitment; empty when the scale has none.
     std::string carriedOverOnlyUnit;
+    // An entity whose code has three digits, keeping only a few revenue budget lines; 0 when
+    // the scale has none.
+    int threeDigitEntity = 0;
 
     int year() const { return options.year; }
     bool hostile() const { return options.hostile; }

@@ -50,7 +50,9 @@ TEST_F(EntidadesCommand, ListsEachEntityWithItsCourtUnitAndDestinationUnits) {
               "       3  FUNDO MUNICIPAL DE SAÚDE DE VALE SERRANO     1533  000003001  "
               "ALMOXARIFADO CENTRAL\n"
               // an entity without a court code yet, and without destination units
-              "       4  INSTITUTO DE PREVIDÊNCIA DE VALE SERRANO\n");
+              "       4  INSTITUTO DE PREVIDÊNCIA DE VALE SERRANO\n"
+              // an entity numbered above 99, with a court code but no destination unit
+              "     123  SERVIÇO DE ÁGUA E ESGOTO DE VALE SERRANO     2853\n");
 
     // The global option before the command works as well.
     const CliRun csv = runTcerj({"--pasta-programa", folder_->string(), "entidades", "--csv"});
@@ -63,7 +65,8 @@ TEST_F(EntidadesCommand, ListsEachEntityWithItsCourtUnitAndDestinationUnits) {
                        "2,CÂMARA MUNICIPAL DE VALE SERRANO,1522,000002001,SECRETARIA DA CÂMARA\r\n"
                        "3,FUNDO MUNICIPAL DE SAÚDE DE VALE SERRANO,1533,000003001,ALMOXARIFADO "
                        "CENTRAL\r\n"
-                       "4,INSTITUTO DE PREVIDÊNCIA DE VALE SERRANO,,,\r\n");
+                       "4,INSTITUTO DE PREVIDÊNCIA DE VALE SERRANO,,,\r\n"
+                       "123,SERVIÇO DE ÁGUA E ESGOTO DE VALE SERRANO,2853,,\r\n");
 }
 
 TEST_F(EntidadesCommand, TheSecondEntityIsGeneratedWithTheDestinationListed) {

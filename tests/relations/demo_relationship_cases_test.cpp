@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "demo/installation.h"
 #include "relations/code_pendencies.h"
+#include "relations/revenue_relationship.h"
 #include "relations/unit_problem_report.h"
 #include "tests/support/temp_folder.h"
 
@@ -47,6 +48,33 @@ TEST(DemoInstallation, HasAPendingCaseOfEveryKindAndAUnitProblem) {
     const auto problems = unitProblems(db, session.fiscalYear());
     EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
                             [](const UnitProblem& p) { return p.valor == "999901"; }));
+
+    // Revenue: an entity numbered above 99, listed and filtered by its whole code, whose
+    // lines have a code the specification knows, a mistyped one and none.
+    const auto choices = loadRevenueEntities(db);
+    const auto entity = std::find_if(choices.begin(), choices.end(), [](const auto& c) {
+        return c.text == "123 - SERVIÇO DE ÁGUA E ESGOTO DE VALE SERRANO";
+    });
+    ASSERT_NE(entity, choices.end());
+    ASSERT_EQ(entity->filter(), 123);
+    const auto revenue = RevenueRelationship::load(
+        db, entity->filter(), session.definitionsFolder(), session.fiscalYear());
+    ASSERT_TRUE(revenue.hasSpecification());
+    ASSERT_EQ(revenue.rowCount(), 3u);
+    constexpr auto kCode = RevenueRelationship::kCourtCode;
+    EXPECT_EQ(revenue.state(0, kCode), CellState::Plain);
+    EXPECT_EQ(revenue.state(1, kCode), CellState::Unknown);
+    EXPECT_EQ(revenue.state(2, kCode), CellState::Missing);
+    // The first entity's lines carry both cases as well.
+    const auto first =
+        RevenueRelationship::load(db, 1, session.definitionsFolder(), session.fiscalYear());
+    bool missing = false, unknown = false;
+    for (std::size_t row = 0; row < first.rowCount(); ++row) {
+        missing = missing || first.state(row, kCode) == CellState::Missing;
+        unknown = unknown || first.state(row, kCode) == CellState::Unknown;
+    }
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(unknown);
 }
 
 } // namespace
