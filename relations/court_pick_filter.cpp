@@ -30,12 +30,8 @@ bool courtPickAccepts(const CourtPickFilter& filter, const CourtCode& row) {
         return true;
     const std::string text = folded(filter.search);
     const std::string code = folded(row.codigo);
-    const auto holds = [&](const std::string& candidate) {
-        return filter.codeAnywhere ? candidate.find(text) != std::string::npos
-                                   : startsWith(candidate, text);
-    };
-    return folded(row.descricao).find(text) != std::string::npos || holds(code) ||
-           holds(withoutDots(code));
+    return folded(row.descricao).find(text) != std::string::npos || startsWith(code, text) ||
+           startsWith(withoutDots(code), text);
 }
 
 std::vector<std::size_t> courtPickRows(const CourtPickFilter& filter, const CourtTable& table) {

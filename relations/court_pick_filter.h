@@ -14,8 +14,6 @@ namespace tcerj::relations {
 struct CourtPickFilter {
     bool analyticOnly = false;
     std::string search; // blank (spaces only) searches nothing
-    // The code may hold the text anywhere, not only at its start (the specification lists).
-    bool codeAnywhere = false;
 };
 
 bool courtPickAccepts(const CourtPickFilter& filter, const CourtCode& row);

@@ -18,13 +18,19 @@ CourtTable CourtTable::fromPacket(const DataPacket& packet, std::string_view yea
         return packet.text(row, packet.fields()[field].name);
     };
 
-    CourtTable table;
+    std::vector<CourtCode> rows;
     for (std::size_t row = 0; row < packet.rowCount(); ++row) {
         if (ano && trim(textOf(row, *ano)) != trim(year))
             continue;
-        table.rows_.push_back({textOf(row, codigo), textOf(row, descricao),
-                               tipo ? trim(textOf(row, *tipo)) : std::string()});
+        rows.push_back({textOf(row, codigo), textOf(row, descricao),
+                        tipo ? trim(textOf(row, *tipo)) : std::string()});
     }
+    return fromRows(std::move(rows));
+}
+
+CourtTable CourtTable::fromRows(std::vector<CourtCode> rows) {
+    CourtTable table;
+    table.rows_ = std::move(rows);
     // Stable: among rows of the same code the first one stays first, and then alone.
     std::stable_sort(table.rows_.begin(), table.rows_.end(),
                      [](const CourtCode& a, const CourtCode& b) { return a.codigo < b.codigo; });

@@ -28,6 +28,8 @@ public:
     CourtTable() = default;
     // The rows whose ANO is the year. CODIGO and DESCRICAO are required fields.
     static CourtTable fromPacket(const DataPacket& packet, std::string_view year);
+    // Rows already of one year; ordered by code, the first row of a code kept.
+    static CourtTable fromRows(std::vector<CourtCode> rows);
     // nullopt when the file does not exist; a damaged file throws as the packet readers do.
     static std::optional<CourtTable> loadIfPresent(const std::filesystem::path& file,
                                                    std::string_view year);

@@ -84,8 +84,7 @@ CourtCodePickDialog::CourtCodePickDialog(const CourtPickRequest& request, UserDi
     ui_->setupUi(this);
     setWindowTitle(request_.caption);
     ui_->heading->setText(request_.heading);
-    ui_->search->setVisible(request_.chartOfAccounts || request_.specification);
-    filter_.codeAnywhere = request_.specification;
+    ui_->search->setVisible(request_.chartOfAccounts);
     ui_->analyticOnly->setVisible(request_.chartOfAccounts);
 
     static const std::vector<relations::CourtCode> kNoRows;
@@ -121,8 +120,6 @@ CourtCodePickDialog::CourtCodePickDialog(const CourtPickRequest& request, UserDi
     ui_->search->installEventFilter(this);
     ui_->grid->installEventFilter(this);
     applyFilter();
-    if (!request_.initialSearch.isEmpty())
-        ui_->search->setText(request_.initialSearch);
     if (table.empty() && !request_.emptyText.isEmpty())
         dialogs_.show({"Atenção", ss(request_.emptyText), MessageIcon::Information});
 }

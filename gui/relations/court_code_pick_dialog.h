@@ -30,8 +30,8 @@ struct CourtPickRequest {
     const std::vector<relations::CourtCode>* rows = nullptr;
     // The chart's list: a search box, the analytic-only box and synthetic accounts refused.
     bool chartOfAccounts = false;
-    // A search box without the chart's other rules, the code matched anywhere (the court's
-    // revenue specification), opened already searched for this text.
+    // The court's revenue specification instead: its own list, opened already searched for
+    // initialSearch.
     bool specification = false;
     QString initialSearch;
     // Shown instead of the list when the table has no row of the year.

@@ -49,6 +49,12 @@ GridColours entityColours() {
     return {kOdd, kEven, kSand, {{CellState::Missing, {kSalmon}}}};
 }
 
+GridColours allocationColours() {
+    GridColours colours = unitColours();
+    colours.states = {{CellState::Missing, {kSalmon}}};
+    return colours;
+}
+
 GridColours revenueColours() {
     GridColours colours = sourceColours();
     colours.selected = kSand;

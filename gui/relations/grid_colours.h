@@ -34,6 +34,8 @@ GridColours sourceColours();
 GridColours unitColours();
 // Entities: an empty code salmon.
 GridColours entityColours();
+// Budget accounts' send dates: the units' pair, an empty date salmon.
+GridColours allocationColours();
 // Revenue accounts: an empty or unknown code salmon, the selected cell sand.
 GridColours revenueColours();
 

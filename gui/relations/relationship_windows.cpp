@@ -4,6 +4,7 @@
 #include "gui/relations/relationship_form.h"
 #include "gui/shell/desktop_dialogs.h"
 #include "gui/widgets/qt_text.h"
+#include "relations/allocation_send.h"
 #include "relations/budget_unit_relationship.h"
 #include "relations/entity_relationship.h"
 #include "relations/relationship_texts.h"
@@ -11,7 +12,11 @@
 #include "relations/unit_problem_report.h"
 #include "report/municipality_header.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tcerj::gui {
 namespace {
@@ -88,6 +93,50 @@ RelationshipForm* openBudgetUnitRelationship(Session& session, DesktopDialogs& d
                         report::readMunicipalityHeader(session.connection()), session.fiscalYear()),
                     relations::unitProblemTable(problems));
         });
+    return form;
+}
+
+RelationshipForm* openAllocationSend(Session& session, DesktopDialogs& dialogs, QWidget* parent) {
+    auto relationship = std::make_unique<relations::AllocationSend>(
+        relations::AllocationSend::load(session.connection()));
+    RelationshipFormSpec spec;
+    spec.caption = qs(relations::kAllocationSendCaption);
+    spec.title = qs(relations::kAllocationSendTitle);
+    spec.saveText = QStringLiteral("&Salvar");
+    spec.colours = allocationColours();
+    auto controller =
+        std::make_unique<RelationshipFormController>(session.connection(), std::move(relationship));
+    controller->setSuccessText(relations::kAllocationSavedText);
+    auto* form = new RelationshipForm(std::move(spec), std::move(controller), dialogs, parent);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+
+    // Under the grid: the date every account gets with "Alterar Todas", and the note.
+    auto* box = new QWidget(form);
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(qs(relations::kAllocationSendDateLabel), box));
+    auto* date = new QLineEdit(box);
+    date->setObjectName(QStringLiteral("DataReferencia"));
+    date->setInputMask(QStringLiteral("00/00/0000;_"));
+    date->setMaximumWidth(110);
+    row->addWidget(date);
+    auto* changeAll = new QPushButton(qs(relations::kChangeAllDatesButton), box);
+    row->addWidget(changeAll);
+    row->addStretch();
+    lines->addLayout(row);
+    lines->addWidget(new QLabel(qs(relations::kAllocationSendNote), box));
+    form->legendLayout()->addWidget(box);
+    QObject::connect(changeAll, &QPushButton::clicked, form, [form, date] {
+        auto& accounts = static_cast<relations::AllocationSend&>(form->relationship());
+        // The box's blanks are its mask's: "  /  /    " is an empty date.
+        if (!accounts.setAllDates(ss(date->text()))) {
+            form->dialogs().show({"Atenção", relations::kInvalidDateText, MessageIcon::Warning});
+            date->setFocus();
+            return;
+        }
+        form->refreshAll();
+    });
     return form;
 }
 

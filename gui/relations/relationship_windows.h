@@ -27,6 +27,9 @@ RelationshipForm* openSourceRelationship(Session& session, DesktopDialogs& dialo
 // "Unidades Orçamentárias", with "Verificar Unidade Orçam. dos Restos a Pagar".
 RelationshipForm* openBudgetUnitRelationship(Session& session, DesktopDialogs& dialogs,
                                              ReportPreviewer preview, QWidget* parent = nullptr);
+// "Acertar Envio Dotação Orçam."
+RelationshipForm* openAllocationSend(Session& session, DesktopDialogs& dialogs,
+                                     QWidget* parent = nullptr);
 // "Entidades Contabeis"
 RelationshipForm* openEntityRelationship(Session& session, DesktopDialogs& dialogs,
                                          QWidget* parent = nullptr);

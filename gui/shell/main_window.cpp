@@ -9,6 +9,7 @@
 #include "gui/relations/court_code_register_window.h"
 #include "gui/relations/relationship_windows.h"
 #include "gui/relations/revenue_relationship_form.h"
+#include "gui/relations/specification_list_dialog.h"
 #include "gui/report/report_preview.h"
 #include "gui/shell/backdrop.h"
 #include "gui/shell/command_bar.h"
@@ -119,14 +120,17 @@ void MainWindow::buildCommands() {
                           [this] { openCourtCodeRegister(); });
     commands_->addCommand(rel, QStringLiteral("Conciliação e Regularização"), link, later);
     const QIcon query = s->standardIcon(QStyle::SP_FileDialogContentsView);
-    commands_->addCommand(cons, QStringLiteral("Despesas"), query, later);
-    commands_->addCommand(cons, QStringLiteral("Receitas"), query, later);
+    commands_->addCommand(cons, QStringLiteral("Despesas"), query,
+                          [this] { openSpecification(false); });
+    commands_->addCommand(cons, QStringLiteral("Receitas"), query,
+                          [this] { openSpecification(true); });
     commands_->addCommand(anexos, QStringLiteral("Impressão dos Anexos"),
                           s->standardIcon(QStyle::SP_FileDialogDetailedView), later);
     const QIcon tool = s->standardIcon(QStyle::SP_FileDialogListView);
     commands_->addCommand(util, QStringLiteral("Responsáveis"), tool, later);
     commands_->addCommand(util, QStringLiteral("Licitações (Disp/Inexig.)"), tool, later);
-    commands_->addCommand(util, QStringLiteral("Acertar Envio Dotação Orçam."), tool, later);
+    commands_->addCommand(util, QStringLiteral("Acertar Envio Dotação Orçam."), tool,
+                          [this] { openAllocationSend(); });
     commands_->addCommand(util, QStringLiteral("Caminho do Editor de Texto"),
                           s->standardIcon(QStyle::SP_DirOpenIcon),
                           [this] { openTextEditorPath(); });
@@ -282,6 +286,24 @@ void MainWindow::openCourtCodeRegister() {
 void MainWindow::openRevenueRelationship() {
     replaceChild([this]() -> QWidget* {
         return RevenueRelationshipForm::open(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openAllocationSend() {
+    replaceChild([this]() -> QWidget* {
+        return gui::openAllocationSend(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openSpecification(bool revenue) {
+    guarded([this, revenue] {
+        const auto kind =
+            revenue ? relations::SpecificationKind::Revenue : relations::SpecificationKind::Expense;
+        SpecificationListDialog dialog(
+            relations::SpecificationList::load(session_.session->definitionsFolder(), kind,
+                                               session_.session->fiscalYear()),
+            qs(relations::specificationTexts(kind).title), false, {}, this);
+        showOverBackdrop(&dialog);
     });
 }
 

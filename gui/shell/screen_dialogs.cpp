@@ -1,4 +1,5 @@
 #include "gui/generation/lookup_dialogs.h"
+#include "gui/relations/specification_list_dialog.h"
 #include "gui/shell/desktop_dialogs.h"
 #include "gui/widgets/qt_text.h"
 
@@ -91,6 +92,21 @@ std::optional<EntityRow> ScreenDialogs::pickEntity(QWidget* parent,
 
 std::optional<relations::CourtCode> ScreenDialogs::pickCourtCode(QWidget* parent,
                                                                  const CourtPickRequest& request) {
+    if (request.specification) {
+        const std::vector<relations::CourtCode> noRows;
+        const auto& rows = request.rows ? *request.rows : noRows;
+        SpecificationListDialog dialog(
+            relations::SpecificationList(relations::SpecificationKind::Revenue,
+                                         relations::CourtTable::fromRows(rows)),
+            request.heading, true, request.initialSearch, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const auto code = dialog.chosenCode();
+        for (const auto& row : rows)
+            if (code && row.codigo == *code)
+                return row;
+        return std::nullopt;
+    }
     CourtCodePickDialog dialog(request, *this, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

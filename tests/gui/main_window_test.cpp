@@ -79,10 +79,11 @@ TEST_F(MainWindowTest, OpensWithItsTextsAndCommands) {
     EXPECT_TRUE(bar->command(QStringLiteral("Caminho do Editor de Texto"))->isEnabled());
     for (const char* relationship :
          {"Entidades Contabeis", "Fontes de Recursos", "Unidades Orçamentárias",
-          "Receitas Orçamentárias", "Plano de Contas", "Códigos do TCE"})
+          "Receitas Orçamentárias", "Plano de Contas", "Códigos do TCE", "Despesas", "Receitas",
+          "Acertar Envio Dotação Orçam."})
         EXPECT_TRUE(bar->command(QString::fromUtf8(relationship))->isEnabled()) << relationship;
     for (const char* later :
-         {"Conciliação e Regularização", "Despesas", "Impressão dos Anexos", "Importar XLS"}) {
+         {"Conciliação e Regularização", "Impressão dos Anexos", "Importar XLS"}) {
         ASSERT_NE(bar->command(QString::fromUtf8(later)), nullptr) << later;
         EXPECT_FALSE(bar->command(QString::fromUtf8(later))->isEnabled()) << later;
     }

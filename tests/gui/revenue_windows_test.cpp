@@ -5,10 +5,14 @@
 #include "db/connection.h"
 #include "db/result_set.h"
 #include "gui/relations/court_code_register_window.h"
+#include "gui/relations/relationship_windows.h"
 #include "gui/relations/revenue_relationship_form.h"
+#include "gui/relations/specification_list_dialog.h"
 #include "gui_test_support.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -128,6 +132,62 @@ TEST_F(RevenueWindows, TheRegisterInsertsDeletesAndSavesAndAsksBeforeLosingChang
     EXPECT_EQ(relations::CourtCodeRegister::load(*session_).text(
                   0, relations::CourtCodeRegister::kDescricao),
               "DESCRIÇÃO NOVA");
+}
+
+} // namespace
+} // namespace tcerj::gui
+
+namespace tcerj::gui {
+namespace {
+
+TEST_F(RevenueWindows, AllocationDatesChangeForAllOnlyWithADateAndSaveWithTheirOwnText) {
+    std::unique_ptr<RelationshipForm> form(openAllocationSend(*session_, dialogs_));
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    test::processEvents();
+    auto& accounts = form->relationship();
+    ASSERT_GT(accounts.rowCount(), 0u);
+    auto* date = form->findChild<QLineEdit*>(QStringLiteral("DataReferencia"));
+    QPushButton* changeAll = nullptr;
+    for (auto* button : form->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Alterar Todas"))
+            changeAll = button;
+    ASSERT_TRUE(date && changeAll);
+
+    changeAll->click();
+    EXPECT_EQ(dialogs_.lastText(), "Data Inválida!");
+    EXPECT_FALSE(accounts.hasChanges());
+
+    date->setText(QStringLiteral("15032018"));
+    changeAll->click();
+    for (std::size_t row = 0; row < accounts.rowCount(); ++row)
+        EXPECT_EQ(accounts.text(row, 1), "15/03/2018") << row;
+    EXPECT_TRUE(form->save());
+    EXPECT_EQ(dialogs_.lastText(), "Informações Salvas Com Sucesso!");
+}
+
+TEST_F(RevenueWindows, TheSpecificationListSearchesAndPrintsWhatItShows) {
+    SpecificationListDialog dialog(
+        relations::SpecificationList::load(session_->definitionsFolder(),
+                                           relations::SpecificationKind::Revenue,
+                                           session_->fiscalYear()),
+        QStringLiteral("ITENS DE RECEITA TCE - RJ"), false);
+    const auto all = dialog.list().shownCount();
+    ASSERT_GT(all, 1u);
+    const std::string code = dialog.list().shown(1).codigo;
+    dialog.setSearch(QString::fromStdString(code));
+    EXPECT_LT(dialog.list().shownCount(), all);
+    EXPECT_GE(dialog.list().shownCount(), 1u);
+    std::size_t printed = 0;
+    dialog.preview = [&](report::Report r, report::Table t) {
+        printed = t.rowCount();
+        EXPECT_EQ(r.title, "TABELA DA ESPECIFICAÇÃO DA RECEITA  -  TCE - RJ");
+    };
+    dialog.print();
+    EXPECT_EQ(printed, dialog.list().shownCount());
+    dialog.setSearch(QStringLiteral("D'ÁGUA QUE NÃO HÁ"));
+    EXPECT_EQ(dialog.list().shownCount(), 0u);
+    EXPECT_FALSE(dialog.chosenCode());
 }
 
 } // namespace

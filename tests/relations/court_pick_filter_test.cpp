@@ -29,7 +29,6 @@ TEST(CourtPickFilter, SearchesDescriptionsAnywhereAndCodesFromTheStartWithOrWith
         {{false, "AÇÕES"}, acao, true},
         {{true, "CIRCULANTE"}, ativo, false},
         {{false, "D'ÁGUA"}, caixa, false},
-        {{false, "1.01", true}, caixa, true}, // the specification lists: anywhere in the code
     };
     for (const auto& c : cases)
         EXPECT_EQ(courtPickAccepts(c.filter, c.row), c.shown)
