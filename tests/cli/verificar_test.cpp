@@ -52,7 +52,8 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         std::vector<std::string> args;
         std::string message;
     };
-    const std::string commands = "tabela, demo, verificar, gerar, entidades, relacionamento.";
+    const std::string commands =
+        "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
@@ -90,6 +91,11 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         {{"relacionamento", "automatico", "--simular=talvez"},
          "Erro: Valor inválido em --simular: \"talvez\".\n(veja tcerj relacionamento "
          "automatico --help)\n"},
+        {{"especificacao"}, "Erro: Falta o argumento <tipo>.\n(veja tcerj especificacao --help)\n"},
+        {{"especificacao", "receita", "--busca"},
+         "Erro: Falta o valor de --busca.\n(veja tcerj especificacao --help)\n"},
+        {{"especificacao", "ativo", "--pasta-programa", dir.string()},
+         "Erro: Tipo inválido: ativo (use receita ou despesa)\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runTcerj(c.args);
