@@ -64,8 +64,4 @@ bool AllocationSend::setAllDates(std::string_view dateText) {
     return true;
 }
 
-std::string AllocationSend::saveOutcomeText(const RelationshipSave& save) {
-    return save.result.committed ? kAllocationSavedText : save.summary();
-}
-
 } // namespace tcerj::relations

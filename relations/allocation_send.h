@@ -47,10 +47,6 @@ public:
     // and the answer is false; the form then says kInvalidDateText.
     bool setAllDates(std::string_view dateText);
 
-    // What the form says after "&Salvar": kAllocationSavedText once committed, otherwise why
-    // nothing was written (the edits stay pending); failureLines() names each account.
-    static std::string saveOutcomeText(const RelationshipSave& save);
-
 private:
     explicit AllocationSend(db::EditableTable table);
 };

@@ -2,8 +2,8 @@
 
 namespace tcerj::relations {
 
-std::string saveOutcomeText(const RelationshipSave& save) {
-    return save.result.committed ? kSaveSucceededText : save.summary();
+std::string saveOutcomeText(const RelationshipSave& save, const char* successText) {
+    return save.result.committed ? successText : save.summary();
 }
 
 std::string saveProblemText(const std::string& error) {

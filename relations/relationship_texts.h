@@ -21,9 +21,10 @@ inline constexpr const char* kSourceTableMissingText =
     "Arquivo XML não encontrado, faça o Download do Módulo:\r\rArquivos Auxiliares "
     "(Tabdef)\r\rInstale a Atualização ";
 
-// What the form says after "&OK": kSaveSucceededText once committed (with no change as
+// What a form says after its save: its success text once committed (with no change as
 // well), otherwise the save's summary, which names no success.
-std::string saveOutcomeText(const RelationshipSave& save);
+std::string saveOutcomeText(const RelationshipSave& save,
+                            const char* successText = kSaveSucceededText);
 // A save that failed as a whole (connection lost, commit refused).
 std::string saveProblemText(const std::string& error);
 // The pick list's status line: "12 Registro Encontrados".

@@ -153,8 +153,4 @@ std::string RevenueRelationship::pickSearch(std::size_t row) const {
     return leftChars(text(row, kCodre), 4);
 }
 
-std::string revenueSaveOutcomeText(const RelationshipSave& save) {
-    return save.result.committed ? kRevenueSavedText : save.summary();
-}
-
 } // namespace tcerj::relations

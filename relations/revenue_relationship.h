@@ -98,8 +98,4 @@ private:
     std::optional<CourtTable> specification_;
 };
 
-// What the form says after "&Salvar" or a mark-all: kRevenueSavedText once committed,
-// otherwise the save's summary, which names no success.
-std::string revenueSaveOutcomeText(const RelationshipSave& save);
-
 } // namespace tcerj::relations

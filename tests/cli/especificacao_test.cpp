@@ -6,6 +6,7 @@
 #include "demo/installation.h"
 #include "params/datapacket.h"
 #include "params/datapacket_io.h"
+#include "tests/support/court_table_packet.h"
 #include "tests/support/temp_folder.h"
 
 #include <filesystem>
@@ -19,14 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void saveItems(const fs::path& file, const std::vector<std::vector<std::string>>& rows) {
-    DataPacket packet({stringField("ANO", 4), stringField("CODIGO", 30),
-                       stringField("DESCRICAO", 255), stringField("TIPO", 1)});
-    for (const auto& values : rows) {
-        const auto row = packet.appendRow();
-        for (std::size_t field = 0; field < values.size(); ++field)
-            packet.setValue(row, field, Cell(values[field]));
-    }
-    saveDataPacketFile(packet, file);
+    saveDataPacketFile(courtTablePacket(rows), file);
 }
 
 class EspecificacaoCommand : public ::testing::Test {

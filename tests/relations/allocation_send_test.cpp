@@ -4,6 +4,7 @@
 #include "codes_db_support.h"
 #include "db/connection.h"
 #include "relations/allocation_send.h"
+#include "relations/relationship_texts.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -81,7 +82,7 @@ TEST_F(AllocationSendTest, ListsTheBudgetAccountsInElevenColumnsWithOnlyTheDateE
     const RelationshipSave save = list.save(db_.connection());
     EXPECT_TRUE(save.result.committed);
     EXPECT_EQ(save.result.rowsWritten, 2u);
-    EXPECT_EQ(AllocationSend::saveOutcomeText(save), "Informações Salvas Com Sucesso!");
+    EXPECT_EQ(saveOutcomeText(save, kAllocationSavedText), "Informações Salvas Com Sucesso!");
     EXPECT_EQ(stored(), "1=2018-05-15 2=- 3=2018-01-01 9=2018-01-01");
 }
 
@@ -125,7 +126,7 @@ TEST_F(AllocationSendTest, AnAccountChangedElsewhereIsNamedAndNothingIsWritten) 
     EXPECT_EQ(
         list.failureLines(save),
         std::vector<std::string>{"Ficha 2: alterada ou excluída em outra estação de trabalho"});
-    EXPECT_EQ(AllocationSend::saveOutcomeText(save),
+    EXPECT_EQ(saveOutcomeText(save, kAllocationSavedText),
               "Nenhuma alteração gravada: 1 linha com problema.");
     EXPECT_EQ(stored(), "1=- 2=2018-02-01 3=2018-01-01 9=2018-01-01");
 

@@ -4,19 +4,13 @@
 #include "db/result_set.h"
 #include "demo/trial_database.h"
 #include "params/datapacket.h"
+#include "tests/support/court_table_packet.h"
 
 namespace tcerj::test {
 
 relations::CourtTable courtChart(const std::vector<std::vector<std::string>>& rows,
                                  const std::string& year) {
-    DataPacket packet({stringField("ANO", 4), stringField("CODIGO", 30),
-                       stringField("DESCRICAO", 255), stringField("TIPO", 1)});
-    for (const auto& values : rows) {
-        const auto row = packet.appendRow();
-        for (std::size_t field = 0; field < values.size(); ++field)
-            packet.setValue(row, field, Cell(values[field]));
-    }
-    return relations::CourtTable::fromPacket(packet, year);
+    return relations::CourtTable::fromPacket(courtTablePacket(rows), year);
 }
 
 namespace {

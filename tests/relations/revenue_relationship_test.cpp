@@ -4,6 +4,7 @@
 #include "codes_db_support.h"
 #include "db/connection.h"
 #include "params/datapacket.h"
+#include "relations/relationship_texts.h"
 #include "relations/revenue_relationship.h"
 
 #include <chrono>
@@ -193,7 +194,7 @@ TEST_F(Revenue, ASaveWritesOnlyTheChangedRowsAsTyped) {
     const RelationshipSave save = list.save(db_.connection());
     EXPECT_TRUE(save.result.committed);
     EXPECT_EQ(save.result.rowsWritten, 2u);
-    EXPECT_EQ(revenueSaveOutcomeText(save), "Informações Salvas Com Sucesso!");
+    EXPECT_EQ(saveOutcomeText(save, kRevenueSavedText), "Informações Salvas Com Sucesso!");
     EXPECT_FALSE(list.hasChanges());
     EXPECT_EQ(stored(2), "[1.1.1.3.05.0.0|S]");
     EXPECT_EQ(stored(3), "[<null>|N]");
@@ -204,7 +205,7 @@ TEST_F(Revenue, ASaveWritesOnlyTheChangedRowsAsTyped) {
     const RelationshipSave nothing = list.save(db_.connection());
     EXPECT_TRUE(nothing.result.committed);
     EXPECT_EQ(nothing.result.rowsWritten, 0u);
-    EXPECT_EQ(revenueSaveOutcomeText(nothing), kRevenueSavedText);
+    EXPECT_EQ(saveOutcomeText(nothing, kRevenueSavedText), kRevenueSavedText);
 }
 
 TEST_F(Revenue, ARowChangedElsewhereRollsTheWholeSaveBackAndNamesItsFicha) {
@@ -222,7 +223,8 @@ TEST_F(Revenue, ARowChangedElsewhereRollsTheWholeSaveBackAndNamesItsFicha) {
     EXPECT_EQ(list.failureLines(save),
               std::vector<std::string>{"Ficha 2 - ISS - IMPOSTO SOBRE SERVIÇOS: alterada ou "
                                        "excluída em outra estação de trabalho"});
-    EXPECT_EQ(revenueSaveOutcomeText(save), "Nenhuma alteração gravada: 1 linha com problema.");
+    EXPECT_EQ(saveOutcomeText(save, kRevenueSavedText),
+              "Nenhuma alteração gravada: 1 linha com problema.");
 
     // Nothing of the save was committed, and no lock of it is left.
     EXPECT_EQ(stored(1), "[1.1.1.2.02.0.0|S]");

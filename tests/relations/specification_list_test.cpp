@@ -6,6 +6,7 @@
 #include "params/datapacket.h"
 #include "params/datapacket_io.h"
 #include "relations/specification_list.h"
+#include "tests/support/court_table_packet.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ namespace tcerj::relations {
 namespace {
 
 DataPacket items(const std::vector<std::vector<std::string>>& rows) {
-    DataPacket packet({stringField("ANO", 4), stringField("CODIGO", 30),
-                       stringField("DESCRICAO", 255), stringField("TIPO", 1)});
-    for (const auto& values : rows) {
-        const auto row = packet.appendRow();
-        for (std::size_t field = 0; field < values.size(); ++field)
-            packet.setValue(row, field, Cell(values[field]));
-    }
-    return packet;
+    return test::courtTablePacket(rows);
 }
 
 const std::vector<std::vector<std::string>> kRevenueRows = {
