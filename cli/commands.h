@@ -23,5 +23,6 @@ void addGerarCommand(CLI::App& app, Context& ctx);
 void addEntidadesCommand(CLI::App& app, Context& ctx);
 void addRelacionamentoCommand(CLI::App& app, Context& ctx);
 void addEspecificacaoCommand(CLI::App& app, Context& ctx);
+void addConferirCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

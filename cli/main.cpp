@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     addEntidadesCommand(app, ctx);
     addRelacionamentoCommand(app, ctx);
     addEspecificacaoCommand(app, ctx);
+    addConferirCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);
