@@ -44,6 +44,22 @@ TEST_F(ConferirCommand, CsvNamesFieldColumnsAndValue) {
                        "LiqEmp.txt,1,MES,col 47-52,202604,ano e mês da pasta (202603)\r\n");
 }
 
+TEST_F(ConferirCommand, ManifestIsWrittenBesideShownAndChecked) {
+    writeBytes(folder_ / "LiqEmp.txt", liqEmpRecord() + "\r\n");
+    const CliRun written = runTcerj({"conferir", "--gravar-manifesto", folder_.string()});
+    EXPECT_EQ(written.exitCode, 0) << written.out << written.err;
+    const auto manifest = temp_.path() / "MENSAL (03 - Março).manifesto.txt";
+    EXPECT_TRUE(contains(written.out, slurp(manifest))) << written.out;
+    EXPECT_TRUE(contains(written.out, "Soma VADEM (col 27-42): 123,45")) << written.out;
+
+    writeBytes(folder_ / "LiqEmp.txt", liqEmpRecord("      1235") + "\r\n");
+    const CliRun changed = runTcerj({"conferir", "--csv", folder_.string()});
+    EXPECT_EQ(changed.exitCode, 1) << changed.err;
+    EXPECT_EQ(changed.out, "Arquivo,Linha,Campo,Colunas,Valor,Regra\r\n"
+                           "MENSAL (03 - Março).manifesto.txt,,,,,manifesto igual à pasta (a "
+                           "pasta mudou depois dele)\r\n");
+}
+
 TEST_F(ConferirCommand, MissingFolderExitsTwo) {
     const CliRun run = runTcerj({"conferir", (temp_.path() / "nada").string()});
     EXPECT_EQ(run.exitCode, 2);
