@@ -24,5 +24,6 @@ void addEntidadesCommand(CLI::App& app, Context& ctx);
 void addRelacionamentoCommand(CLI::App& app, Context& ctx);
 void addEspecificacaoCommand(CLI::App& app, Context& ctx);
 void addConferirCommand(CLI::App& app, Context& ctx);
+void addCompararCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     addRelacionamentoCommand(app, ctx);
     addEspecificacaoCommand(app, ctx);
     addConferirCommand(app, ctx);
+    addCompararCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);

@@ -53,7 +53,8 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         std::string message;
     };
     const std::string commands =
-        "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao.";
+        "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao, conferir, "
+        "comparar.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
@@ -96,6 +97,10 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
          "Erro: Falta o valor de --busca.\n(veja tcerj especificacao --help)\n"},
         {{"especificacao", "ativo", "--pasta-programa", dir.string()},
          "Erro: Tipo inválido: ativo (use receita ou despesa)\n"},
+        {{"conferir"}, "Erro: Falta o argumento <pasta>.\n(veja tcerj conferir --help)\n"},
+        {{"conferir", ".", "--mes", "13"},
+         "Erro: Valor inválido em --mes.\n(veja tcerj conferir --help)\n"},
+        {{"comparar", "."}, "Erro: Falta o argumento <pasta_b>.\n(veja tcerj comparar --help)\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runTcerj(c.args);
