@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -152,6 +153,50 @@ TEST_F(GerarCommand, ErrorsInTheLogExitOneAndAreListedWithTheirSolutions) {
     EXPECT_TRUE(contains(all.out, "MENSAL (02 - Fevereiro)")) << all.out;
 }
 
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GerarCommand, ValidatingOnlyWritesTheLogAndNoFolder) {
+    {
+        // Errors in February, so that the log has rows to compare.
+        tcerj::Session tdm = openSession();
+        auto& db = tdm.connection();
+        db.execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
+        db.execute("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('T1', 'TESTE') "
+                   "MATCHING (BALCO)");
+        db.execute("INSERT INTO CONDIA_TCE (SEQUENCIA, BALCO, DATAE, UG) "
+                   "VALUES (900001, 'T1', '2018-02-10', 1)");
+    }
+    const fs::path log = folder_ / "LOG_ERROS.XML";
+    for (const char* mm : {"02", "03"}) {
+        const CliRun generated = tcerj(fullArgs(mm));
+        const std::string generatedLog = fileBytes(log);
+        fs::remove_all(output_);
+        fs::create_directories(output_);
+        fs::remove(log);
+
+        const CliRun validated = tcerj(with(fullArgs(mm), {"--so-validar"}));
+        EXPECT_EQ(validated.exitCode, generated.exitCode) << mm << validated.out << validated.err;
+        EXPECT_TRUE(fs::is_empty(output_)) << mm;
+        EXPECT_EQ(fileBytes(log), generatedLog) << mm;
+        EXPECT_EQ(validated.err, generated.err) << mm;
+        EXPECT_TRUE(contains(validated.out, "Somente validação: nenhuma pasta nem arquivo será "
+                                            "gravado."))
+            << validated.out;
+        EXPECT_TRUE(contains(validated.out, "não gravada (somente validação)")) << validated.out;
+    }
+    // March is clean; February's log has the plan's error.
+    const CliRun clean = tcerj(with(fullArgs("03"), {"--so-validar"}));
+    EXPECT_TRUE(contains(clean.out, "Validação Concluída sem Erros! Nenhum arquivo foi gravado."))
+        << clean.out;
+    const CliRun withErrors = tcerj(with(fullArgs("02"), {"--so-validar"}));
+    EXPECT_EQ(withErrors.exitCode, 1);
+    EXPECT_TRUE(contains(withErrors.out, "Validação Concluída com Erros!")) << withErrors.out;
+    EXPECT_TRUE(fs::is_empty(output_));
+}
+
 // The files that can be generated, as the refusal of an unknown one lists them.
 std::string availableFiles() {
     std::string names;
@@ -265,7 +310,7 @@ TEST_F(GerarCommand, HelpListsTheOptions) {
     for (const char* option :
          {"--mes", "--entidade", "--unidade", "--saida", "--destino", "--responsavel", "--cpf",
           "--inicio-mandato", "--arquivos", "--somente-relacionadas", "--sem-licitacao",
-          "--somente-preenchidos", "--contacont-mes"})
+          "--somente-preenchidos", "--contacont-mes", "--so-validar"})
         EXPECT_TRUE(contains(r.out, option)) << option;
 }
 
