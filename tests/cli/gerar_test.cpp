@@ -197,6 +197,78 @@ TEST_F(GerarCommand, ValidatingOnlyWritesTheLogAndNoFolder) {
     EXPECT_TRUE(fs::is_empty(output_));
 }
 
+// The general fields of the form, without the entity's.
+std::vector<std::string> severalArgs(const fs::path& folder, const fs::path& output,
+                                     const std::vector<std::string>& entities) {
+    std::vector<std::string> args = {
+        "gerar",         "--pasta-programa", folder.string(),  "--mes", "03",         "--saida",
+        output.string(), "--responsavel",    "MARIA DA SILVA", "--cpf", "11144477735"};
+    args.insert(args.end(), entities.begin(), entities.end());
+    return args;
+}
+
+TEST_F(GerarCommand, SeveralEntitiesEachGetTheirFolderAndLog) {
+    {
+        // Entity 2 has its court code and a single destination unit; 3 only its code and two.
+        tcerj::Session tdm = openSession();
+        auto& db = tdm.connection();
+        db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TRAVADIARIO) "
+                   "VALUES (2, 'CÂMARA MUNICIPAL', 1512, '2018-12-31')");
+        db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TRAVADIARIO) "
+                   "VALUES (3, 'FUNDO/SAÚDE', 1513, '2018-12-31')");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('21', 'GABINETE', 2)");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('31', 'SEDE', 3)");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('32', 'POSTO', 3)");
+    }
+    // Entity 3 has two destination units: refused before anything, naming them.
+    const CliRun refused = tcerj(severalArgs(folder_, output_, {"--todas-entidades"}));
+    EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+    EXPECT_TRUE(contains(refused.err, "Erro: A Entidade Contábil \"3\" tem mais de uma Unidade de "
+                                      "Destino (31, 32): escolha uma com --destino 3=<código>."))
+        << refused.err;
+    EXPECT_TRUE(fs::is_empty(output_));
+
+    const CliRun r =
+        tcerj(severalArgs(folder_, output_, {"--entidades", "1,2,3", "--destino", "3=32"}));
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* entity :
+         {"1 - PREFEITURA MUNICIPAL DE VALE SERRANO", "2 - CÂMARA MUNICIPAL", "3 - FUNDO-SAÚDE"}) {
+        EXPECT_TRUE(fs::is_directory(output_ / entity / "MENSAL (03 - Março)")) << entity;
+        EXPECT_TRUE(fs::exists(output_ / entity / "LOG_ERROS.XML")) << entity;
+    }
+    EXPECT_TRUE(contains(r.out, "Resumo por entidade:\n"
+                                "Entidade  Nome                                  Unidade  Destino  "
+                                "Resultado\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "       2  CÂMARA MUNICIPAL                      1512     21       "
+                                "Gerada sem erros\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "       3  FUNDO/SAÚDE                           1513     32       "
+                                "Gerada sem erros\n"))
+        << r.out;
+}
+
+TEST_F(GerarCommand, SeveralEntitiesReportEveryProblemBeforeGenerating) {
+    {
+        tcerj::Session tdm = openSession();
+        tdm.connection().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA')");
+    }
+    const CliRun r = tcerj(severalArgs(
+        folder_, output_, {"--entidades", "1,2,9,x", "--unidade", "1511", "--entidade", "1"}));
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    for (const char* message :
+         {"Use --entidade para uma entidade ou --entidades/--todas-entidades para várias",
+          "A Entidade Contábil deve ser um número inteiro: \"x\"!",
+          "Com várias entidades, --unidade recebe pares entidade=código",
+          "A Entidade Contábil \"2\" não tem o código SIGFIS da unidade gestora (CODAUDESP em "
+          "TABEMPRESA): informe-o com --unidade 2=<código>.",
+          "A Entidade Contábil \"2\" não tem Unidade de Destino cadastrada",
+          "Entidade Contábil \"9\" não cadastrada!"})
+        EXPECT_TRUE(contains(r.err, message)) << message << "\n" << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_empty(output_));
+}
+
 // The files that can be generated, as the refusal of an unknown one lists them.
 std::string availableFiles() {
     std::string names;
@@ -310,7 +382,8 @@ TEST_F(GerarCommand, HelpListsTheOptions) {
     for (const char* option :
          {"--mes", "--entidade", "--unidade", "--saida", "--destino", "--responsavel", "--cpf",
           "--inicio-mandato", "--arquivos", "--somente-relacionadas", "--sem-licitacao",
-          "--somente-preenchidos", "--contacont-mes", "--so-validar"})
+          "--somente-preenchidos", "--contacont-mes", "--so-validar", "--entidades",
+          "--todas-entidades"})
         EXPECT_TRUE(contains(r.out, option)) << option;
 }
 
