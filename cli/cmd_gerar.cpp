@@ -12,13 +12,16 @@
 #include "app/startup_checks.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/gerar_entities.h"
 #include "cli/gerar_options.h"
 #include "cli/gerar_progress.h"
 #include "cli/gerar_report.h"
 #include "cli/terminal_dialogs.h"
 #include "cli/terminal_progress.h"
+#include "common/error.h"
 #include "common/file_routines.h"
 #include "common/text_filters.h"
+#include "common/utf8_path.h"
 #include "sigfis/frame.h"
 #include "sigfis/generation_checks.h"
 #include "sigfis/generation_run.h"
@@ -75,6 +78,123 @@ void printFormFailures(const std::vector<GenerationCheck>& failures,
     }
 }
 
+// The form's checks of one entity of a several-entity run, each line once: what concerns the
+// entity names it. A unit or destination the plan found missing is not reported again.
+void addEntityFailures(const EntityTarget& target, const GenerationSettings& settings,
+                       Session& session, std::vector<std::string>& lines) {
+    for (const GenerationCheck& check : generationFailures(settings, session)) {
+        const FormField field = check.field;
+        if ((field == FormField::ManagingUnit && target.managingUnit.empty()) ||
+            (field == FormField::DestinationUnit && target.destination.empty()))
+            continue;
+        const bool ofEntity = field == FormField::Entity || field == FormField::ManagingUnit ||
+                              field == FormField::DestinationUnit;
+        std::string line = (ofEntity ? "Entidade " + std::to_string(target.entity) + ": " : "") +
+                           terminalLine(check.failure->title) + ": " +
+                           terminalText(check.failure->text, "    ");
+        if (const char* option = optionOf(field))
+            line += std::string("\n    (opção ") + option + ")";
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(std::move(line));
+    }
+}
+
+std::string entityResult(const RunOutcome& outcome, bool validateOnly) {
+    switch (outcome.end) {
+    case RunEnd::Cancelled:
+        return "Cancelada";
+    case RunEnd::StoppedByLock:
+        return "Não gerada: Diário não finalizado até " + monthItem(outcome.lockStoppedAt);
+    case RunEnd::Completed:
+        break;
+    }
+    const bool clean = outcome.success();
+    return std::string(validateOnly ? "Validada" : "Gerada") +
+           (clean ? " sem erros" : " com erros");
+}
+
+// Every entity asked for, one after the other, each into its own folder inside the output
+// folder with a copy of its error log; nothing starts unless every entity passes its checks.
+int generateEntities(const GerarOptions& o, const CheckedOptions& checked, Session& session,
+                     const GenerationSettings& s, const std::filesystem::path& programFolder) {
+    const EntityPlan plan =
+        planEntities(session, checked.entities, checked.units, checked.destinations);
+    std::vector<std::string> failures;
+    for (const EntityTarget& target : plan.targets) {
+        GenerationSettings settings = s;
+        settings.codEnt = std::to_string(target.entity);
+        settings.unidade = target.managingUnit;
+        settings.codDestino = target.destination;
+        addEntityFailures(target, settings, session, failures);
+    }
+    for (const auto& text : plan.failures)
+        std::cerr << "Erro: " << terminalText(text, "    ") << '\n';
+    for (const auto& line : failures)
+        std::cerr << line << '\n';
+    if (!checked.passed() || !plan.passed() || !failures.empty())
+        return kExitInvalid;
+    // The settings common to every entity are remembered; the entity fields stay as they were.
+    saveGenerationSettings(session.dataFolder(), s);
+
+    const auto root = pathFromUtf8(s.caminho);
+    const auto width = standardOutputWidth();
+    std::vector<EntitySummary> summary;
+    bool cancelled = false;
+    for (const EntityTarget& target : plan.targets) {
+        EntitySummary row{target, {}, kExitSuccess};
+        if (cancelled) {
+            row.result = "Não gerada (geração cancelada)";
+            row.exitCode = kExitStopped;
+            summary.push_back(std::move(row));
+            continue;
+        }
+        try {
+            GenerationSettings settings = s;
+            settings.codEnt = std::to_string(target.entity);
+            settings.unidade = target.managingUnit;
+            settings.codDestino = target.destination;
+            GenerationStart start = prepareGeneration(
+                settings, {o.withoutBidNumber, checked.files, o.validateOnly}, session);
+            if (!start.passed())
+                throw UserError(start.check.failure->text);
+            GenerationRequest& request = start.request;
+            const auto folder = root / pathFromUtf8(entityFolderName(target.entity, target.name));
+            // The entity's folder holds its months and its log, also when only validating.
+            std::filesystem::create_directories(folder);
+            request.outputRoot = folder;
+            std::cout << "Entidade " << request.entity << " - " << terminalLine(request.entityName)
+                      << ", " << monthItem(request.month) << ", exercício " << session.fiscalYear()
+                      << '\n';
+            if (o.validateOnly)
+                std::cout << "Somente validação: nenhuma pasta de mês nem arquivo será gravado.\n";
+            std::cout << std::flush;
+            const RunOutcome outcome = runWithTerminal(session, request, checked.workers);
+            for (const auto& m : outcome.months)
+                printMonth(std::cout, m, width);
+            printConclusion(std::cout, outcome, request.month, pathToUtf8(folder) + "/",
+                            programFolder, o.validateOnly);
+            std::cout << '\n';
+            const auto log = programFolder / kErrorLogFile;
+            if (std::filesystem::exists(log))
+                std::filesystem::copy_file(log, folder / kErrorLogFile,
+                                           std::filesystem::copy_options::overwrite_existing);
+            row.result = entityResult(outcome, o.validateOnly);
+            row.exitCode = exitCodeOf(outcome);
+            cancelled = outcome.end == RunEnd::Cancelled;
+        } catch (const std::exception& e) {
+            // One entity failing does not keep the others from their generation.
+            std::cout << std::flush;
+            std::cerr << "Erro na Entidade " << target.entity << ": "
+                      << terminalText(e.what(), "    ") << '\n';
+            row.result = std::string("Falhou: ") + e.what();
+            row.exitCode = kExitInvalid;
+        }
+        summary.push_back(std::move(row));
+    }
+    printEntitySummary(std::cout, summary);
+    return worstExitCode(summary);
+}
+
 int generate(const GerarOptions& o, const std::filesystem::path& programFolder) {
     // Everything that can be judged is reported in one run: the options first, then the
     // form's checks in the form's order.
@@ -101,13 +221,15 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     const auto dataFolder = session.dataFolder();
     GenerationSettings s = loadGenerationSettings(dataFolder);
     applyOptions(s, o, checked);
+    if (checked.severalEntities)
+        return generateEntities(o, checked, session, s, programFolder);
     const std::vector<GenerationCheck> formFailures = generationFailures(s, session);
     printFormFailures(formFailures, checked.failures);
     if (!checked.passed() || !formFailures.empty())
         return kExitInvalid;
 
     const GenerationStart start =
-        prepareGeneration(s, {o.withoutBidNumber, checked.files}, session);
+        prepareGeneration(s, {o.withoutBidNumber, checked.files, o.validateOnly}, session);
     if (!start.passed()) {
         printFormFailures({start.check}, {});
         return kExitInvalid;
@@ -118,6 +240,8 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     const GenerationRequest& request = start.request;
     std::cout << "Entidade " << request.entity << " - " << terminalLine(request.entityName) << ", "
               << monthItem(request.month) << ", exercício " << session.fiscalYear() << '\n';
+    if (o.validateOnly)
+        std::cout << "Somente validação: nenhuma pasta nem arquivo será gravado.\n";
     if (request.files.empty())
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;
@@ -126,7 +250,7 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
     const auto width = standardOutputWidth();
     for (const auto& m : outcome.months)
         printMonth(std::cout, m, width);
-    printConclusion(std::cout, outcome, request.month, s.caminho, programFolder);
+    printConclusion(std::cout, outcome, request.month, s.caminho, programFolder, o.validateOnly);
     return exitCodeOf(outcome);
 }
 

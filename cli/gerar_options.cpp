@@ -1,5 +1,6 @@
 #include "cli/gerar_options.h"
 
+#include "cli/gerar_entities.h"
 #include "cli/parser_texts.h"
 #include "common/error.h"
 #include "common/text_filters.h"
@@ -140,6 +141,26 @@ public:
     }
 };
 
+void checkEntityOptions(const GerarOptions& o, CheckedOptions& c) {
+    c.severalEntities = o.entities || o.allEntities;
+    if (!c.severalEntities)
+        return;
+    std::vector<std::string> failures;
+    if (o.entities && o.allEntities)
+        failures.push_back("Use --entidades ou --todas-entidades, não as duas.");
+    if (o.entity)
+        failures.push_back("Use --entidade para uma entidade ou --entidades/--todas-entidades "
+                           "para várias, não ambas.");
+    if (o.entities)
+        c.entities = parseEntityList(*o.entities, failures);
+    if (o.managingUnit)
+        c.units = parseEntityValues(*o.managingUnit, "--unidade", failures);
+    if (o.destination)
+        c.destinations = parseEntityValues(*o.destination, "--destino", failures);
+    for (auto& text : failures)
+        c.failures.push_back({std::move(text)});
+}
+
 } // namespace
 
 void addGerarOptions(CLI::App& command, GerarOptions& o) {
@@ -147,16 +168,26 @@ void addGerarOptions(CLI::App& command, GerarOptions& o) {
     command.footer("Opções não informadas vêm de TCERJPARAM.INI (gravado a cada geração, como no "
                    "formulário).\nSaída: 0 gerado sem erros; 1 gerado com erros no log; 2 entrada "
                    "inválida ou geração não iniciada; 3 interrompida pela trava do Diário ou "
-                   "cancelada.");
+                   "cancelada.\nCom várias entidades, cada uma é gerada em SAIDA/<código> - "
+                   "<nome>/, com o seu LOG_ERROS.XML, e a saída é a pior das entidades.");
     // A later option wins, so a script's defaults can be overridden by what follows them.
     command.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     command.add_option("--pasta-programa", o.programFolder, "Pasta do programa (ZEPH.INI)");
     command.add_option("--mes", o.month,
                        "Mês de referência: 01 a 12, ou 13 (até o mês finalizado)");
     command.add_option("--entidade", o.entity, "Código da entidade contábil");
-    command.add_option("--unidade", o.managingUnit, "Código SIGFIS da unidade gestora");
+    command.add_option("--entidades", o.entities,
+                       "Várias entidades numa geração, separadas por vírgula (ex.: 1,2,5)");
+    command.add_flag("--todas-entidades", o.allEntities,
+                     "Gera todas as entidades cadastradas, uma após a outra");
+    command.add_option("--unidade", o.managingUnit,
+                       "Código SIGFIS da unidade gestora (com várias entidades: pares "
+                       "entidade=código, ex.: 2=1512; padrão: o código da entidade em "
+                       "TABEMPRESA)");
     command.add_option("--saida", o.outputFolder, "Pasta onde as pastas MENSAL (...) são criadas");
-    command.add_option("--destino", o.destination, "Código da unidade de destino");
+    command.add_option("--destino", o.destination,
+                       "Código da unidade de destino (com várias entidades: pares "
+                       "entidade=código; padrão: a única unidade de destino da entidade)");
     command.add_option("--responsavel", o.responsible, "Nome do secretário responsável");
     command.add_option("--cpf", o.cpf, "CPF do responsável");
     command.add_option("--inicio-mandato", o.termStart, "Início do mandato (dd/mm/aaaa)");
@@ -166,6 +197,9 @@ void addGerarOptions(CLI::App& command, GerarOptions& o) {
                        "Não exportar contas sem relacionamento: sim ou nao");
     command.add_flag("--sem-licitacao", o.withoutBidNumber,
                      "Não exportar o nº de licitação nos empenhos");
+    command.add_flag("--so-validar", o.validateOnly,
+                     "Somente validar: roda as consultas e verificações do mês e grava o "
+                     "LOG_ERROS.XML, sem criar a pasta do mês nem os arquivos");
     command.add_option("--somente-preenchidos", o.filledOnly,
                        "Listar somente os arquivos preenchidos: sim ou nao");
     command.add_option("--contacont-mes", o.monthAccountsOnly,
@@ -198,6 +232,7 @@ CheckedOptions checkOptions(const GerarOptions& o) {
     judge(FormField::None,
           [&] { c.monthAccounts = yesNoOption(o.monthAccountsOnly, "--contacont-mes"); });
     judge(FormField::None, [&] { c.workers = workersOption(o.workers); });
+    checkEntityOptions(o, c);
     return c;
 }
 
@@ -213,11 +248,12 @@ void applyOptions(GenerationSettings& s, const GerarOptions& o, const CheckedOpt
     if (o.outputFolder)
         s.caminho = *o.outputFolder;
     s.caminho = withFinalSeparator(s.caminho);
-    if (o.managingUnit)
+    // With several entities the unit and the destination are each entity's own.
+    if (o.managingUnit && !c.severalEntities)
         s.unidade = *o.managingUnit;
     if (o.entity)
         s.codEnt = *o.entity;
-    if (o.destination)
+    if (o.destination && !c.severalEntities)
         s.codDestino = *o.destination;
     if (c.relatedOnly >= 0)
         s.relaciona = c.relatedOnly == 1;

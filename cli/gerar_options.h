@@ -8,6 +8,7 @@
 #include "sigfis/generation_settings.h"
 
 #include <CLI/CLI.hpp>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@ struct GerarOptions {
     std::optional<std::string> programFolder;
     std::optional<std::string> month;
     std::optional<std::string> entity;
+    std::optional<std::string> entities; // several in one run: "1,2,5"
+    bool allEntities = false;
     std::optional<std::string> managingUnit;
     std::optional<std::string> outputFolder;
     std::optional<std::string> destination;
@@ -29,6 +32,7 @@ struct GerarOptions {
     std::optional<std::string> files;
     std::optional<std::string> relatedOnly;
     bool withoutBidNumber = false;
+    bool validateOnly = false;
     std::optional<std::string> filledOnly;
     std::optional<std::string> monthAccountsOnly;
     std::optional<std::string> workers;
@@ -50,6 +54,12 @@ struct CheckedOptions {
     std::optional<std::string> termStart;
     std::set<std::string> files; // upper case
     int workers = 1;
+    // Several entities in one run: the codes typed (none for every registered entity), and
+    // the units and destinations given per entity ("2=1512").
+    bool severalEntities = false;
+    std::optional<std::vector<long long>> entities;
+    std::map<long long, std::string> units;
+    std::map<long long, std::string> destinations;
     std::vector<OptionFailure> failures; // in the order of the options' help
 
     bool passed() const { return failures.empty(); }

@@ -110,7 +110,8 @@ void printErrors(std::ostream& out, const std::vector<ErrorRow>& errors) {
 }
 
 void printMonth(std::ostream& out, const MonthResult& month, std::optional<std::size_t> width) {
-    out << monthFolderName(month.month) << ": " << pathToUtf8(month.folder) << '\n';
+    out << monthFolderName(month.month) << ": "
+        << (month.folder.empty() ? std::string(kNotWrittenText) : pathToUtf8(month.folder)) << '\n';
     if (month.files.empty())
         out << "Nenhum arquivo gerado.\n";
     else
@@ -121,7 +122,8 @@ void printMonth(std::ostream& out, const MonthResult& month, std::optional<std::
 }
 
 void printConclusion(std::ostream& out, const RunOutcome& outcome, int month,
-                     const std::string& root, const std::filesystem::path& programFolder) {
+                     const std::string& root, const std::filesystem::path& programFolder,
+                     bool validateOnly) {
     if (outcome.end == RunEnd::Cancelled) {
         out << kCancelledText << '\n';
     } else if (outcome.end == RunEnd::StoppedByLock) {
@@ -129,10 +131,14 @@ void printConclusion(std::ostream& out, const RunOutcome& outcome, int month,
     } else {
         if (month == kAllMonths && outcome.lockStoppedAt != 0)
             out << monthsUpToLockText(outcome.lockStoppedAt - 1) << '\n';
-        if (outcome.success())
+        const std::string log = pathToUtf8(programFolder / kErrorLogFile);
+        if (validateOnly)
+            out << (outcome.success() ? std::string(kValidatedText) : validatedWithErrorsText(log))
+                << '\n';
+        else if (outcome.success())
             out << successText(root, "\n") << '\n';
         else
-            out << errorsOnTerminalText(pathToUtf8(programFolder / kErrorLogFile)) << '\n';
+            out << errorsOnTerminalText(log) << '\n';
     }
 }
 

@@ -23,9 +23,12 @@ inline constexpr std::size_t kMinimumStateWidth = 12;
 void printErrors(std::ostream& out, const std::vector<sigfis::ErrorRow>& errors);
 void printMonth(std::ostream& out, const sigfis::MonthResult& month,
                 std::optional<std::size_t> width = std::nullopt);
+// In place of a month's folder when the run only validated.
+inline constexpr const char* kNotWrittenText = "não gravada (somente validação)";
 // `month` as asked (13 for every month up to the ledger lock); `root` the output folder.
 void printConclusion(std::ostream& out, const sigfis::RunOutcome& outcome, int month,
-                     const std::string& root, const std::filesystem::path& programFolder);
+                     const std::string& root, const std::filesystem::path& programFolder,
+                     bool validateOnly = false);
 int exitCodeOf(const sigfis::RunOutcome& outcome);
 
 } // namespace tcerj::cli

@@ -124,10 +124,13 @@ bool WriterContext::beginFile(std::string_view fileName) {
     file_.errorCount = 0;
     addEntry({file_.name, fileTitle(file_.name), {}, {}, {}, {}, FileState::Filling});
     file_.state = FileState::Written;
-    const auto target = month().monthFolder / file_.name;
     file_.output.reset();
-    std::filesystem::remove(target); // a file of that name from an earlier run goes
-    file_.output = std::make_unique<CourtTextFile>(target);
+    file_.recordCount = 0;
+    if (!request().options.validateOnly) {
+        const auto target = month().monthFolder / file_.name;
+        std::filesystem::remove(target); // a file of that name from an earlier run goes
+        file_.output = std::make_unique<CourtTextFile>(target);
+    }
     file_.begun = true;
     return true;
 }
@@ -159,7 +162,8 @@ bool WriterContext::finishFile() {
         const bool errors = file_.state == FileState::WithErrors;
         entry.records = std::to_string(file_.recordCount);
         entry.date = todayBrazilian();
-        entry.size = sizeInKb(month().monthFolder / file_.name);
+        if (!request().options.validateOnly)
+            entry.size = sizeInKb(month().monthFolder / file_.name);
         entry.errors =
             errors ? std::to_string(file_.errorCount) + " REGISTROS COM ERROS!" : std::string();
         entry.state = errors ? FileState::WithErrors : FileState::Written;
@@ -172,13 +176,19 @@ bool WriterContext::finishFile() {
 void WriterContext::dropEmptyFile() {
     rows_.reset();
     file_.output.reset(); // the temporary file goes; the target was removed when it began
-    std::error_code ec;
-    std::filesystem::remove(month().monthFolder / file_.name, ec);
+    if (!request().options.validateOnly) {
+        std::error_code ec;
+        std::filesystem::remove(month().monthFolder / file_.name, ec);
+    }
     file_.recordCount = 0;
     file_.state = FileState::Empty;
 }
 
 void WriterContext::writeRecord(const Record& record) {
+    if (request().options.validateOnly && file_.begun) {
+        ++file_.recordCount;
+        return;
+    }
     if (!file_.output)
         throw std::logic_error("registro gravado fora de um arquivo: " + file_.name);
     file_.output->writeLine(record.render());
@@ -187,7 +197,7 @@ void WriterContext::writeRecord(const Record& record) {
 void WriterContext::closeFile() {
     rows_.reset();
     if (!file_.output)
-        return;
+        return; // validating only: the records were counted as they came
     file_.recordCount = file_.output->lineCount();
     file_.output->commit();
     file_.output.reset();

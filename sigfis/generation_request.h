@@ -26,6 +26,9 @@ struct GenerationOptions {
     bool filledFilesOnly = false;       // list only the files that received rows
     bool monthAccountsOnly = false;     // ContaCont.txt only for the month's accounts
     bool checkCnpj = false;             // check the CNPJ of the creditors
+    // Every query and check of the month runs and the error log is written, but no month
+    // folder and no file: a check before the month is closed.
+    bool validateOnly = false;
 };
 
 struct GenerationRequest {

@@ -142,7 +142,8 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
         std::error_code ec;
         if (!std::filesystem::is_directory(request.outputRoot, ec))
             throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
-        std::filesystem::create_directory(shared->monthFolder, ec);
+        if (!request.options.validateOnly)
+            std::filesystem::create_directory(shared->monthFolder, ec);
         if (ec)
             throw UserError("Não é possível criar o diretório: " + shared->monthFolder.string());
         control.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
@@ -163,7 +164,8 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
         if (!report.log.rows().empty())
             report.log.save(programFolder / kErrorLogFile);
         MonthResult result{m,
-                           shared->monthFolder,
+                           request.options.validateOnly ? std::filesystem::path()
+                                                        : shared->monthFolder,
                            report.files,
                            report.log.rows(),
                            report.withErrors,

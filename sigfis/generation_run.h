@@ -19,7 +19,7 @@ std::string monthFolderName(int month);
 
 struct MonthResult {
     int month = 0;
-    std::filesystem::path folder;
+    std::filesystem::path folder; // empty when the run only validated
     std::vector<FileEntry> files;
     std::vector<ErrorRow> errors;
     bool withErrors = false;

@@ -28,6 +28,7 @@ GenerationStart prepareGeneration(const GenerationSettings& typed, GenerationCho
     request.options.filledFilesOnly = typed.cheio;
     request.options.monthAccountsOnly = typed.contaContMes;
     request.options.checkCnpj = false; // no control asks for it
+    request.options.validateOnly = choices.validateOnly;
     request.files = std::move(choices.files);
 
     start.settingsToSave = typed;
@@ -55,6 +56,12 @@ std::string monthsUpToLockText(int lastMonth) {
 
 std::string errorsOnTerminalText(const std::string& errorLogFile) {
     return "Arquivos Gerados Com Erro! Confira os erros acima (log do último mês em " +
+           errorLogFile + ").";
+}
+
+std::string validatedWithErrorsText(const std::string& errorLogFile) {
+    return "Validação Concluída com Erros! Nenhum arquivo foi gravado. Confira os erros (log do "
+           "último mês em " +
            errorLogFile + ").";
 }
 

@@ -19,6 +19,7 @@ namespace tcerj::sigfis {
 struct GenerationChoices {
     bool omitProcurementNumber = false;
     std::set<std::string> files; // upper case
+    bool validateOnly = false;   // run the month's queries and checks, write no file
 };
 
 struct GenerationStart {
@@ -44,6 +45,13 @@ std::string lockStoppedText(int month, std::string_view lineBreak);
 std::string monthsUpToLockText(int lastMonth);
 inline constexpr const char* kCancelledText =
     "Geração cancelada: o arquivo em andamento foi concluído e os seguintes não foram gerados.";
+// A run that only validated: nothing was written but the error log.
+inline constexpr const char* kValidatedText =
+    "Validação Concluída sem Erros! Nenhum arquivo foi gravado.";
+std::string validatedWithErrorsText(const std::string& errorLogFile);
+inline constexpr const char* kValidatedWithErrorsInFormText =
+    "Validação Concluída com Erros! Nenhum arquivo foi gravado. Clique em Visualizar Erros "
+    "para Conferir!";
 // The form shows the errors on its own page.
 inline constexpr const char* kErrorsInFormText =
     "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!";

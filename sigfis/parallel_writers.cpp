@@ -279,7 +279,7 @@ void ParallelWriters::runMonth() {
                 after = true;
                 continue;
             }
-            if (after && task.done && !task.failure) {
+            if (after && task.done && !task.failure && !month->request.options.validateOnly) {
                 std::error_code ec;
                 std::filesystem::remove(month->monthFolder / std::string(task.entry->fileName), ec);
             }

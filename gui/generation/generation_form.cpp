@@ -574,9 +574,11 @@ void GenerationForm::generate() {
     focusTarget_ = nullptr;
     pages_->setCurrentIndex(PageGeneration);
     listingButton_->setEnabled(false);
-    sigfis::GenerationStart start = sigfis::prepareGeneration(
-        settings(), {generation_->withoutBidNumberCheck->isChecked(), selectedFiles()},
-        controller_.session());
+    sigfis::GenerationStart start =
+        sigfis::prepareGeneration(settings(),
+                                  {generation_->withoutBidNumberCheck->isChecked(), selectedFiles(),
+                                   generation_->validateOnlyCheck->isChecked()},
+                                  controller_.session());
     const sigfis::GenerationCheck& check = start.check;
     if (!check.passed()) {
         dialogs_.show(*check.failure);
@@ -604,6 +606,7 @@ void GenerationForm::generate() {
     generation_->generatedFilesView->setColumnHidden(GeneratedFilesModel::Mes, true);
     lastOutcome_.reset();
     runMonth_ = 0;
+    validatingOnly_ = start.request.options.validateOnly;
     GenerationJob job{controller_.session().ini(), std::move(start.request)};
     if (!runner_.start(std::move(job)))
         return;
@@ -772,7 +775,10 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
         dialogs_.show({"Atenção", sigfis::kCancelledText, MessageIcon::Information});
     if (withErrors) {
         if (outcome.end != sigfis::RunEnd::Cancelled)
-            dialogs_.show({"Atenção", sigfis::kErrorsInFormText, MessageIcon::Warning});
+            dialogs_.show({"Atenção",
+                           validatingOnly_ ? sigfis::kValidatedWithErrorsInFormText
+                                           : sigfis::kErrorsInFormText,
+                           MessageIcon::Warning});
         showErrorPage();
         listingButton_->setEnabled(false);
         return;
@@ -781,6 +787,11 @@ void GenerationForm::runFinished(const sigfis::RunOutcome& outcome) {
     pages_->setTabVisible(PageErrors, false);
     if (outcome.end == sigfis::RunEnd::Cancelled)
         return;
+    if (validatingOnly_) {
+        // Nothing was written: there is no folder to list.
+        dialogs_.show({"Atenção", sigfis::kValidatedText, MessageIcon::Information});
+        return;
+    }
     dialogs_.show({"Atenção", sigfis::successText(ss(generation_->outputFolderEdit->text()), "\r"),
                    MessageIcon::Information});
     listingButton_->setEnabled(true);

@@ -124,6 +124,7 @@ private:
     std::optional<sigfis::RunOutcome> lastOutcome_;
     bool loaded_ = false;
     bool closing_ = false;
+    bool validatingOnly_ = false; // the last run wrote no file
     bool inLookup_ = false;
     QWidget* focusTarget_ = nullptr;
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -152,6 +153,122 @@ TEST_F(GerarCommand, ErrorsInTheLogExitOneAndAreListedWithTheirSolutions) {
     EXPECT_TRUE(contains(all.out, "MENSAL (02 - Fevereiro)")) << all.out;
 }
 
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GerarCommand, ValidatingOnlyWritesTheLogAndNoFolder) {
+    {
+        // Errors in February, so that the log has rows to compare.
+        tcerj::Session tdm = openSession();
+        auto& db = tdm.connection();
+        db.execute("UPDATE CONPLA_TCE SET CODIGO_TCE = NULL");
+        db.execute("UPDATE OR INSERT INTO CONPLA_TCE (BALCO, TITCO) VALUES ('T1', 'TESTE') "
+                   "MATCHING (BALCO)");
+        db.execute("INSERT INTO CONDIA_TCE (SEQUENCIA, BALCO, DATAE, UG) "
+                   "VALUES (900001, 'T1', '2018-02-10', 1)");
+    }
+    const fs::path log = folder_ / "LOG_ERROS.XML";
+    for (const char* mm : {"02", "03"}) {
+        const CliRun generated = tcerj(fullArgs(mm));
+        const std::string generatedLog = fileBytes(log);
+        fs::remove_all(output_);
+        fs::create_directories(output_);
+        fs::remove(log);
+
+        const CliRun validated = tcerj(with(fullArgs(mm), {"--so-validar"}));
+        EXPECT_EQ(validated.exitCode, generated.exitCode) << mm << validated.out << validated.err;
+        EXPECT_TRUE(fs::is_empty(output_)) << mm;
+        EXPECT_EQ(fileBytes(log), generatedLog) << mm;
+        EXPECT_EQ(validated.err, generated.err) << mm;
+        EXPECT_TRUE(contains(validated.out, "Somente validação: nenhuma pasta nem arquivo será "
+                                            "gravado."))
+            << validated.out;
+        EXPECT_TRUE(contains(validated.out, "não gravada (somente validação)")) << validated.out;
+    }
+    // March is clean; February's log has the plan's error.
+    const CliRun clean = tcerj(with(fullArgs("03"), {"--so-validar"}));
+    EXPECT_TRUE(contains(clean.out, "Validação Concluída sem Erros! Nenhum arquivo foi gravado."))
+        << clean.out;
+    const CliRun withErrors = tcerj(with(fullArgs("02"), {"--so-validar"}));
+    EXPECT_EQ(withErrors.exitCode, 1);
+    EXPECT_TRUE(contains(withErrors.out, "Validação Concluída com Erros!")) << withErrors.out;
+    EXPECT_TRUE(fs::is_empty(output_));
+}
+
+// The general fields of the form, without the entity's.
+std::vector<std::string> severalArgs(const fs::path& folder, const fs::path& output,
+                                     const std::vector<std::string>& entities) {
+    std::vector<std::string> args = {
+        "gerar",         "--pasta-programa", folder.string(),  "--mes", "03",         "--saida",
+        output.string(), "--responsavel",    "MARIA DA SILVA", "--cpf", "11144477735"};
+    args.insert(args.end(), entities.begin(), entities.end());
+    return args;
+}
+
+TEST_F(GerarCommand, SeveralEntitiesEachGetTheirFolderAndLog) {
+    {
+        // Entity 2 has its court code and a single destination unit; 3 only its code and two.
+        tcerj::Session tdm = openSession();
+        auto& db = tdm.connection();
+        db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TRAVADIARIO) "
+                   "VALUES (2, 'CÂMARA MUNICIPAL', 1512, '2018-12-31')");
+        db.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP, TRAVADIARIO) "
+                   "VALUES (3, 'FUNDO/SAÚDE', 1513, '2018-12-31')");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('21', 'GABINETE', 2)");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('31', 'SEDE', 3)");
+        db.execute("INSERT INTO DESTINO (COD, DESTI, EMPRESA) VALUES ('32', 'POSTO', 3)");
+    }
+    // Entity 3 has two destination units: refused before anything, naming them.
+    const CliRun refused = tcerj(severalArgs(folder_, output_, {"--todas-entidades"}));
+    EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+    EXPECT_TRUE(contains(refused.err, "Erro: A Entidade Contábil \"3\" tem mais de uma Unidade de "
+                                      "Destino (31, 32): escolha uma com --destino 3=<código>."))
+        << refused.err;
+    EXPECT_TRUE(fs::is_empty(output_));
+
+    const CliRun r =
+        tcerj(severalArgs(folder_, output_, {"--entidades", "1,2,3", "--destino", "3=32"}));
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* entity :
+         {"1 - PREFEITURA MUNICIPAL DE VALE SERRANO", "2 - CÂMARA MUNICIPAL", "3 - FUNDO-SAÚDE"}) {
+        EXPECT_TRUE(fs::is_directory(output_ / entity / "MENSAL (03 - Março)")) << entity;
+        EXPECT_TRUE(fs::exists(output_ / entity / "LOG_ERROS.XML")) << entity;
+    }
+    EXPECT_TRUE(contains(r.out, "Resumo por entidade:\n"
+                                "Entidade  Nome                                  Unidade  Destino  "
+                                "Resultado\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "       2  CÂMARA MUNICIPAL                      1512     21       "
+                                "Gerada sem erros\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "       3  FUNDO/SAÚDE                           1513     32       "
+                                "Gerada sem erros\n"))
+        << r.out;
+}
+
+TEST_F(GerarCommand, SeveralEntitiesReportEveryProblemBeforeGenerating) {
+    {
+        tcerj::Session tdm = openSession();
+        tdm.connection().execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CÂMARA')");
+    }
+    const CliRun r = tcerj(severalArgs(
+        folder_, output_, {"--entidades", "1,2,9,x", "--unidade", "1511", "--entidade", "1"}));
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    for (const char* message :
+         {"Use --entidade para uma entidade ou --entidades/--todas-entidades para várias",
+          "A Entidade Contábil deve ser um número inteiro: \"x\"!",
+          "Com várias entidades, --unidade recebe pares entidade=código",
+          "A Entidade Contábil \"2\" não tem o código SIGFIS da unidade gestora (CODAUDESP em "
+          "TABEMPRESA): informe-o com --unidade 2=<código>.",
+          "A Entidade Contábil \"2\" não tem Unidade de Destino cadastrada",
+          "Entidade Contábil \"9\" não cadastrada!"})
+        EXPECT_TRUE(contains(r.err, message)) << message << "\n" << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(fs::is_empty(output_));
+}
+
 // The files that can be generated, as the refusal of an unknown one lists them.
 std::string availableFiles() {
     std::string names;
@@ -265,7 +382,8 @@ TEST_F(GerarCommand, HelpListsTheOptions) {
     for (const char* option :
          {"--mes", "--entidade", "--unidade", "--saida", "--destino", "--responsavel", "--cpf",
           "--inicio-mandato", "--arquivos", "--somente-relacionadas", "--sem-licitacao",
-          "--somente-preenchidos", "--contacont-mes"})
+          "--somente-preenchidos", "--contacont-mes", "--so-validar", "--entidades",
+          "--todas-entidades"})
         EXPECT_TRUE(contains(r.out, option)) << option;
 }
 

@@ -325,6 +325,49 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
     EXPECT_EQ(memory_.log.size(), static_cast<std::size_t>(all));
 }
 
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(GenerationRuns, ValidatingOnlyWritesTheSameLogAndNoFolder) {
+    const fs::path cliOut = install_->folder() / "saida-validar-cli";
+    const fs::path formOut = install_->folder() / "saida-validar-form";
+    fs::create_directories(cliOut);
+    fs::create_directories(formOut);
+    const fs::path log = install_->folder() / "LOG_ERROS.XML";
+    const int exitCode =
+        runCli({"gerar", "--pasta-programa", install_->folder().string(), "--mes", "03",
+                "--entidade", "1", "--unidade", "1511", "--saida", cliOut.string(), "--responsavel",
+                "MARIA DA SILVA", "--cpf", "11144477735"});
+    ASSERT_EQ(exitCode, 1);
+    const std::string generatedLog = fileBytes(log);
+    fs::remove(log);
+
+    auto session = install_->open();
+    GenerationForm form(*session, dialogs_, memory_, false);
+    form.show();
+    fill(form, 3, formOut);
+    auto* validate = field<QCheckBox>(form, "validateOnlyCheck");
+    EXPECT_EQ(validate->text(), QStringLiteral("Somente validar (não gravar arquivos)"));
+    validate->setChecked(true);
+    form.generate();
+    ASSERT_TRUE(form.isRunning()) << dialogs_.lastText();
+    form.waitForRun();
+    ASSERT_TRUE(form.lastOutcome().has_value());
+
+    EXPECT_TRUE(fs::is_empty(formOut));
+    EXPECT_EQ(fileBytes(log), generatedLog);
+    // The list shows what would have been written, as a generation lists it.
+    EXPECT_EQ(form.generatedFiles().rowCount(),
+              static_cast<int>(form.lastOutcome()->months.back().files.size()));
+    EXPECT_GT(form.generatedFiles().rowCount(), 0);
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown.back().text, sigfis::kValidatedWithErrorsInFormText);
+    EXPECT_EQ(form.pages()->currentIndex(), GenerationForm::PageErrors);
+    EXPECT_FALSE(field<QPushButton>(form, "listingButton")->isEnabled());
+}
+
 TEST_F(GenerationRuns, CancelStopsTheRunAndOnlyOneRunAtATime) {
     const fs::path out = install_->folder() / "saida-cancelada";
     fs::create_directories(out);
