@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "db/connection.h"
 #include "sigfis/catalog.h"
+#include "sigfis/month_manifest.h"
 #include "sigfis/parallel_writers.h"
 
 #include <algorithm>
@@ -160,6 +161,9 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
                     frame.beginFile(entry.fileName); // unselectable: only the progress moves
             }
         }
+        // The manifest goes beside the folder sent, so the sent files can be told apart later.
+        if (!request.options.validateOnly && !control.cancelRequested())
+            writeMonthManifest(shared->monthFolder);
         const MonthReport& report = frame.report();
         if (!report.log.rows().empty())
             report.log.save(programFolder / kErrorLogFile);
