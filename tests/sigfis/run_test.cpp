@@ -104,6 +104,8 @@ TEST_F(GenerationRun, TheLedgerLockDecidesWhichMonthsRun) {
         for (const auto& m : outcome.months) {
             months.push_back(m.month);
             folders.push_back(monthFolderName(m.month));
+            // Each month generated has its manifest beside its folder.
+            folders.push_back(monthFolderName(m.month) + ".manifesto.txt");
             EXPECT_EQ(m.folder, monthFolder(m.month)) << label;
         }
         EXPECT_EQ(months, c.months) << label;
