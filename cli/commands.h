@@ -22,7 +22,7 @@ void addVerificarCommand(CLI::App& app, Context& ctx);
 void addGerarCommand(CLI::App& app, Context& ctx);
 void addEntidadesCommand(CLI::App& app, Context& ctx);
 void addRelacionamentoCommand(CLI::App& app, Context& ctx);
-void addEspecificacaoCommand(CLI::App& app, Context& ctx);
+void addCourtItemsCommand(CLI::App& app, Context& ctx);
 void addConferirCommand(CLI::App& app, Context& ctx);
 void addCompararCommand(CLI::App& app, Context& ctx);
 

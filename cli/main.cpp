@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     addGerarCommand(app, ctx);
     addEntidadesCommand(app, ctx);
     addRelacionamentoCommand(app, ctx);
-    addEspecificacaoCommand(app, ctx);
+    addCourtItemsCommand(app, ctx);
     addConferirCommand(app, ctx);
     addCompararCommand(app, ctx);
     usePortuguese(app);

@@ -186,21 +186,21 @@ std::string saveSummary(const SaveResult& result) {
 }
 
 EditableTable EditableTable::load(Connection& connection, std::string_view sql,
-                                  const Params& params, EditableTableSpec spec) {
-    requireIdentifier(spec.table);
-    for (const auto& names : {spec.keyColumns, spec.editableColumns})
+                                  const Params& params, EditableTableTarget target) {
+    requireIdentifier(target.table);
+    for (const auto& names : {target.keyColumns, target.editableColumns})
         for (const auto& name : names)
             requireIdentifier(name);
-    if (spec.keyColumns.empty())
-        throw layerError("Tabela " + spec.table + " sem colunas de chave para atualização.");
+    if (target.keyColumns.empty())
+        throw layerError("Tabela " + target.table + " sem colunas de chave para atualização.");
 
     EditableTable table;
     auto rs = connection.query(sql, params);
     table.columns_ = rs.columns();
     table.editable_.assign(table.columns_.size(), false);
-    for (const auto& name : spec.keyColumns)
+    for (const auto& name : target.keyColumns)
         table.keyIndexes_.push_back(table.columnIndex(name));
-    for (const auto& name : spec.editableColumns) {
+    for (const auto& name : target.editableColumns) {
         const std::size_t i = table.columnIndex(name);
         table.editableIndexes_.push_back(i);
         table.editable_[i] = true;
@@ -211,7 +211,7 @@ EditableTable EditableTable::load(Connection& connection, std::string_view sql,
             throw layerError("Coluna \"" + column.alias + "\" de tipo não editável.");
         table.kinds_.push_back(*kind);
     }
-    table.spec_ = std::move(spec);
+    table.target_ = std::move(target);
 
     while (rs.next()) {
         std::vector<Cell> row;
@@ -315,23 +315,23 @@ SaveResult EditableTable::save(Connection& connection) {
     auto statementFor = [&](const std::vector<bool>& set) -> Statement& {
         if (auto it = statements.find(set); it != statements.end())
             return it->second;
-        std::string sql = "UPDATE " + spec_.table + " SET ";
+        std::string sql = "UPDATE " + target_.table + " SET ";
         bool first = true;
         for (std::size_t j = 0; j < editableIndexes_.size(); ++j)
             if (set[j]) {
-                sql += (first ? "" : ", ") + spec_.editableColumns[j] + " = ?";
+                sql += (first ? "" : ", ") + target_.editableColumns[j] + " = ?";
                 first = false;
             }
         sql += " WHERE ";
         first = true;
-        for (const auto& key : spec_.keyColumns) {
+        for (const auto& key : target_.keyColumns) {
             sql += (first ? "" : " AND ") + key + " = ?";
             first = false;
         }
         for (std::size_t j = 0; j < editableIndexes_.size(); ++j)
             if (std::find(keyIndexes_.begin(), keyIndexes_.end(), editableIndexes_[j]) ==
                 keyIndexes_.end())
-                sql += " AND " + spec_.editableColumns[j] + " IS NOT DISTINCT FROM ?";
+                sql += " AND " + target_.editableColumns[j] + " IS NOT DISTINCT FROM ?";
         return statements.emplace(set, connection.prepare(sql)).first->second;
     };
 

@@ -37,7 +37,7 @@ enum class CellKind { Text, Integer, Exact, Date, DateTime, Boolean };
 // What the save writes to and how it finds each row. The names are the program's own
 // constants (they enter the UPDATE text); the query must return each of them as a column of
 // that name (its alias).
-struct EditableTableSpec {
+struct EditableTableTarget {
     std::string table;
     std::vector<std::string> keyColumns;
     std::vector<std::string> editableColumns;
@@ -83,12 +83,12 @@ std::string describeFailure(SaveFailure failure);
 class EditableTable {
 public:
     // Runs the query with its bound values and keeps every row. Throws DbError when the query
-    // fails, lacks a column the spec names, returns a column of a kind the table cannot hold,
+    // fails, lacks a column the target names, returns a column of a kind the table cannot hold,
     // or a row with a NULL key.
     static EditableTable load(Connection& connection, std::string_view sql, const Params& params,
-                              EditableTableSpec spec);
+                              EditableTableTarget target);
 
-    const EditableTableSpec& spec() const { return spec_; }
+    const EditableTableTarget& target() const { return target_; }
     const std::vector<Column>& columns() const { return columns_; }
     std::size_t columnCount() const { return columns_.size(); }
     std::size_t rowCount() const { return rows_.size(); }
@@ -127,7 +127,7 @@ private:
     Cell& cell(std::size_t row, std::size_t column);
     const Cell& cell(std::size_t row, std::size_t column) const;
 
-    EditableTableSpec spec_;
+    EditableTableTarget target_;
     std::vector<Column> columns_;
     std::vector<CellKind> kinds_;
     std::vector<bool> editable_;

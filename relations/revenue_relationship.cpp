@@ -70,12 +70,11 @@ std::string revenueCountText(std::size_t rows) {
 }
 
 RevenueRelationship::RevenueRelationship(db::EditableTable table,
-                                         std::optional<CourtTable> specification)
-    : TableRelationship(std::move(table), revenueColumns()),
-      specification_(std::move(specification)) {}
+                                         std::optional<CourtTable> courtItems)
+    : TableRelationship(std::move(table), revenueColumns()), courtItems_(std::move(courtItems)) {}
 
 std::filesystem::path
-RevenueRelationship::specificationFile(const std::filesystem::path& definitionsFolder) {
+RevenueRelationship::courtItemsFile(const std::filesystem::path& definitionsFolder) {
     return definitionsFolder / ArqEspRecXML;
 }
 
@@ -84,18 +83,18 @@ RevenueRelationship RevenueRelationship::load(db::Connection& connection,
                                               const std::filesystem::path& definitionsFolder,
                                               std::string_view fiscalYear) {
     return load(connection, entity,
-                CourtTable::loadIfPresent(specificationFile(definitionsFolder), fiscalYear));
+                CourtTable::loadIfPresent(courtItemsFile(definitionsFolder), fiscalYear));
 }
 
 RevenueRelationship RevenueRelationship::load(db::Connection& connection,
                                               std::optional<std::int64_t> entity,
-                                              std::optional<CourtTable> specification) {
-    const db::EditableTableSpec spec{"RECDIS", {"FICHA"}, {"COD_TCE", "EXP_TCE"}};
+                                              std::optional<CourtTable> courtItems) {
+    const db::EditableTableTarget target{"RECDIS", {"FICHA"}, {"COD_TCE", "EXP_TCE"}};
     // A code of 0 or less stands for no entity, as in the entity list.
     auto table = entity && *entity > 0
-                     ? db::EditableTable::load(connection, kEntityRevenueQuery, {*entity}, spec)
-                     : db::EditableTable::load(connection, kAllRevenueQuery, {}, spec);
-    return RevenueRelationship(std::move(table), std::move(specification));
+                     ? db::EditableTable::load(connection, kEntityRevenueQuery, {*entity}, target)
+                     : db::EditableTable::load(connection, kAllRevenueQuery, {}, target);
+    return RevenueRelationship(std::move(table), std::move(courtItems));
 }
 
 CellState RevenueRelationship::state(std::size_t row, std::size_t column) const {
@@ -104,7 +103,7 @@ CellState RevenueRelationship::state(std::size_t row, std::size_t column) const 
     const std::string code = text(row, column);
     if (isBlank(code))
         return CellState::Missing;
-    if (specification_ && !specification_->find(digitsOnly(code)))
+    if (courtItems_ && !courtItems_->find(digitsOnly(code)))
         return CellState::Unknown;
     return CellState::Plain;
 }
@@ -119,10 +118,10 @@ bool RevenueRelationship::setText(std::size_t row, std::size_t column, const std
 }
 
 std::string RevenueRelationship::description(std::size_t row) const {
-    if (!specification_)
+    if (!courtItems_)
         return {};
     const std::string code = text(row, kCourtCode);
-    const CourtCode* item = specification_->find(code);
+    const CourtCode* item = courtItems_->find(code);
     return item ? std::string(17, ' ') + code + "  " + item->descricao : std::string();
 }
 
@@ -140,9 +139,9 @@ RelationshipSave RevenueRelationship::markAll(db::Connection& connection, bool m
     return save(connection);
 }
 
-const std::vector<CourtCode>& RevenueRelationship::specificationItems() const {
+const std::vector<CourtCode>& RevenueRelationship::courtItems() const {
     static const std::vector<CourtCode> none;
-    return specification_ ? specification_->rows() : none;
+    return courtItems_ ? courtItems_->rows() : none;
 }
 
 std::string RevenueRelationship::pickTitle(std::size_t row) const {

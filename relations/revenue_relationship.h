@@ -1,9 +1,9 @@
 // The budget revenue accounts (RECDIS, EXTRA 'N') related to the court's revenue
-// specification: the user types or picks the court's item code in COD_TCE and says in
+// item table: the user types or picks the court's item code in COD_TCE and says in
 // EXP_TCE (S/N) whether the account is sent. The list shows every entity's accounts or one
 // entity's, chosen from a list that keeps each entity's code beside its text.
 //
-// The specification of the year, when the definitions folder has it, gives the panel under
+// The court item table of the year, when the definitions folder has it, gives the panel under
 // the grid (the code looked up as typed) and marks the codes it does not have (looked up by
 // their digits only).
 #pragma once
@@ -22,7 +22,7 @@
 namespace tcerj::relations {
 
 // The form's own texts.
-inline constexpr const char* kRevenueSpecificationMissingText =
+inline constexpr const char* kRevenueItemsMissingText =
     "Tabdef está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\rO seguinte erro "
     "ocorreu: Arquivo XML não Encontrado";
 inline constexpr const char* kConsolidatedEntityText = "<CONSOLIDADO>";
@@ -57,15 +57,15 @@ public:
     enum ColumnIndex : std::size_t { kCourtCode, kFicha, kCodre, kName, kBalco, kExported };
 
     // The budget revenue accounts by FICHA, of one entity (a bound value) or, without one,
-    // of every entity; the specification of the year from the definitions folder (absent:
-    // no descriptions and no code check, and kRevenueSpecificationMissingText to show).
+    // of every entity; the court item table of the year from the definitions folder (absent:
+    // no descriptions and no code check, and kRevenueItemsMissingText to show).
     static RevenueRelationship load(db::Connection& connection, std::optional<std::int64_t> entity,
                                     const std::filesystem::path& definitionsFolder,
                                     std::string_view fiscalYear);
     static RevenueRelationship load(db::Connection& connection, std::optional<std::int64_t> entity,
-                                    std::optional<CourtTable> specification);
+                                    std::optional<CourtTable> courtItems);
 
-    // COD_TCE is Missing when blank; Unknown when the specification is there and the code's
+    // COD_TCE is Missing when blank; Unknown when the court item table is there and the code's
     // digits are not a CODIGO of the year. Every other cell is Plain.
     CellState state(std::size_t row, std::size_t column) const override;
     // COD_TCE takes any text up to its width (blank clears it); EXP_TCE takes "S" or "N"
@@ -81,21 +81,21 @@ public:
     // with whatever else was pending, as "&Salvar" saves it.
     RelationshipSave markAll(db::Connection& connection, bool mark);
 
-    bool hasSpecification() const { return specification_.has_value(); }
-    // The specification of the year, for the pick list (empty without the file).
-    const std::vector<CourtCode>& specificationItems() const;
+    bool hasCourtItems() const { return courtItems_.has_value(); }
+    // The court item table of the year, for the pick list (empty without the file).
+    const std::vector<CourtCode>& courtItems() const;
     // The pick list's title for a row: CODRE, "  -  " and NOMRE.
     std::string pickTitle(std::size_t row) const;
     // The pick list's first search: the first four characters of CODRE.
     std::string pickSearch(std::size_t row) const;
 
-    // The specification's file in a definitions folder.
-    static std::filesystem::path specificationFile(const std::filesystem::path& definitionsFolder);
+    // The item table's file in a definitions folder.
+    static std::filesystem::path courtItemsFile(const std::filesystem::path& definitionsFolder);
 
 private:
-    RevenueRelationship(db::EditableTable table, std::optional<CourtTable> specification);
+    RevenueRelationship(db::EditableTable table, std::optional<CourtTable> courtItems);
 
-    std::optional<CourtTable> specification_;
+    std::optional<CourtTable> courtItems_;
 };
 
 } // namespace tcerj::relations

@@ -76,11 +76,11 @@ bool undefinedIn1252(unsigned char b) {
     return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-bool isYearField(const FieldSpec& field) {
+bool isYearField(const FieldLayout& field) {
     return field.name == "ANO" && field.width == 4;
 }
 
-bool isYearMonthField(const FieldSpec& field) {
+bool isYearMonthField(const FieldLayout& field) {
     return (field.name == "MES" || field.name == "ANOMES") && field.width == 6;
 }
 
@@ -105,7 +105,7 @@ bool validDigitsPadLeft(std::string_view text) {
 }
 
 // The rule the field's text breaks, or empty.
-std::string formatRule(const FieldSpec& field, std::string_view value) {
+std::string formatRule(const FieldLayout& field, std::string_view value) {
     switch (field.format) {
     case Format::DigitsPadLeft:
         return validDigitsPadLeft(value) ? "" : "só dígitos, alinhados à direita";
@@ -206,7 +206,7 @@ private:
         }
         std::string key;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            const FieldSpec& field = layout_.fields()[i];
+            const FieldLayout& field = layout_.fields()[i];
             const int first = columns_[i];
             const int last = first + field.width - 1;
             const std::string_view value = line.substr(static_cast<std::size_t>(first - 1),
@@ -225,7 +225,7 @@ private:
     }
 
     // The year and month fields carry the folder's year and month.
-    std::string periodRule(const FieldSpec& field, std::string_view value) {
+    std::string periodRule(const FieldLayout& field, std::string_view value) {
         if (isYearField(field)) {
             if (!allDigits(value))
                 return "ano com 4 dígitos";

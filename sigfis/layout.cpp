@@ -44,10 +44,10 @@ std::optional<Date> asDate(const FieldValue& value) {
 } // namespace
 
 FileLayout::FileLayout(std::string fileName, int recordLength,
-                       std::initializer_list<FieldSpec> fields)
+                       std::initializer_list<FieldLayout> fields)
     : fileName_(std::move(fileName)), recordLength_(recordLength), fields_(fields) {
     const int total = std::accumulate(fields_.begin(), fields_.end(), 0,
-                                      [](int sum, const FieldSpec& f) { return sum + f.width; });
+                                      [](int sum, const FieldLayout& f) { return sum + f.width; });
     if (total != recordLength_)
         throw std::logic_error("layout de " + fileName_ + ": campos somam " +
                                std::to_string(total) + ", registro declarado com " +
@@ -61,32 +61,32 @@ std::size_t FileLayout::indexOf(std::string_view name) const {
     throw std::logic_error("layout de " + fileName_ + " sem o campo " + std::string(name));
 }
 
-FieldSpec digits(std::string name, int width) {
+FieldLayout digits(std::string name, int width) {
     return {std::move(name), width, Format::DigitsPadLeft, {}, {}};
 }
-FieldSpec zeros(std::string name, int width) {
+FieldLayout zeros(std::string name, int width) {
     return {std::move(name), width, Format::ZeroFill, {}, {}};
 }
-FieldSpec text(std::string name, int width) {
+FieldLayout text(std::string name, int width) {
     return {std::move(name), width, Format::PadRight, {}, {}};
 }
-FieldSpec clean(std::string name, int width) {
+FieldLayout clean(std::string name, int width) {
     return {std::move(name), width, Format::CleanText, {}, {}};
 }
-FieldSpec amount(std::string name, int width) {
+FieldLayout amount(std::string name, int width) {
     return {std::move(name), width, Format::Amount, {}, {}};
 }
-FieldSpec date(std::string name, int width) {
+FieldLayout date(std::string name, int width) {
     return {std::move(name), width, Format::Date, {}, {}};
 }
-FieldSpec blank(int width) {
+FieldLayout blank(int width) {
     return {"", width, Format::Blank, {}, {}};
 }
-FieldSpec constant(std::string value, int width) {
+FieldLayout constant(std::string value, int width) {
     return {"", width, Format::Constant, std::move(value), {}};
 }
 
-std::string formatField(const FieldSpec& field, const FieldValue& value) {
+std::string formatField(const FieldLayout& field, const FieldValue& value) {
     const int w = field.width;
     switch (field.format) {
     case Format::DigitsPadLeft:

@@ -27,7 +27,7 @@ enum class Format {
     Constant,      // the layout's text, PadRight
 };
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;
     int width = 0;
     Format format = Format::PadRight;
@@ -37,7 +37,7 @@ struct FieldSpec {
     std::string column;
 
     // The field is copied from that column instead of the one of its own name.
-    FieldSpec from(std::string sourceColumn) && {
+    FieldLayout from(std::string sourceColumn) && {
         column = std::move(sourceColumn);
         return std::move(*this);
     }
@@ -48,32 +48,32 @@ using FieldValue = std::variant<std::monostate, std::string, Decimal, Date>;
 
 class FileLayout {
 public:
-    FileLayout(std::string fileName, int recordLength, std::initializer_list<FieldSpec> fields);
+    FileLayout(std::string fileName, int recordLength, std::initializer_list<FieldLayout> fields);
 
     const std::string& fileName() const { return fileName_; }
     int recordLength() const { return recordLength_; }
-    const std::vector<FieldSpec>& fields() const { return fields_; }
+    const std::vector<FieldLayout>& fields() const { return fields_; }
     // Index of the field of that name; throws std::logic_error for an unknown name.
     std::size_t indexOf(std::string_view name) const;
 
 private:
     std::string fileName_;
     int recordLength_;
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldLayout> fields_;
 };
 
 // Field builders, so that a layout reads like the court's table.
-FieldSpec digits(std::string name, int width);
-FieldSpec zeros(std::string name, int width);
-FieldSpec text(std::string name, int width);
-FieldSpec clean(std::string name, int width);
-FieldSpec amount(std::string name, int width);
-FieldSpec date(std::string name, int width = 8);
-FieldSpec blank(int width);
-FieldSpec constant(std::string value, int width);
+FieldLayout digits(std::string name, int width);
+FieldLayout zeros(std::string name, int width);
+FieldLayout text(std::string name, int width);
+FieldLayout clean(std::string name, int width);
+FieldLayout amount(std::string name, int width);
+FieldLayout date(std::string name, int width = 8);
+FieldLayout blank(int width);
+FieldLayout constant(std::string value, int width);
 
 // The field's text, exactly `width` characters. Line breaks inside a text never reach the
 // file: they become spaces before the field is made.
-std::string formatField(const FieldSpec& field, const FieldValue& value);
+std::string formatField(const FieldLayout& field, const FieldValue& value);
 
 } // namespace tcerj::sigfis

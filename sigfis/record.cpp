@@ -64,7 +64,7 @@ bool isNumber(const db::Column& c) {
 ColumnCopy::ColumnCopy(const FileLayout& layout, const db::ResultSet& row) {
     const auto& fields = layout.fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const FieldSpec& field = fields[i];
+        const FieldLayout& field = fields[i];
         if (field.name.empty() || field.format == Format::Blank || field.format == Format::Constant)
             continue;
         const std::string& columnName = field.column.empty() ? field.name : field.column;

@@ -57,28 +57,28 @@ ChartRelationshipForm* ChartRelationshipForm::open(Session& session, DesktopDial
         relations::ChartRelationship::load(session.connection(), std::move(*chart)));
     auto& loaded = *relationship;
 
-    RelationshipFormSpec spec;
-    spec.caption = QStringLiteral("(ZEPH - SIGFIS)");
-    spec.title =
+    RelationshipWindowSetup setup;
+    setup.caption = QStringLiteral("(ZEPH - SIGFIS)");
+    setup.title =
         QStringLiteral("  Relacionamento dos Códigos do \n  Plano de Contas ZEPH com o SIGFIS");
-    spec.hint = QStringLiteral("  F2 - Localizar Plano de Contas TCE");
-    spec.saveText = QStringLiteral("&Salvar");
-    spec.closeText = QStringLiteral("&Fechar");
-    spec.colours = chartColours();
-    spec.pick = pickChartAccount;
+    setup.hint = QStringLiteral("  F2 - Localizar Plano de Contas TCE");
+    setup.saveText = QStringLiteral("&Salvar");
+    setup.closeText = QStringLiteral("&Fechar");
+    setup.colours = chartColours();
+    setup.pick = pickChartAccount;
     auto* form = new ChartRelationshipForm(
-        std::move(spec),
+        std::move(setup),
         std::make_unique<RelationshipFormController>(session.connection(), std::move(relationship)),
         std::make_unique<ChartFormController>(session, loaded), dialogs, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     return form;
 }
 
-ChartRelationshipForm::ChartRelationshipForm(RelationshipFormSpec spec,
+ChartRelationshipForm::ChartRelationshipForm(RelationshipWindowSetup setup,
                                              std::unique_ptr<RelationshipFormController> base,
                                              std::unique_ptr<ChartFormController> chart,
                                              DesktopDialogs& dialogs, QWidget* parent)
-    : RelationshipForm(std::move(spec), std::move(base), dialogs, parent),
+    : RelationshipForm(std::move(setup), std::move(base), dialogs, parent),
       tools_(std::make_unique<Ui::ChartTools>()), chartController_(std::move(chart)) {
     auto* toolsWidget = new QWidget(toolArea());
     tools_->setupUi(toolsWidget);

@@ -52,7 +52,7 @@ public:
     std::function<void()> onClosedByAutomatic;
 
 private:
-    ChartRelationshipForm(RelationshipFormSpec spec,
+    ChartRelationshipForm(RelationshipWindowSetup setup,
                           std::unique_ptr<RelationshipFormController> base,
                           std::unique_ptr<ChartFormController> chart, DesktopDialogs& dialogs,
                           QWidget* parent);

@@ -30,9 +30,9 @@ struct CourtPickRequest {
     const std::vector<relations::CourtCode>* rows = nullptr;
     // The chart's list: a search box, the analytic-only box and synthetic accounts refused.
     bool chartOfAccounts = false;
-    // The court's revenue specification instead: its own list, opened already searched for
+    // The court's revenue item table instead: its own list, opened already searched for
     // initialSearch.
-    bool specification = false;
+    bool courtItems = false;
     QString initialSearch;
     // Shown instead of the list when the table has no row of the year.
     QString emptyText;

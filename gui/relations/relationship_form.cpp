@@ -12,25 +12,25 @@
 
 namespace tcerj::gui {
 
-RelationshipForm::RelationshipForm(RelationshipFormSpec spec,
+RelationshipForm::RelationshipForm(RelationshipWindowSetup setup,
                                    std::unique_ptr<RelationshipFormController> controller,
                                    DesktopDialogs& dialogs, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::RelationshipForm>()), spec_(std::move(spec)),
+    : QWidget(parent), ui_(std::make_unique<Ui::RelationshipForm>()), setup_(std::move(setup)),
       controller_(std::move(controller)), dialogs_(dialogs) {
     ui_->setupUi(this);
-    setWindowTitle(spec_.caption);
-    ui_->title->setText(spec_.title);
-    ui_->hint->setText(spec_.hint);
-    ui_->save->setText(spec_.saveText);
-    ui_->close->setText(spec_.closeText);
+    setWindowTitle(setup_.caption);
+    ui_->title->setText(setup_.title);
+    ui_->hint->setText(setup_.hint);
+    ui_->save->setText(setup_.saveText);
+    ui_->close->setText(setup_.closeText);
 
-    view_ = new RelationshipView(spec_.colours, this);
+    view_ = new RelationshipView(setup_.colours, this);
     view_->rows()->setRelationship(&controller_->relationship());
     ui_->grid->setModel(view_);
     ui_->grid->horizontalHeader()->setStretchLastSection(true);
     ui_->grid->verticalHeader()->setDefaultSectionSize(20);
     QPalette palette = ui_->grid->palette();
-    palette.setColor(QPalette::Highlight, spec_.colours.selected);
+    palette.setColor(QPalette::Highlight, setup_.colours.selected);
     palette.setColor(QPalette::HighlightedText, Qt::black);
     ui_->grid->setPalette(palette);
     ui_->grid->installEventFilter(this);
@@ -156,9 +156,9 @@ void RelationshipForm::finishEditing() {
 
 void RelationshipForm::pickForCurrentRow() {
     const auto row = currentRow();
-    if (!row || !spec_.pick)
+    if (!row || !setup_.pick)
         return;
-    spec_.pick(*this, *row);
+    setup_.pick(*this, *row);
     refreshRow(*row);
     updateDescription();
 }
@@ -179,8 +179,8 @@ void RelationshipForm::showEvent(QShowEvent* event) {
         return;
     shown_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (relationship().rowCount() == 0 && !spec_.emptyText.isEmpty())
-            dialogs_.show({"Atenção", ss(spec_.emptyText), MessageIcon::Information});
+        if (relationship().rowCount() == 0 && !setup_.emptyText.isEmpty())
+            dialogs_.show({"Atenção", ss(setup_.emptyText), MessageIcon::Information});
         if (onFirstShow)
             onFirstShow();
     });

@@ -27,7 +27,7 @@ namespace tcerj::gui {
 class DesktopDialogs;
 class RelationshipForm;
 
-struct RelationshipFormSpec {
+struct RelationshipWindowSetup {
     QString caption;
     QString title;
     QString hint;
@@ -43,7 +43,7 @@ struct RelationshipFormSpec {
 class RelationshipForm : public QWidget {
     Q_OBJECT
 public:
-    RelationshipForm(RelationshipFormSpec spec,
+    RelationshipForm(RelationshipWindowSetup setup,
                      std::unique_ptr<RelationshipFormController> controller,
                      DesktopDialogs& dialogs, QWidget* parent = nullptr);
     ~RelationshipForm() override;
@@ -89,7 +89,7 @@ private:
     void finishEditing();
 
     std::unique_ptr<Ui::RelationshipForm> ui_;
-    RelationshipFormSpec spec_;
+    RelationshipWindowSetup setup_;
     std::unique_ptr<RelationshipFormController> controller_;
     DesktopDialogs& dialogs_;
     RelationshipView* view_ = nullptr;

@@ -21,11 +21,11 @@
 namespace tcerj::gui {
 namespace {
 
-RelationshipForm* makeForm(RelationshipFormSpec spec, Session& session, DesktopDialogs& dialogs,
+RelationshipForm* makeForm(RelationshipWindowSetup setup, Session& session, DesktopDialogs& dialogs,
                            std::unique_ptr<relations::CodeRelationship> relationship,
                            QWidget* parent) {
     auto* form = new RelationshipForm(
-        std::move(spec),
+        std::move(setup),
         std::make_unique<RelationshipFormController>(session.connection(), std::move(relationship)),
         dialogs, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -39,13 +39,13 @@ RelationshipForm* openSourceRelationship(Session& session, DesktopDialogs& dialo
     auto relationship =
         std::make_unique<relations::SourceRelationship>(relations::SourceRelationship::load(
             session.connection(), session.definitionsFolder(), session.fiscalYear()));
-    RelationshipFormSpec spec;
-    spec.caption = QStringLiteral("(ZEPH - SIGFIS)");
-    spec.title =
+    RelationshipWindowSetup setup;
+    setup.caption = QStringLiteral("(ZEPH - SIGFIS)");
+    setup.title =
         QStringLiteral("  Relacionamento dos Códigos da Fonte de Recurso com os Códigos SIGFIS");
-    spec.hint = QStringLiteral("F2 - Localizar o Código da Fonte de Recurso");
-    spec.colours = sourceColours();
-    spec.pick = [&session](RelationshipForm& form, std::size_t row) {
+    setup.hint = QStringLiteral("F2 - Localizar o Código da Fonte de Recurso");
+    setup.colours = sourceColours();
+    setup.pick = [&session](RelationshipForm& form, std::size_t row) {
         auto& sources = static_cast<relations::SourceRelationship&>(form.relationship());
         // The table may have arrived since the window opened (an update installed).
         sources.reloadCourtTable(session.definitionsFolder(), session.fiscalYear());
@@ -63,19 +63,19 @@ RelationshipForm* openSourceRelationship(Session& session, DesktopDialogs& dialo
                  "O código " + chosen->codigo + " não cabe no campo do código do TCE da fonte.",
                  MessageIcon::Warning});
     };
-    return makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
+    return makeForm(std::move(setup), session, dialogs, std::move(relationship), parent);
 }
 
 RelationshipForm* openBudgetUnitRelationship(Session& session, DesktopDialogs& dialogs,
                                              ReportPreviewer preview, QWidget* parent) {
     auto relationship = std::make_unique<relations::BudgetUnitRelationship>(
         relations::BudgetUnitRelationship::load(session.connection(), session.fiscalYear()));
-    RelationshipFormSpec spec;
-    spec.caption = QStringLiteral("Relacionamento das Unidades Orçamentárias (ZEPH - SIGIFS)");
-    spec.title = QStringLiteral("  Relacionamento das Unidades Orçamentárias [Númeração Livre]");
-    spec.colours = unitColours();
-    spec.emptyText = qs(relations::kNoUnitsFoundText);
-    auto* form = makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
+    RelationshipWindowSetup setup;
+    setup.caption = QStringLiteral("Relacionamento das Unidades Orçamentárias (ZEPH - SIGIFS)");
+    setup.title = QStringLiteral("  Relacionamento das Unidades Orçamentárias [Númeração Livre]");
+    setup.colours = unitColours();
+    setup.emptyText = qs(relations::kNoUnitsFoundText);
+    auto* form = makeForm(std::move(setup), session, dialogs, std::move(relationship), parent);
     auto* check = form->addButton(QStringLiteral("Verificar Unidade Orçam. dos Restos a Pagar"));
     check->setToolTip(QStringLiteral("Verifica se no empenho de Restos a Pagar foi informado uma "
                                      "\nUnidade Orçamentária Existente no Cadastro de Unidades."));
@@ -99,15 +99,15 @@ RelationshipForm* openBudgetUnitRelationship(Session& session, DesktopDialogs& d
 RelationshipForm* openAllocationSend(Session& session, DesktopDialogs& dialogs, QWidget* parent) {
     auto relationship = std::make_unique<relations::AllocationSend>(
         relations::AllocationSend::load(session.connection()));
-    RelationshipFormSpec spec;
-    spec.caption = qs(relations::kAllocationSendCaption);
-    spec.title = qs(relations::kAllocationSendTitle);
-    spec.saveText = QStringLiteral("&Salvar");
-    spec.colours = allocationColours();
+    RelationshipWindowSetup setup;
+    setup.caption = qs(relations::kAllocationSendCaption);
+    setup.title = qs(relations::kAllocationSendTitle);
+    setup.saveText = QStringLiteral("&Salvar");
+    setup.colours = allocationColours();
     auto controller =
         std::make_unique<RelationshipFormController>(session.connection(), std::move(relationship));
     controller->setSuccessText(relations::kAllocationSavedText);
-    auto* form = new RelationshipForm(std::move(spec), std::move(controller), dialogs, parent);
+    auto* form = new RelationshipForm(std::move(setup), std::move(controller), dialogs, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
 
     // Under the grid: the date every account gets with "Alterar Todas", and the note.
@@ -144,11 +144,11 @@ RelationshipForm* openEntityRelationship(Session& session, DesktopDialogs& dialo
                                          QWidget* parent) {
     auto relationship = std::make_unique<relations::EntityRelationship>(
         relations::EntityRelationship::load(session.connection()));
-    RelationshipFormSpec spec;
-    spec.caption = QStringLiteral("Relacionamento das Entidades Contábeis (ZEPH - SIGFIS)");
-    spec.title = QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos SIGFIS");
-    spec.colours = entityColours();
-    return makeForm(std::move(spec), session, dialogs, std::move(relationship), parent);
+    RelationshipWindowSetup setup;
+    setup.caption = QStringLiteral("Relacionamento das Entidades Contábeis (ZEPH - SIGFIS)");
+    setup.title = QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos SIGFIS");
+    setup.colours = entityColours();
+    return makeForm(std::move(setup), session, dialogs, std::move(relationship), parent);
 }
 
 } // namespace tcerj::gui

@@ -23,8 +23,8 @@ void pickRevenueItem(RelationshipForm& form, std::size_t row) {
     request.caption = QStringLiteral("SIGFIS - Especificação Receita");
     request.heading = qs(revenue.pickTitle(row));
     request.codeTitle = QStringLiteral("CÓDIGO");
-    request.rows = &revenue.specificationItems();
-    request.specification = true;
+    request.rows = &revenue.courtItems();
+    request.courtItems = true;
     request.initialSearch = qs(revenue.pickSearch(row));
     if (const auto chosen = form.dialogs().pickCourtCode(&form, request))
         revenue.setText(row, RevenueRelationship::kCourtCode, chosen->codigo);
@@ -36,22 +36,21 @@ RevenueRelationshipForm* RevenueRelationshipForm::open(Session& session, Desktop
                                                        QWidget* parent) {
     auto revenue = std::make_unique<RevenueRelationship>(RevenueRelationship::load(
         session.connection(), std::nullopt, session.definitionsFolder(), session.fiscalYear()));
-    if (!revenue->hasSpecification())
-        dialogs.show(
-            {"Atenção", relations::kRevenueSpecificationMissingText, MessageIcon::Information});
-    RelationshipFormSpec spec;
-    spec.caption = QStringLiteral("   Relacionamento da Receita Orçamentária");
-    spec.title = QStringLiteral(" Relacionamento da Receita Orçamentária\n Preencha a Coluna "
-                                "Plano TCE");
-    spec.hint =
+    if (!revenue->hasCourtItems())
+        dialogs.show({"Atenção", relations::kRevenueItemsMissingText, MessageIcon::Information});
+    RelationshipWindowSetup setup;
+    setup.caption = QStringLiteral("   Relacionamento da Receita Orçamentária");
+    setup.title = QStringLiteral(" Relacionamento da Receita Orçamentária\n Preencha a Coluna "
+                                 "Plano TCE");
+    setup.hint =
         QStringLiteral("Setas de Direção = Navegação    F2 - para Relacionar Receitas do TCE");
-    spec.saveText = QStringLiteral("&Salvar");
-    spec.colours = revenueColours();
-    spec.pick = pickRevenueItem;
+    setup.saveText = QStringLiteral("&Salvar");
+    setup.colours = revenueColours();
+    setup.pick = pickRevenueItem;
     auto controller =
         std::make_unique<RelationshipFormController>(session.connection(), std::move(revenue));
     controller->setSuccessText(relations::kRevenueSavedText);
-    auto* form = new RevenueRelationshipForm(std::move(spec), std::move(controller), session,
+    auto* form = new RevenueRelationshipForm(std::move(setup), std::move(controller), session,
                                              relations::loadRevenueEntities(session.connection()),
                                              dialogs, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -59,10 +58,10 @@ RevenueRelationshipForm* RevenueRelationshipForm::open(Session& session, Desktop
 }
 
 RevenueRelationshipForm::RevenueRelationshipForm(
-    RelationshipFormSpec spec, std::unique_ptr<RelationshipFormController> controller,
+    RelationshipWindowSetup setup, std::unique_ptr<RelationshipFormController> controller,
     Session& session, std::vector<relations::RevenueEntityChoice> choices, DesktopDialogs& dialogs,
     QWidget* parent)
-    : RelationshipForm(std::move(spec), std::move(controller), dialogs, parent), session_(session),
+    : RelationshipForm(std::move(setup), std::move(controller), dialogs, parent), session_(session),
       choices_(std::move(choices)) {
     auto* group = new QGroupBox(QStringLiteral(" Selecione a Entidade"), toolArea());
     auto* row = new QHBoxLayout(group);

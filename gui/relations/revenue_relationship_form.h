@@ -1,6 +1,6 @@
 // "Receitas Orçamentárias": the budget revenue accounts related to the court's revenue
-// specification. The shared relationship window with the entity choice and "Aplicar" above
-// the grid, F2 into the specification list already searched for the account's revenue code,
+// item table. The shared relationship window with the entity choice and "Aplicar" above
+// the grid, F2 into the court item list already searched for the account's revenue code,
 // and the grid's menu to mark or unmark every account for sending (saved at once).
 #pragma once
 
@@ -29,7 +29,7 @@ public:
     void markAll(bool mark);
 
 private:
-    RevenueRelationshipForm(RelationshipFormSpec spec,
+    RevenueRelationshipForm(RelationshipWindowSetup setup,
                             std::unique_ptr<RelationshipFormController> controller,
                             Session& session, std::vector<relations::RevenueEntityChoice> choices,
                             DesktopDialogs& dialogs, QWidget* parent);

@@ -7,9 +7,9 @@
 #include "gui/generation/text_editor_path_dialog.h"
 #include "gui/relations/chart_relationship_form.h"
 #include "gui/relations/court_code_register_window.h"
+#include "gui/relations/court_item_list_dialog.h"
 #include "gui/relations/relationship_windows.h"
 #include "gui/relations/revenue_relationship_form.h"
-#include "gui/relations/specification_list_dialog.h"
 #include "gui/report/report_preview.h"
 #include "gui/shell/backdrop.h"
 #include "gui/shell/command_bar.h"
@@ -121,9 +121,9 @@ void MainWindow::buildCommands() {
     commands_->addCommand(rel, QStringLiteral("Conciliação e Regularização"), link, later);
     const QIcon query = s->standardIcon(QStyle::SP_FileDialogContentsView);
     commands_->addCommand(cons, QStringLiteral("Despesas"), query,
-                          [this] { openSpecification(false); });
+                          [this] { openCourtItems(false); });
     commands_->addCommand(cons, QStringLiteral("Receitas"), query,
-                          [this] { openSpecification(true); });
+                          [this] { openCourtItems(true); });
     commands_->addCommand(anexos, QStringLiteral("Impressão dos Anexos"),
                           s->standardIcon(QStyle::SP_FileDialogDetailedView), later);
     const QIcon tool = s->standardIcon(QStyle::SP_FileDialogListView);
@@ -295,14 +295,14 @@ void MainWindow::openAllocationSend() {
     });
 }
 
-void MainWindow::openSpecification(bool revenue) {
+void MainWindow::openCourtItems(bool revenue) {
     guarded([this, revenue] {
         const auto kind =
-            revenue ? relations::SpecificationKind::Revenue : relations::SpecificationKind::Expense;
-        SpecificationListDialog dialog(
-            relations::SpecificationList::load(session_.session->definitionsFolder(), kind,
-                                               session_.session->fiscalYear()),
-            qs(relations::specificationTexts(kind).title), false, {}, this);
+            revenue ? relations::CourtItemKind::Revenue : relations::CourtItemKind::Expense;
+        CourtItemListDialog dialog(
+            relations::CourtItemList::load(session_.session->definitionsFolder(), kind,
+                                           session_.session->fiscalYear()),
+            qs(relations::courtItemTexts(kind).title), false, {}, this);
         showOverBackdrop(&dialog);
     });
 }

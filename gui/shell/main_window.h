@@ -36,15 +36,15 @@ public:
     void openGeneration();     // "Gerar Arquivos"
     void openTextEditorPath(); // "Caminho do Editor de Texto"
     // The "Relacionamento" windows.
-    void openChartRelationship();         // "Plano de Contas"
-    void openSourceRelationship();        // "Fontes de Recursos"
-    void openBudgetUnitRelationship();    // "Unidades Orçamentárias"
-    void openEntityRelationship();        // "Entidades Contabeis"
-    void openCourtCodeRegister();         // "Códigos do TCE"
-    void openRevenueRelationship();       // "Receitas Orçamentárias"
-    void openAllocationSend();            // "Acertar Envio Dotação Orçam."
-    void openSpecification(bool revenue); // "Consultas": "Receitas", "Despesas"
-    void quit();                          // "Sair"
+    void openChartRelationship();      // "Plano de Contas"
+    void openSourceRelationship();     // "Fontes de Recursos"
+    void openBudgetUnitRelationship(); // "Unidades Orçamentárias"
+    void openEntityRelationship();     // "Entidades Contabeis"
+    void openCourtCodeRegister();      // "Códigos do TCE"
+    void openRevenueRelationship();    // "Receitas Orçamentárias"
+    void openAllocationSend();         // "Acertar Envio Dotação Orçam."
+    void openCourtItems(bool revenue); // "Consultas": "Receitas", "Despesas"
+    void quit();                       // "Sair"
     void runStartupChecks();
     // Whether showing the window runs the start-up checks (on by default).
     void setStartupChecksOnShow(bool on) { checksOnShow_ = on; }

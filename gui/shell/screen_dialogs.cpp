@@ -1,5 +1,5 @@
 #include "gui/generation/lookup_dialogs.h"
-#include "gui/relations/specification_list_dialog.h"
+#include "gui/relations/court_item_list_dialog.h"
 #include "gui/shell/desktop_dialogs.h"
 #include "gui/widgets/qt_text.h"
 
@@ -92,13 +92,12 @@ std::optional<EntityRow> ScreenDialogs::pickEntity(QWidget* parent,
 
 std::optional<relations::CourtCode> ScreenDialogs::pickCourtCode(QWidget* parent,
                                                                  const CourtPickRequest& request) {
-    if (request.specification) {
+    if (request.courtItems) {
         const std::vector<relations::CourtCode> noRows;
         const auto& rows = request.rows ? *request.rows : noRows;
-        SpecificationListDialog dialog(
-            relations::SpecificationList(relations::SpecificationKind::Revenue,
-                                         relations::CourtTable::fromRows(rows)),
-            request.heading, true, request.initialSearch, parent);
+        CourtItemListDialog dialog(relations::CourtItemList(relations::CourtItemKind::Revenue,
+                                                            relations::CourtTable::fromRows(rows)),
+                                   request.heading, true, request.initialSearch, parent);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         const auto code = dialog.chosenCode();

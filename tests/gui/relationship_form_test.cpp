@@ -74,19 +74,19 @@ protected:
     RelationshipFormTest() {
         auto owned = std::make_unique<MemoryRelationship>();
         memory_ = owned.get();
-        RelationshipFormSpec spec{QStringLiteral("Relacionamento"),
-                                  QStringLiteral("Título"),
-                                  QStringLiteral("F2 - Localizar"),
-                                  QStringLiteral("&OK"),
-                                  QStringLiteral("&Voltar"),
-                                  sourceColours(),
-                                  [this](RelationshipForm& form, std::size_t row) {
-                                      picked_.push_back(row);
-                                      form.relationship().setText(row, 2, "77");
-                                  },
-                                  {}};
+        RelationshipWindowSetup setup{QStringLiteral("Relacionamento"),
+                                      QStringLiteral("Título"),
+                                      QStringLiteral("F2 - Localizar"),
+                                      QStringLiteral("&OK"),
+                                      QStringLiteral("&Voltar"),
+                                      sourceColours(),
+                                      [this](RelationshipForm& form, std::size_t row) {
+                                          picked_.push_back(row);
+                                          form.relationship().setText(row, 2, "77");
+                                      },
+                                      {}};
         form_ = std::make_unique<RelationshipForm>(
-            spec,
+            setup,
             std::make_unique<RelationshipFormController>(session_->connection(), std::move(owned)),
             dialogs_);
         form_->show();

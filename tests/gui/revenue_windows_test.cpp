@@ -1,13 +1,13 @@
 // "Receitas Orçamentárias" and "Códigos do TCE" on a trial installation: the entity chosen by
-// its code whatever its size, F2 into the specification already searched, the saves with
+// its code whatever its size, F2 into the court item table already searched, the saves with
 // their own texts, the mark-all menu, and the register's insert, delete and save with the
 // question before a window with changes goes.
 #include "db/connection.h"
 #include "db/result_set.h"
 #include "gui/relations/court_code_register_window.h"
+#include "gui/relations/court_item_list_dialog.h"
 #include "gui/relations/relationship_windows.h"
 #include "gui/relations/revenue_relationship_form.h"
-#include "gui/relations/specification_list_dialog.h"
 #include "gui_test_support.h"
 
 #include <QComboBox>
@@ -73,20 +73,20 @@ TEST_F(RevenueWindows, AnEntityIsChosenByItsCodeAndAppliedAfterThePendingEditsAr
     EXPECT_EQ(form->revenue().rowCount(), all);
 }
 
-TEST_F(RevenueWindows, F2SearchesTheSpecificationAndTheSaveSaysItsOwnText) {
+TEST_F(RevenueWindows, F2SearchesTheCourtItemAndTheSaveSaysItsOwnText) {
     auto form = openRevenue();
     auto& revenue = form->revenue();
-    if (!revenue.hasSpecification())
-        GTEST_SKIP() << "the trial installation has no revenue specification";
-    ASSERT_FALSE(revenue.specificationItems().empty());
+    if (!revenue.hasCourtItems())
+        GTEST_SKIP() << "the trial installation has no court revenue items";
+    ASSERT_FALSE(revenue.courtItems().empty());
     form->selectRow(0);
-    dialogs_.courtCodeAnswer = revenue.specificationItems().front();
+    dialogs_.courtCodeAnswer = revenue.courtItems().front();
     form->pickForCurrentRow();
     ASSERT_EQ(dialogs_.courtPicks.size(), 1u);
     EXPECT_EQ(dialogs_.courtPicks[0].caption, QStringLiteral("SIGFIS - Especificação Receita"));
     EXPECT_EQ(dialogs_.courtPicks[0].initialSearch, QString::fromStdString(revenue.pickSearch(0)));
     EXPECT_EQ(revenue.text(0, RevenueRelationship::kCourtCode),
-              revenue.specificationItems().front().codigo);
+              revenue.courtItems().front().codigo);
     EXPECT_TRUE(form->save());
     EXPECT_EQ(dialogs_.lastText(), "Informações Salvas Com Sucesso!");
 
@@ -166,12 +166,11 @@ TEST_F(RevenueWindows, AllocationDatesChangeForAllOnlyWithADateAndSaveWithTheirO
     EXPECT_EQ(dialogs_.lastText(), "Informações Salvas Com Sucesso!");
 }
 
-TEST_F(RevenueWindows, TheSpecificationListSearchesAndPrintsWhatItShows) {
-    SpecificationListDialog dialog(
-        relations::SpecificationList::load(session_->definitionsFolder(),
-                                           relations::SpecificationKind::Revenue,
-                                           session_->fiscalYear()),
-        QStringLiteral("ITENS DE RECEITA TCE - RJ"), false);
+TEST_F(RevenueWindows, TheCourtItemListSearchesAndPrintsWhatItShows) {
+    CourtItemListDialog dialog(relations::CourtItemList::load(session_->definitionsFolder(),
+                                                              relations::CourtItemKind::Revenue,
+                                                              session_->fiscalYear()),
+                               QStringLiteral("ITENS DE RECEITA TCE - RJ"), false);
     const auto all = dialog.list().shownCount();
     ASSERT_GT(all, 1u);
     const std::string code = dialog.list().shown(1).codigo;

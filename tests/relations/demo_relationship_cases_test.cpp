@@ -50,7 +50,7 @@ TEST(DemoInstallation, HasAPendingCaseOfEveryKindAndAUnitProblem) {
                             [](const UnitProblem& p) { return p.valor == "999901"; }));
 
     // Revenue: an entity numbered above 99, listed and filtered by its whole code, whose
-    // lines have a code the specification knows, a mistyped one and none.
+    // lines have a code the court item table knows, a mistyped one and none.
     const auto choices = loadRevenueEntities(db);
     const auto entity = std::find_if(choices.begin(), choices.end(), [](const auto& c) {
         return c.text == "123 - SERVIÇO DE ÁGUA E ESGOTO DE VALE SERRANO";
@@ -59,7 +59,7 @@ TEST(DemoInstallation, HasAPendingCaseOfEveryKindAndAUnitProblem) {
     ASSERT_EQ(entity->filter(), 123);
     const auto revenue = RevenueRelationship::load(
         db, entity->filter(), session.definitionsFolder(), session.fiscalYear());
-    ASSERT_TRUE(revenue.hasSpecification());
+    ASSERT_TRUE(revenue.hasCourtItems());
     ASSERT_EQ(revenue.rowCount(), 3u);
     constexpr auto kCode = RevenueRelationship::kCourtCode;
     EXPECT_EQ(revenue.state(0, kCode), CellState::Plain);

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using R = RevenueRelationship;
 
-CourtTable specification() {
+CourtTable courtItems() {
     DataPacket packet({stringField("ANO", 4), stringField("CODIGO", 30),
                        stringField("DESCRICAO", 255), stringField("TIPO", 1)});
     for (const auto& [ano, codigo, descricao] :
@@ -106,12 +106,12 @@ TEST_F(Revenue, ListsTheBudgetAccountsOfOneEntityByItsWholeCode) {
     for (const Case& c : {Case{std::nullopt, {"1", "2", "3", "4", "5"}}, // no extra-budgetary
                           Case{0, {"1", "2", "3", "4", "5"}}, Case{1, {"1", "2"}}, Case{12, {"3"}},
                           Case{123, {"4", "5"}}, Case{99, {}}}) {
-        const auto list = R::load(db_.connection(), c.entity, specification());
+        const auto list = R::load(db_.connection(), c.entity, courtItems());
         EXPECT_EQ(fichas(list), c.fichas) << c.entity.value_or(-1);
     }
     EXPECT_EQ(revenueCountText(2), "2 Registro Encontrados...");
 
-    const auto list = R::load(db_.connection(), 123, specification());
+    const auto list = R::load(db_.connection(), 123, courtItems());
     std::vector<std::string> titles;
     for (const auto& column : list.columns())
         titles.push_back(column.title);
@@ -130,9 +130,9 @@ TEST_F(Revenue, ListsTheBudgetAccountsOfOneEntityByItsWholeCode) {
 }
 
 TEST_F(Revenue, CodesAreCheckedByTheirDigitsAndDescribedAsTyped) {
-    auto list = R::load(db_.connection(), std::nullopt, specification());
-    ASSERT_TRUE(list.hasSpecification());
-    EXPECT_EQ(list.specificationItems().size(), 2u);
+    auto list = R::load(db_.connection(), std::nullopt, courtItems());
+    ASSERT_TRUE(list.hasCourtItems());
+    EXPECT_EQ(list.courtItems().size(), 2u);
     struct Case {
         std::size_t row;
         const char* code;
@@ -157,17 +157,17 @@ TEST_F(Revenue, CodesAreCheckedByTheirDigitsAndDescribedAsTyped) {
     EXPECT_EQ(list.state(1, R::kCourtCode), CellState::Unknown);
     EXPECT_EQ(list.description(1), "");
 
-    // Without the specification: only the missing codes, and no description.
+    // Without the court item table: only the missing codes, and no description.
     const auto without = R::load(db_.connection(), std::nullopt, std::nullopt);
-    EXPECT_FALSE(without.hasSpecification());
-    EXPECT_TRUE(without.specificationItems().empty());
+    EXPECT_FALSE(without.hasCourtItems());
+    EXPECT_TRUE(without.courtItems().empty());
     EXPECT_EQ(without.state(2, R::kCourtCode), CellState::Plain);
     EXPECT_EQ(without.state(1, R::kCourtCode), CellState::Missing);
     EXPECT_EQ(without.description(3), "");
 }
 
 TEST_F(Revenue, OnlyTheCodeAndTheFlagTakeText) {
-    auto list = R::load(db_.connection(), 1, specification());
+    auto list = R::load(db_.connection(), 1, courtItems());
     for (const char* refused : {"X", "", "SN", "1"})
         EXPECT_FALSE(list.setText(1, R::kExported, refused)) << refused;
     EXPECT_FALSE(list.setText(1, R::kCourtCode, std::string(19, '1')));
@@ -183,7 +183,7 @@ TEST_F(Revenue, OnlyTheCodeAndTheFlagTakeText) {
 }
 
 TEST_F(Revenue, ASaveWritesOnlyTheChangedRowsAsTyped) {
-    auto list = R::load(db_.connection(), std::nullopt, specification());
+    auto list = R::load(db_.connection(), std::nullopt, courtItems());
     ASSERT_TRUE(list.setText(1, R::kCourtCode, "1.1.1.3.05.0.0"));
     ASSERT_TRUE(list.setText(1, R::kExported, "S"));
     ASSERT_TRUE(list.setText(2, R::kCourtCode, "")); // cleared: NULL
@@ -209,7 +209,7 @@ TEST_F(Revenue, ASaveWritesOnlyTheChangedRowsAsTyped) {
 }
 
 TEST_F(Revenue, ARowChangedElsewhereRollsTheWholeSaveBackAndNamesItsFicha) {
-    auto list = R::load(db_.connection(), std::nullopt, specification());
+    auto list = R::load(db_.connection(), std::nullopt, courtItems());
     ASSERT_TRUE(list.setText(0, R::kExported, "N"));
     ASSERT_TRUE(list.setText(1, R::kCourtCode, "19229900"));
     db::Connection other = db_.openOther();
@@ -243,7 +243,7 @@ TEST_F(Revenue, ARowChangedElsewhereRollsTheWholeSaveBackAndNamesItsFicha) {
 }
 
 TEST_F(Revenue, MarkingAllOfAnEntitySavesOnlyItsRowsAtOnce) {
-    auto list = R::load(db_.connection(), 123, specification());
+    auto list = R::load(db_.connection(), 123, courtItems());
     ASSERT_TRUE(list.setText(1, R::kCourtCode, "11120200"));
     const RelationshipSave marked = list.markAll(db_.connection(), true);
     EXPECT_TRUE(marked.result.committed);

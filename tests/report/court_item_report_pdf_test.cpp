@@ -1,7 +1,7 @@
-// The print of the specification list painted without widgets and read back from the PDF.
+// The print of the court item list painted without widgets and read back from the PDF.
 #include "gui/report_pdf_support.h"
 #include "params/datapacket.h"
-#include "relations/specification_report.h"
+#include "relations/court_item_report.h"
 #include "report/paint/report_paint.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ using namespace tcerj;
 
 namespace {
 
-relations::SpecificationList expenseList(int items) {
+relations::CourtItemList expenseList(int items) {
     DataPacket packet({stringField("ANO", 4), stringField("CODIGO", 30),
                        stringField("DESCRICAO", 255), stringField("TIPO", 1)});
     const auto add = [&](const std::string& codigo, const std::string& descricao,
@@ -26,21 +26,21 @@ relations::SpecificationList expenseList(int items) {
     add("33903600", "SERVIÇOS DE PESSOA FÍSICA D'ÁGUA", "1");
     for (int i = 0; i < items; ++i)
         add("449052" + std::to_string(10 + i), "EQUIPAMENTO NÚMERO " + std::to_string(i), "1");
-    return relations::SpecificationList(relations::SpecificationKind::Expense,
-                                        relations::CourtTable::fromPacket(packet, "2018"));
+    return relations::CourtItemList(relations::CourtItemKind::Expense,
+                                    relations::CourtTable::fromPacket(packet, "2018"));
 }
 
 } // namespace
 
-TEST(SpecificationReport, PrintsOnlyTheRowsFoundUnderTheTitleAndColumnLabels) {
+TEST(CourtItemReport, PrintsOnlyTheRowsFoundUnderTheTitleAndColumnLabels) {
     auto list = expenseList(0);
     list.search("serviços");
     ASSERT_EQ(list.shownCount(), 2u);
 
     test::ReportTempFolder folder;
     const auto file = folder.path() / "especificacao.pdf";
-    report::writeReportPdf(file, relations::specificationReport(list.kind()),
-                           relations::specificationTable(list));
+    report::writeReportPdf(file, relations::courtItemReport(list.kind()),
+                           relations::courtItemTable(list));
     EXPECT_EQ(test::pdfInfoField(file, "Pages"), "1");
     EXPECT_NE(test::pdfInfoField(file, "Page size").find("595"), std::string::npos); // A4
 
@@ -56,12 +56,12 @@ TEST(SpecificationReport, PrintsOnlyTheRowsFoundUnderTheTitleAndColumnLabels) {
     EXPECT_EQ(text.find("RECEITA"), std::string::npos) << text;
 }
 
-TEST(SpecificationReport, RepeatsTheHeaderOnEveryPageOfALongList) {
+TEST(CourtItemReport, RepeatsTheHeaderOnEveryPageOfALongList) {
     const auto list = expenseList(80);
     test::ReportTempFolder folder;
     const auto file = folder.path() / "especificacao.pdf";
-    report::writeReportPdf(file, relations::specificationReport(list.kind()),
-                           relations::specificationTable(list));
+    report::writeReportPdf(file, relations::courtItemReport(list.kind()),
+                           relations::courtItemTable(list));
     const auto pages = test::pdfPages(file);
     ASSERT_GE(pages.size(), 2u);
     for (const auto& page : pages) {

@@ -23,7 +23,7 @@ void saveItems(const fs::path& file, const std::vector<std::vector<std::string>>
     saveDataPacketFile(courtTablePacket(rows), file);
 }
 
-class EspecificacaoCommand : public ::testing::Test {
+class CourtItemsCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new TempFolder("tcerj-especificacao-");
@@ -43,7 +43,7 @@ protected:
         folder_ = nullptr;
     }
 
-    static CliRun especificacao(std::vector<std::string> args) {
+    static CliRun runCourtItems(std::vector<std::string> args) {
         args.insert(args.begin(), "especificacao");
         args.insert(args.end(), {"--pasta-programa", folder_->path().string()});
         return runTcerj(args);
@@ -53,10 +53,10 @@ protected:
     static TempFolder* folder_;
 };
 
-TempFolder* EspecificacaoCommand::folder_ = nullptr;
+TempFolder* CourtItemsCommand::folder_ = nullptr;
 
-TEST_F(EspecificacaoCommand, ListsTheItemsOfTheYearByCode) {
-    const CliRun revenue = especificacao({"receita"});
+TEST_F(CourtItemsCommand, ListsTheItemsOfTheYearByCode) {
+    const CliRun revenue = runCourtItems({"receita"});
     EXPECT_EQ(revenue.exitCode, 0) << revenue.err;
     EXPECT_EQ(revenue.out, "CODIGO    DESCRICAO                             TIPO\n"
                            "--------  ------------------------------------  ----\n"
@@ -65,12 +65,12 @@ TEST_F(EspecificacaoCommand, ListsTheItemsOfTheYearByCode) {
                            "17210000  COTA-PARTE D'OESTE, \"FUNDO\"           1\n"
                            "3 Registro Encontrados\n");
 
-    const CliRun expense = especificacao({"despesa", "--csv"});
+    const CliRun expense = runCourtItems({"despesa", "--csv"});
     EXPECT_EQ(expense.exitCode, 0) << expense.err;
     EXPECT_EQ(expense.out, "CODIGO,DESCRICAO,TIPO\r\n33903900,SERVIÇOS DE TERCEIROS,1\r\n");
 }
 
-TEST_F(EspecificacaoCommand, SearchesTheCodeAsTypedAndTheDescriptionInUpperCase) {
+TEST_F(CourtItemsCommand, SearchesTheCodeAsTypedAndTheDescriptionInUpperCase) {
     struct Case {
         const char* search;
         const char* out;
@@ -92,18 +92,18 @@ TEST_F(EspecificacaoCommand, SearchesTheCodeAsTypedAndTheDescriptionInUpperCase)
              {"ANTERIOR", "0 Registro Encontrados\n"},
              {"' OR '1'='1", "0 Registro Encontrados\n"},
          }) {
-        const CliRun run = especificacao({"receita", "--busca", c.search});
+        const CliRun run = runCourtItems({"receita", "--busca", c.search});
         EXPECT_EQ(run.exitCode, 0) << c.search << "\n" << run.err;
         EXPECT_EQ(run.out, c.out) << c.search;
     }
-    const CliRun csv = especificacao({"receita", "--busca", "\"fundo\"", "--csv"});
+    const CliRun csv = runCourtItems({"receita", "--busca", "\"fundo\"", "--csv"});
     EXPECT_EQ(csv.exitCode, 0) << csv.err;
     EXPECT_EQ(csv.out, "CODIGO,DESCRICAO,TIPO\r\n"
                        "17210000,\"COTA-PARTE D'OESTE, \"\"FUNDO\"\"\",1\r\n");
 }
 
-TEST_F(EspecificacaoCommand, AnUnknownKindOrAMissingTableExitsTwo) {
-    const CliRun kind = especificacao({"investimento"});
+TEST_F(CourtItemsCommand, AnUnknownKindOrAMissingTableExitsTwo) {
+    const CliRun kind = runCourtItems({"investimento"});
     EXPECT_EQ(kind.exitCode, 2);
     EXPECT_NE(kind.err.find("Tipo inválido: investimento (use receita ou despesa)"),
               std::string::npos)
@@ -116,7 +116,7 @@ TEST_F(EspecificacaoCommand, AnUnknownKindOrAMissingTableExitsTwo) {
 
     const fs::path moved = folder_->path() / "guardado.xml";
     fs::rename(tabdef() / ArqEspDesXML, moved);
-    const CliRun missing = especificacao({"despesa"});
+    const CliRun missing = runCourtItems({"despesa"});
     fs::rename(moved, tabdef() / ArqEspDesXML);
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("ESP_DESPESA_RJ_2013.XML"), std::string::npos) << missing.err;

@@ -3,7 +3,7 @@
 // relationship's F2) Enter or a double-click chooses the current item.
 #pragma once
 
-#include "relations/specification_list.h"
+#include "relations/court_item_list.h"
 #include "report/report_model.h"
 
 #include <QDialog>
@@ -14,20 +14,20 @@
 class QAbstractTableModel;
 
 namespace Ui {
-class SpecificationListDialog;
+class CourtItemListDialog;
 }
 
 namespace tcerj::gui {
 
-class SpecificationListDialog : public QDialog {
+class CourtItemListDialog : public QDialog {
     Q_OBJECT
 public:
     // title: the heading ("ITENS DE RECEITA TCE - RJ", or the revenue row in pick mode).
-    SpecificationListDialog(relations::SpecificationList list, const QString& title, bool pick,
-                            const QString& search = {}, QWidget* parent = nullptr);
-    ~SpecificationListDialog() override;
+    CourtItemListDialog(relations::CourtItemList list, const QString& title, bool pick,
+                        const QString& search = {}, QWidget* parent = nullptr);
+    ~CourtItemListDialog() override;
 
-    const relations::SpecificationList& list() const { return list_; }
+    const relations::CourtItemList& list() const { return list_; }
     void setSearch(const QString& text);
     void selectShown(int row);
     std::optional<std::string> chosenCode() const;
@@ -41,8 +41,8 @@ protected:
 private:
     void refresh();
 
-    std::unique_ptr<Ui::SpecificationListDialog> ui_;
-    relations::SpecificationList list_;
+    std::unique_ptr<Ui::CourtItemListDialog> ui_;
+    relations::CourtItemList list_;
     bool pick_;
     QAbstractTableModel* rows_ = nullptr;
 };

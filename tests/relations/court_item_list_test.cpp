@@ -1,11 +1,11 @@
-// The court's revenue and expense specification as the query window lists it: the year's
+// The court's revenue and expense item tables as the query window lists it: the year's
 // items from the definitions folder, the search over code and description, and the code a
 // pick hands back.
 #include "app/session.h"
 #include "common/error.h"
 #include "params/datapacket.h"
 #include "params/datapacket_io.h"
-#include "relations/specification_list.h"
+#include "relations/court_item_list.h"
 #include "tests/support/court_table_packet.h"
 #include "tests/support/temp_folder.h"
 
@@ -29,7 +29,7 @@ const std::vector<std::vector<std::string>> kRevenueRows = {
     {"2017", "11110000", "ITEM SÓ DO ANO ANTERIOR", "1"},
 };
 
-TEST(SpecificationSearch, CodeAsTypedOrDescriptionInUpperCase) {
+TEST(CourtItemSearch, CodeAsTypedOrDescriptionInUpperCase) {
     const CourtTable table = CourtTable::fromPacket(items(kRevenueRows), "2018");
     ASSERT_EQ(table.size(), 5u);
     struct Case {
@@ -57,15 +57,14 @@ TEST(SpecificationSearch, CodeAsTypedOrDescriptionInUpperCase) {
          }) {
         std::vector<std::string> found;
         for (const auto& item : table.rows())
-            if (specificationMatches(item, c.search))
+            if (courtItemMatches(item, c.search))
                 found.push_back(item.codigo);
         EXPECT_EQ(found, c.codes) << "search: " << c.search;
     }
 }
 
-TEST(SpecificationList, ListsTheYearByCodeSearchesAndHandsBackTheChosenCode) {
-    SpecificationList list(SpecificationKind::Revenue,
-                           CourtTable::fromPacket(items(kRevenueRows), "2018"));
+TEST(CourtItemList, ListsTheYearByCodeSearchesAndHandsBackTheChosenCode) {
+    CourtItemList list(CourtItemKind::Revenue, CourtTable::fromPacket(items(kRevenueRows), "2018"));
     EXPECT_EQ(list.shownCount(), 5u);
     EXPECT_EQ(list.statusText(), "5 Registro Encontrados");
 
@@ -82,55 +81,54 @@ TEST(SpecificationList, ListsTheYearByCodeSearchesAndHandsBackTheChosenCode) {
     EXPECT_EQ(list.chosenCode(2), "13250000");
 }
 
-TEST(SpecificationList, ModesCaptionsAndTitles) {
-    EXPECT_EQ(specificationKindOfMode(1), SpecificationKind::Revenue);
+TEST(CourtItemList, ModesCaptionsAndTitles) {
+    EXPECT_EQ(courtItemKindOfMode(1), CourtItemKind::Revenue);
     for (int mode : {0, 2, 3, -1})
-        EXPECT_EQ(specificationKindOfMode(mode), SpecificationKind::Expense) << mode;
+        EXPECT_EQ(courtItemKindOfMode(mode), CourtItemKind::Expense) << mode;
 
-    const auto& revenue = specificationTexts(SpecificationKind::Revenue);
+    const auto& revenue = courtItemTexts(CourtItemKind::Revenue);
     EXPECT_STREQ(revenue.fileName, "ESP_RECEITA_RJ_2013.XML");
     EXPECT_STREQ(revenue.caption, "SIGFIS - Especificação Receita");
     EXPECT_STREQ(revenue.title, "ITENS DE RECEITA TCE - RJ");
     EXPECT_STREQ(revenue.printTitle, "TABELA DA ESPECIFICAÇÃO DA RECEITA  -  TCE - RJ");
-    const auto& expense = specificationTexts(SpecificationKind::Expense);
+    const auto& expense = courtItemTexts(CourtItemKind::Expense);
     EXPECT_STREQ(expense.fileName, "ESP_DESPESA_RJ_2013.XML");
     EXPECT_STREQ(expense.caption, "SIGFIS - Especificação Despesa");
     EXPECT_STREQ(expense.title, "ITENS DE DESPESA TCE - RJ");
     EXPECT_STREQ(expense.printTitle, "TABELA DA ESPECIFICAÇÃO DA DESPESA  -  TCE - RJ");
 }
 
-TEST(SpecificationList, ThePickOfARevenueRowOpensSearchedByItsFirstFourCharacters) {
-    const SpecificationPick pick = revenuePick("1112.02.00", "IPTU");
+TEST(CourtItemList, ThePickOfARevenueRowOpensSearchedByItsFirstFourCharacters) {
+    const CourtItemPick pick = revenuePick("1112.02.00", "IPTU");
     EXPECT_EQ(pick.title, "1112.02.00  -  IPTU");
     EXPECT_EQ(pick.search, "1112");
     EXPECT_EQ(revenuePick("17", "COTA").search, "17");
     EXPECT_EQ(revenuePick("ÇÃO12", "X").search, "ÇÃO1");
 
-    SpecificationList list(SpecificationKind::Revenue,
-                           CourtTable::fromPacket(items(kRevenueRows), "2018"));
+    CourtItemList list(CourtItemKind::Revenue, CourtTable::fromPacket(items(kRevenueRows), "2018"));
     list.search(revenuePick("1112.02.00", "IPTU").search);
     ASSERT_EQ(list.shownCount(), 2u);
     EXPECT_EQ(list.chosenCode(1), "11120200");
 }
 
-TEST(SpecificationList, LoadsTheKindsFileFromTheDefinitionsFolder) {
+TEST(CourtItemList, LoadsTheKindsFileFromTheDefinitionsFolder) {
     test::TempFolder folder;
     saveDataPacketFile(items(kRevenueRows), folder.path() / ArqEspRecXML);
     saveDataPacketFile(items({{"2018", "33903900", "OUTROS SERVIÇOS DE TERCEIROS", "1"},
                               {"2019", "33903000", "MATERIAL DE CONSUMO", "1"}}),
                        folder.path() / ArqEspDesXML);
 
-    const auto revenue = SpecificationList::load(folder.path(), SpecificationKind::Revenue, "2018");
-    EXPECT_EQ(revenue.kind(), SpecificationKind::Revenue);
+    const auto revenue = CourtItemList::load(folder.path(), CourtItemKind::Revenue, "2018");
+    EXPECT_EQ(revenue.kind(), CourtItemKind::Revenue);
     EXPECT_EQ(revenue.shownCount(), 5u);
-    const auto expense = SpecificationList::load(folder.path(), SpecificationKind::Expense, "2018");
+    const auto expense = CourtItemList::load(folder.path(), CourtItemKind::Expense, "2018");
     ASSERT_EQ(expense.shownCount(), 1u);
     EXPECT_EQ(expense.shown(0).codigo, "33903900");
     EXPECT_EQ(expense.shown(0).tipo, "1");
 
     std::filesystem::remove(folder.path() / ArqEspDesXML);
     try {
-        SpecificationList::load(folder.path(), SpecificationKind::Expense, "2018");
+        CourtItemList::load(folder.path(), CourtItemKind::Expense, "2018");
         FAIL() << "a missing table must not list anything";
     } catch (const UserError& e) {
         EXPECT_NE(std::string(e.what()).find("ESP_DESPESA_RJ_2013.XML"), std::string::npos)

@@ -1,9 +1,9 @@
-#include "gui/relations/specification_list_dialog.h"
+#include "gui/relations/court_item_list_dialog.h"
 
 #include "gui/report/report_preview.h"
 #include "gui/widgets/qt_text.h"
-#include "relations/specification_report.h"
-#include "ui_specification_list_dialog.h"
+#include "relations/court_item_report.h"
+#include "ui_court_item_list_dialog.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -18,7 +18,7 @@ const QColor kSand(0xF7, 0xDE, 0x9C);
 // The items the list shows, painted as the list paints them.
 class ShownItems : public QAbstractTableModel {
 public:
-    ShownItems(const relations::SpecificationList& list, QObject* parent)
+    ShownItems(const relations::CourtItemList& list, QObject* parent)
         : QAbstractTableModel(parent), list_(list) {}
     void reset() {
         beginResetModel();
@@ -53,27 +53,26 @@ public:
             return {};
         if (orientation == Qt::Vertical)
             return section + 1;
-        return qs(section == 0   ? relations::kSpecificationCodeTitle
-                  : section == 1 ? relations::kSpecificationDescriptionTitle
-                                 : relations::kSpecificationTypeTitle);
+        return qs(section == 0   ? relations::kCourtItemCodeTitle
+                  : section == 1 ? relations::kCourtItemDescriptionTitle
+                                 : relations::kCourtItemTypeTitle);
     }
 
 private:
-    const relations::SpecificationList& list_;
+    const relations::CourtItemList& list_;
 };
 
 } // namespace
 
-SpecificationListDialog::SpecificationListDialog(relations::SpecificationList list,
-                                                 const QString& title, bool pick,
-                                                 const QString& search, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::SpecificationListDialog>()), list_(std::move(list)),
+CourtItemListDialog::CourtItemListDialog(relations::CourtItemList list, const QString& title,
+                                         bool pick, const QString& search, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::CourtItemListDialog>()), list_(std::move(list)),
       pick_(pick) {
     ui_->setupUi(this);
-    const auto& texts = relations::specificationTexts(list_.kind());
+    const auto& texts = relations::courtItemTexts(list_.kind());
     setWindowTitle(qs(texts.caption));
     ui_->heading->setText(title);
-    ui_->search->setToolTip(qs(relations::kSpecificationSearchHint));
+    ui_->search->setToolTip(qs(relations::kCourtItemSearchHint));
     rows_ = new ShownItems(list_, this);
     ui_->grid->setModel(rows_);
     ui_->grid->setColumnWidth(0, 150);
@@ -104,35 +103,35 @@ SpecificationListDialog::SpecificationListDialog(relations::SpecificationList li
     refresh();
 }
 
-SpecificationListDialog::~SpecificationListDialog() = default;
+CourtItemListDialog::~CourtItemListDialog() = default;
 
-void SpecificationListDialog::setSearch(const QString& text) {
+void CourtItemListDialog::setSearch(const QString& text) {
     ui_->search->setText(text);
 }
 
-void SpecificationListDialog::selectShown(int row) {
+void CourtItemListDialog::selectShown(int row) {
     ui_->grid->setCurrentIndex(rows_->index(row, 0));
 }
 
-std::optional<std::string> SpecificationListDialog::chosenCode() const {
+std::optional<std::string> CourtItemListDialog::chosenCode() const {
     const QModelIndex current = ui_->grid->currentIndex();
     return list_.chosenCode(
         current.isValid() ? std::optional<std::size_t>(static_cast<std::size_t>(current.row()))
                           : std::nullopt);
 }
 
-void SpecificationListDialog::print() {
-    preview(relations::specificationReport(list_.kind()), relations::specificationTable(list_));
+void CourtItemListDialog::print() {
+    preview(relations::courtItemReport(list_.kind()), relations::courtItemTable(list_));
 }
 
-void SpecificationListDialog::refresh() {
+void CourtItemListDialog::refresh() {
     static_cast<ShownItems*>(rows_)->reset();
     ui_->status->setText(qs(list_.statusText()));
     if (list_.shownCount() > 0)
         selectShown(0);
 }
 
-bool SpecificationListDialog::eventFilter(QObject* watched, QEvent* event) {
+bool CourtItemListDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->grid && event->type() == QEvent::KeyPress && pick_) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

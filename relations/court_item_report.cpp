@@ -1,4 +1,4 @@
-#include "relations/specification_report.h"
+#include "relations/court_item_report.h"
 
 namespace tcerj::relations {
 
@@ -14,20 +14,19 @@ constexpr double kTypeWidth = 17;
 
 } // namespace
 
-report::Report specificationReport(SpecificationKind kind) {
+report::Report courtItemReport(CourtItemKind kind) {
     using namespace report;
     Report r;
-    r.title = specificationTexts(kind).printTitle;
+    r.title = courtItemTexts(kind).printTitle;
     r.page.paper = Paper::A4;
     r.page.orientation = Orientation::Portrait;
 
     const Font label{9, true};
-    r.pageHeader = {
-        Band{{text(0, 0, r.title, Font{12, true}, Align::Center)}}, spacer(3),
-        Band{{text(kCodeX, kCodeWidth, kSpecificationCodeTitle, label),
-              text(kDescriptionX, kDescriptionWidth, kSpecificationDescriptionTitle, label),
-              text(kTypeX, kTypeWidth, kSpecificationTypeTitle, label, Align::Center)}},
-        Band{{line(0, 0.8, 0, 0.4)}, 2}};
+    r.pageHeader = {Band{{text(0, 0, r.title, Font{12, true}, Align::Center)}}, spacer(3),
+                    Band{{text(kCodeX, kCodeWidth, kCourtItemCodeTitle, label),
+                          text(kDescriptionX, kDescriptionWidth, kCourtItemDescriptionTitle, label),
+                          text(kTypeX, kTypeWidth, kCourtItemTypeTitle, label, Align::Center)}},
+                    Band{{line(0, 0.8, 0, 0.4)}, 2}};
 
     const Font body{9};
     r.detail = {Band{{text(kCodeX, kCodeWidth, "{CODIGO}", body),
@@ -36,7 +35,7 @@ report::Report specificationReport(SpecificationKind kind) {
     return r;
 }
 
-report::Table specificationTable(const SpecificationList& list) {
+report::Table courtItemTable(const CourtItemList& list) {
     report::Table table({"CODIGO", "DESCRICAO", "TIPO"});
     for (std::size_t row = 0; row < list.shownCount(); ++row) {
         const CourtCode& item = list.shown(row);

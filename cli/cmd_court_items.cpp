@@ -1,4 +1,4 @@
-// `tcerj especificacao receita|despesa`: the court's specification of revenue or expense
+// `tcerj especificacao receita|despesa`: the court's items of revenue or expense
 // items for the fiscal year, as the query window lists it, with the same search over code
 // (as typed) and description (in upper case).
 //
@@ -11,7 +11,7 @@
 #include "common/error.h"
 #include "params/datapacket.h"
 #include "params/packet_listing.h"
-#include "relations/specification_list.h"
+#include "relations/court_item_list.h"
 
 #include <iostream>
 #include <memory>
@@ -19,26 +19,26 @@
 namespace tcerj::cli {
 namespace {
 
-using relations::SpecificationKind;
-using relations::SpecificationList;
+using relations::CourtItemKind;
+using relations::CourtItemList;
 
-struct EspecificacaoOptions {
+struct CourtItemsOptions {
     std::optional<std::string> programFolder;
     std::string kind;
     std::string search;
     bool csv = false;
 };
 
-SpecificationKind kindOf(const std::string& name) {
+CourtItemKind kindOf(const std::string& name) {
     if (name == "receita")
-        return SpecificationKind::Revenue;
+        return CourtItemKind::Revenue;
     if (name == "despesa")
-        return SpecificationKind::Expense;
+        return CourtItemKind::Expense;
     throw UserError("Tipo inválido: " + name + " (use receita ou despesa)");
 }
 
 // The columns of the window, named as the table names them.
-DataPacket shownPacket(const SpecificationList& list) {
+DataPacket shownPacket(const CourtItemList& list) {
     DataPacket packet(
         {stringField("CODIGO", 30), stringField("DESCRICAO", 255), stringField("TIPO", 1)});
     for (std::size_t i = 0; i < list.shownCount(); ++i) {
@@ -51,12 +51,12 @@ DataPacket shownPacket(const SpecificationList& list) {
     return packet;
 }
 
-int listSpecification(const EspecificacaoOptions& o, const std::filesystem::path& programFolder) {
-    const SpecificationKind kind = kindOf(o.kind);
+int listCourtItems(const CourtItemsOptions& o, const std::filesystem::path& programFolder) {
+    const CourtItemKind kind = kindOf(o.kind);
     Session session = Session::open(ZephIni(programFolder));
     for (const auto& note : session.openingNotes())
         std::cerr << "Aviso: " << terminalLine(note) << '\n';
-    auto list = SpecificationList::load(session.definitionsFolder(), kind, session.fiscalYear());
+    auto list = CourtItemList::load(session.definitionsFolder(), kind, session.fiscalYear());
     list.search(o.search);
     const DataPacket packet = shownPacket(list);
     if (o.csv)
@@ -71,12 +71,12 @@ int listSpecification(const EspecificacaoOptions& o, const std::filesystem::path
 
 } // namespace
 
-void addEspecificacaoCommand(CLI::App& app, Context& ctx) {
+void addCourtItemsCommand(CLI::App& app, Context& ctx) {
     auto* cmd = app.add_subcommand("especificacao",
                                    "Lista os itens de receita ou de despesa do TCE do exercício");
     // Every argument after the command is the command's.
     cmd->fallthrough(false);
-    auto options = std::make_shared<EspecificacaoOptions>();
+    auto options = std::make_shared<CourtItemsOptions>();
     cmd->add_option("tipo", options->kind, "receita ou despesa")->required();
     cmd->add_option("--pasta-programa", options->programFolder, "Pasta do programa (ZEPH.INI)");
     cmd->add_option("--busca", options->search,
@@ -90,7 +90,7 @@ void addEspecificacaoCommand(CLI::App& app, Context& ctx) {
         Context local = ctx;
         if (options->programFolder)
             local.programFolderOption = options->programFolder;
-        ctx.exitCode = listSpecification(*options, local.programFolder());
+        ctx.exitCode = listCourtItems(*options, local.programFolder());
     });
 }
 
