@@ -104,6 +104,8 @@ void printErrors(std::ostream& out, const std::vector<ErrorRow>& errors) {
         for (const ErrorRow* e : byFile[file]) {
             out << "    [" << terminalLine(e->id) << "] " << terminalText(e->erro, "       ")
                 << '\n';
+            if (const std::string where = locationText(*e); !where.empty())
+                out << "       Local: " << terminalLine(where) << '\n';
             out << "       Solução: " << terminalText(e->solucao, "       ") << '\n';
         }
     }

@@ -1,5 +1,6 @@
 #include "sigfis/error_log.h"
 
+#include "common/text_filters.h"
 #include "common/utf8.h"
 #include "params/datapacket_io.h"
 
@@ -36,6 +37,18 @@ std::string foldCase(std::string_view text) {
     return utf8::encode(chars);
 }
 
+std::string locationText(const ErrorRow& row) {
+    if (!row.linha)
+        return {};
+    std::string text = "linha " + std::to_string(*row.linha);
+    if (!row.campo.empty()) {
+        text += ", campo " + row.campo;
+        if (!row.colunas.empty())
+            text += " (col " + row.colunas + ")";
+    }
+    return text;
+}
+
 bool ErrorLog::add(ErrorRow row) {
     // Each part with its length in front, so that no two rows can share a key by chance.
     std::string key;
@@ -49,10 +62,40 @@ bool ErrorLog::add(ErrorRow row) {
     return true;
 }
 
+void ErrorLog::locate(std::size_t index, long long line) {
+    rows_.at(index).linha = line;
+}
+
 DataPacket ErrorLog::emptyTable() {
-    return DataPacket(std::vector<FieldDef>{integerField("SEQ"), stringField("STATUS", 1),
-                                            stringField("TIPO", 60), stringField("ID", 60),
-                                            stringField("ERRO", 256), memoField("SOLUCAO")});
+    return DataPacket(std::vector<FieldDef>{
+        integerField("SEQ"), stringField("STATUS", 1), stringField("TIPO", 60),
+        stringField("ID", 60), stringField("ERRO", 256), memoField("SOLUCAO"),
+        integerField("LINHA"), stringField("CAMPO", 40), stringField("COLUNAS", 9)});
+}
+
+std::vector<ErrorRow> ErrorLog::rowsOf(const DataPacket& table) {
+    const auto textOf = [&](std::size_t r, std::string_view field) {
+        return table.findField(field) ? table.text(r, field) : std::string();
+    };
+    std::vector<ErrorRow> rows;
+    rows.reserve(table.rowCount());
+    for (std::size_t r = 0; r < table.rowCount(); ++r) {
+        ErrorRow row;
+        const std::string seq = trim(textOf(r, "SEQ"));
+        row.seq = digitsOnly(seq) == seq && !seq.empty() && seq.size() < 9 ? std::stoi(seq) : 0;
+        row.status = textOf(r, "STATUS");
+        row.tipo = textOf(r, "TIPO");
+        row.id = textOf(r, "ID");
+        row.erro = textOf(r, "ERRO");
+        row.solucao = textOf(r, "SOLUCAO");
+        const std::string line = trim(textOf(r, "LINHA"));
+        if (!line.empty() && line.size() < 16 && digitsOnly(line) == line)
+            row.linha = std::stoll(line);
+        row.campo = textOf(r, "CAMPO");
+        row.colunas = textOf(r, "COLUNAS");
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 DataPacket ErrorLog::toDataPacket() const {
@@ -65,6 +108,13 @@ DataPacket ErrorLog::toDataPacket() const {
         table.setValue(r, "ID", storable(row.id));
         table.setValue(r, "ERRO", storable(row.erro));
         table.setValue(r, "SOLUCAO", storable(row.solucao));
+        // Left null (no attribute in the row) when the failure has no place in a file.
+        if (row.linha)
+            table.setValue(r, "LINHA", Cell(std::int64_t{*row.linha}));
+        if (!row.campo.empty())
+            table.setValue(r, "CAMPO", storable(row.campo));
+        if (!row.colunas.empty())
+            table.setValue(r, "COLUNAS", storable(row.colunas));
     }
     return table;
 }

@@ -59,6 +59,13 @@ std::string sizeInKb(const std::filesystem::path& file) {
     return text + " Kb";
 }
 
+// "73-88": where the field stands in each record of the layout.
+std::string fieldColumns(const FileLayout& layout, std::string_view field) {
+    const std::size_t index = layout.indexOf(field);
+    const int first = layout.firstColumn(index);
+    return std::to_string(first) + "-" + std::to_string(first + layout.fields()[index].width - 1);
+}
+
 } // namespace
 
 namespace {
@@ -111,8 +118,12 @@ void WriterContext::advance() {
     control_->notifyProgress();
 }
 
-bool WriterContext::beginFile(std::string_view fileName) {
+bool WriterContext::beginFile(std::string_view fileName, const FileLayout* layout) {
     file_.name = std::string(fileName);
+    file_.layout = layout;
+    file_.linesWritten = 0;
+    file_.inRecord = false;
+    file_.recordErrors.clear();
     file_.begun = false;
     control_->events().statusChanged(fileTitle(file_.name));
     if (control_->stopRequested())
@@ -184,7 +195,23 @@ void WriterContext::dropEmptyFile() {
     file_.state = FileState::Empty;
 }
 
+void WriterContext::beginRecord() {
+    file_.inRecord = true;
+    file_.recordErrors.clear();
+}
+
+void WriterContext::endRecord(bool written) {
+    file_.inRecord = false;
+    for (const auto& [index, count] : file_.recordErrors) {
+        if (written)
+            report_.log.locate(index, file_.linesWritten);
+        control_->events().errorLogged(report_.log.rows()[index], count);
+    }
+    file_.recordErrors.clear();
+}
+
 void WriterContext::writeRecord(const Record& record) {
+    ++file_.linesWritten;
     if (request().options.validateOnly && file_.begun) {
         ++file_.recordCount;
         return;
@@ -257,7 +284,8 @@ std::string WriterContext::errorCountLabel(int count) {
     return std::to_string(count) + (count > 1 ? " Erros Encontrados." : " Erro Encontrado.");
 }
 
-void WriterContext::logError(int number, std::string id, std::string solution, std::string error) {
+void WriterContext::logError(int number, std::string id, std::string solution, std::string error,
+                             std::string_view field) {
     // Texts from the database may carry control characters: no reader of the log (the form,
     // the terminal, LOG_ERROS.XML) should receive them.
     ErrorRow row{number,
@@ -266,13 +294,20 @@ void WriterContext::logError(int number, std::string id, std::string solution, s
                  controlCharsAsSpaces(id),
                  controlCharsAsSpaces(error),
                  controlCharsAsSpaces(solution)};
+    if (!field.empty() && file_.inRecord && file_.layout) {
+        row.campo = std::string(field);
+        row.colunas = fieldColumns(*file_.layout, field);
+    }
     if (report_.log.add(row)) {
         ++report_.errorCount;
         ++file_.errorCount;
         auto& listed = report_.filesWithErrors;
         if (std::find(listed.begin(), listed.end(), file_.name) == listed.end())
             listed.push_back(file_.name);
-        control_->events().errorLogged(row, report_.errorCount);
+        if (file_.inRecord)
+            file_.recordErrors.emplace_back(report_.log.rows().size() - 1, report_.errorCount);
+        else
+            control_->events().errorLogged(row, report_.errorCount);
     }
     // Every logged failure marks the file as written with errors.
     file_.state = FileState::WithErrors;

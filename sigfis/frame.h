@@ -132,8 +132,12 @@ public:
     // --- one file, as the walkers (writeSigfisFile, writeEmptyFile) step through it -------
     // Begins the file: false when the run stopped or the file is not marked (the bar then
     // moves past it). A marked file gets its entry, being filled, and an empty target.
-    bool beginFile(std::string_view fileName);
+    bool beginFile(std::string_view fileName, const FileLayout* layout = nullptr);
     void dropEmptyFile();
+    // Around each row of the query: errors logged in between concern the row's record, and
+    // when it is written they carry its line. Their events wait for the end of the record.
+    void beginRecord();
+    void endRecord(bool written);
     void writeRecord(const Record& record);
     void closeFile();
     // Ends the file begun last: its entry shows it written, with errors or empty. False
@@ -171,7 +175,9 @@ public:
     // --- errors -------------------------------------------------------------------------
     // Logs a row against the current file (once per distinct row) and marks the file as
     // written with errors.
-    void logError(int number, std::string id, std::string solution, std::string error);
+    // `field` names the layout field of the current record the failure is about.
+    void logError(int number, std::string id, std::string solution, std::string error,
+                  std::string_view field = {});
     // Logs a failed pre-check under a pseudo file name; the month stops.
     void logPrecheck(const std::string& pseudoFile, const std::string& solution,
                      const std::string& error);
@@ -190,6 +196,12 @@ private:
         int errorCount = 0;
         std::unique_ptr<CourtTextFile> output;
         std::size_t recordCount = 0;
+        const FileLayout* layout = nullptr;
+        long long linesWritten = 0;
+        bool inRecord = false;
+        // Log rows added for the record being made: their index in the month's log and the
+        // month's error count when each was added (what its event tells).
+        std::vector<std::pair<std::size_t, int>> recordErrors;
     };
 
     void addEntry(FileEntry entry);

@@ -61,6 +61,13 @@ std::size_t FileLayout::indexOf(std::string_view name) const {
     throw std::logic_error("layout de " + fileName_ + " sem o campo " + std::string(name));
 }
 
+int FileLayout::firstColumn(std::size_t index) const {
+    int column = 1;
+    for (std::size_t i = 0; i < index && i < fields_.size(); ++i)
+        column += fields_[i].width;
+    return column;
+}
+
 FieldLayout digits(std::string name, int width) {
     return {std::move(name), width, Format::DigitsPadLeft, {}, {}};
 }

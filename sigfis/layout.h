@@ -55,6 +55,8 @@ public:
     const std::vector<FieldLayout>& fields() const { return fields_; }
     // Index of the field of that name; throws std::logic_error for an unknown name.
     std::size_t indexOf(std::string_view name) const;
+    // The 1-based column where the field at that index begins in a record.
+    int firstColumn(std::size_t index) const;
 
 private:
     std::string fileName_;

@@ -3,7 +3,7 @@
 namespace tcerj::sigfis {
 
 void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
-    if (!frame.beginFile(file.layout->fileName()))
+    if (!frame.beginFile(file.layout->fileName(), file.layout))
         return;
     if (file.monthChecks)
         file.monthChecks(frame);
@@ -19,8 +19,11 @@ void writeSigfisFile(WriterContext& frame, const SigfisFile& file) {
         do {
             record.clear();
             copy.apply(frame.row(), record);
-            if (file.row(frame, frame.row(), record))
+            frame.beginRecord();
+            const bool written = file.row(frame, frame.row(), record);
+            if (written)
                 frame.writeRecord(record);
+            frame.endRecord(written);
         } while (frame.nextRecord());
         frame.closeFile();
     }

@@ -7,6 +7,7 @@
 #include "params/packet_listing.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tcerj::gui {
 
@@ -82,6 +83,8 @@ QString ErrorLogRows::cellText(const LoggedError& entry, int column) {
         return qs(r.tipo);
     case Chave:
         return qs(r.id);
+    case Local:
+        return qs(sigfis::locationText(r));
     case Erro:
         return qs(r.erro);
     case Solucao:
@@ -129,6 +132,8 @@ QVariant ErrorLogRows::headerData(int section, Qt::Orientation orientation, int 
         return QStringLiteral("TIPO");
     case Chave:
         return QStringLiteral("CHAVE");
+    case Local:
+        return QStringLiteral("LOCAL");
     case Erro:
         return QStringLiteral("ERRO");
     case Solucao:
@@ -243,6 +248,8 @@ bool ErrorLogModel::lessThan(const QModelIndex& left, const QModelIndex& right) 
         return a.row.tipo < b.row.tipo;
     case Chave:
         return keyLess(a.row.id, b.row.id);
+    case Local:
+        return std::tie(a.row.tipo, a.row.linha) < std::tie(b.row.tipo, b.row.linha);
     case Erro:
         return a.row.erro < b.row.erro;
     case Solucao:
@@ -302,15 +309,19 @@ QString ErrorLogModel::detailText(const QModelIndex& index) const {
     if (entry.month != 0)
         text += QStringLiteral("Mês: ") + monthCaption(entry.month) + QLatin1Char('\n');
     text += QStringLiteral("Arquivo: ") + qs(entry.row.tipo) + QStringLiteral("    Chave: ") +
-            qs(entry.row.id) + QStringLiteral("\n\nErro: ") + qs(entry.row.erro) +
-            QStringLiteral("\n\nSolução: ") + qs(entry.row.solucao);
+            qs(entry.row.id);
+    if (const std::string where = sigfis::locationText(entry.row); !where.empty())
+        text += QStringLiteral("\nLocal: ") + qs(where);
+    text += QStringLiteral("\n\nErro: ") + qs(entry.row.erro) + QStringLiteral("\n\nSolução: ") +
+            qs(entry.row.solucao);
     return text;
 }
 
 std::string ErrorLogModel::csv() const {
     DataPacket table(std::vector<FieldDef>{
         stringField("MES", 20), integerField("SEQ"), stringField("STATUS", 1), memoField("TIPO"),
-        memoField("ID"), memoField("ERRO"), memoField("SOLUCAO")});
+        memoField("ID"), memoField("ERRO"), memoField("SOLUCAO"), integerField("LINHA"),
+        stringField("CAMPO", 40), stringField("COLUNAS", 9)});
     for (const auto& entry : visibleEntries()) {
         const std::size_t r = table.appendRow();
         table.setValue(r, "MES", Cell(ss(monthCaption(entry.month))));
@@ -320,6 +331,10 @@ std::string ErrorLogModel::csv() const {
         table.setValue(r, "ID", Cell(entry.row.id));
         table.setValue(r, "ERRO", Cell(entry.row.erro));
         table.setValue(r, "SOLUCAO", Cell(entry.row.solucao));
+        if (entry.row.linha)
+            table.setValue(r, "LINHA", Cell(std::int64_t{*entry.row.linha}));
+        table.setValue(r, "CAMPO", Cell(entry.row.campo));
+        table.setValue(r, "COLUNAS", Cell(entry.row.colunas));
     }
     return csvListing(table);
 }

@@ -1,5 +1,6 @@
 // The error page's grid: every row the last run logged, of every month it generated, with
-// its month. Columns: status icon, month, SEQ, TIPO, CHAVE (ID), ERRO, SOLUÇÃO. The rows
+// its month. Columns: status icon, month, SEQ, TIPO, CHAVE (ID), LOCAL (the record's line
+// and field in the court file, when it has one), ERRO, SOLUÇÃO. The rows
 // live in a plain table (ErrorLogRows); ErrorLogModel is the proxy the grid shows, which
 // filters them by status, file, month and searched text and sorts them on a title click.
 #pragma once
@@ -21,7 +22,7 @@ bool keyLess(const std::string& a, const std::string& b);
 class ErrorLogRows : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Icon, Mes, Seq, Tipo, Chave, Erro, Solucao, ColumnCount };
+    enum Column { Icon, Mes, Seq, Tipo, Chave, Local, Erro, Solucao, ColumnCount };
     // The grid shows this much of SOLUCAO; the tooltip and the detail pane show it whole.
     static constexpr int kSolutionShown = 250;
 
@@ -53,6 +54,7 @@ public:
     static constexpr Column Seq = ErrorLogRows::Seq;
     static constexpr Column Tipo = ErrorLogRows::Tipo;
     static constexpr Column Chave = ErrorLogRows::Chave;
+    static constexpr Column Local = ErrorLogRows::Local;
     static constexpr Column Erro = ErrorLogRows::Erro;
     static constexpr Column Solucao = ErrorLogRows::Solucao;
     static constexpr Column ColumnCount = ErrorLogRows::ColumnCount;

@@ -3,6 +3,7 @@
 #include "common/file_routines.h"
 #include "common/text_filters.h"
 #include "common/utf8_path.h"
+#include "gui/generation/court_file_viewer.h"
 #include "gui/generation/file_listing_window.h"
 #include "gui/report/report_actions.h"
 #include "gui/shell/desktop_dialogs.h"
@@ -42,6 +43,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -80,6 +82,12 @@ GenerationForm::GenerationForm(Session& session, DesktopDialogs& dialogs, Genera
     };
     startEditor = [](const QString& editor, const QString& file) {
         QProcess::startDetached(editor, {file});
+    };
+    showFileAt = [this](const std::filesystem::path& file, long long line, int first, int last) {
+        auto* viewer = new CourtFileViewer(this);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->open(file, line, first, last);
+        viewer->show();
     };
     build();
     connectRunner();
@@ -221,6 +229,9 @@ QWidget* GenerationForm::setUpErrorPage() {
     ui.errorTable->setColumnWidth(ErrorLogModel::Seq, 45);
     ui.errorTable->setColumnWidth(ErrorLogModel::Tipo, 110);
     ui.errorTable->setColumnWidth(ErrorLogModel::Chave, 110);
+    ui.errorTable->setColumnWidth(ErrorLogModel::Local, 190);
+    ui.errorTable->setToolTip(
+        QStringLiteral("Duplo clique numa linha com LOCAL abre o arquivo nessa linha."));
     // The error and its solution share the rest, wrapped; the detail pane below shows the
     // current row whole.
     ui.errorTable->horizontalHeader()->setStretchLastSection(false);
@@ -238,6 +249,8 @@ QWidget* GenerationForm::setUpErrorPage() {
     connect(ui.exportButton, &QPushButton::clicked, this, [this] { exportErrors(); });
     connect(ui.errorTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { showDetail(); });
+    connect(ui.errorTable, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { openErrorRecord(index.row()); });
     // The detail pane follows the filters: a row they hide leaves it.
     connect(&errorModel_, &QAbstractItemModel::modelReset, this, [this] { showDetail(); });
     connect(&errorModel_, &QAbstractItemModel::layoutChanged, this, [this] { showDetail(); });
@@ -948,6 +961,24 @@ void GenerationForm::showFileListing() {
         },
         this);
     window.exec();
+}
+
+void GenerationForm::openErrorRecord(int row) {
+    if (row < 0 || row >= errorModel_.rowCount())
+        return;
+    const LoggedError entry = errorModel_.visibleEntries()[static_cast<std::size_t>(row)];
+    if (!entry.row.linha)
+        return; // a failure with no place in a file: the detail pane says all there is
+    const int month = entry.month != 0 ? entry.month : this->month();
+    const auto file = GenerationFormController::entryFile(ss(generation_->outputFolderEdit->text()),
+                                                          ss(monthCaption(month)), entry.row.tipo);
+    int first = 0;
+    int last = 0;
+    if (const auto dash = entry.row.colunas.find('-'); dash != std::string::npos) {
+        first = std::atoi(entry.row.colunas.substr(0, dash).c_str());
+        last = std::atoi(entry.row.colunas.substr(dash + 1).c_str());
+    }
+    showFileAt(file, *entry.row.linha, first, last);
 }
 
 void GenerationForm::openEntry(int row) {

@@ -12,6 +12,7 @@
 #include "sigfis/generation_checks.h"
 
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -83,6 +84,12 @@ public:
     std::function<void(const QString& folder)> openFolder;
     // Starts the text editor on a file (the tests record it instead).
     std::function<void(const QString& editor, const QString& file)> startEditor;
+    // Shows a court file at a line with the field's columns selected (the tests record it).
+    std::function<void(const std::filesystem::path& file, long long line, int firstColumn,
+                       int lastColumn)>
+        showFileAt;
+    // Double-click on a row of the error log: its record in the court file, when it has one.
+    void openErrorRecord(int row);
 
 signals:
     void runStarted();

@@ -194,20 +194,9 @@ std::vector<LoggedError> GenerationFormController::readErrorLog(const std::files
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return {};
-    const DataPacket table = loadDataPacketFile(file);
     std::vector<LoggedError> rows;
-    rows.reserve(table.rowCount());
-    for (std::size_t r = 0; r < table.rowCount(); ++r) {
-        sigfis::ErrorRow row;
-        const std::string seq = trim(table.text(r, "SEQ"));
-        row.seq = seq.empty() ? 0 : std::stoi(seq);
-        row.status = table.text(r, "STATUS");
-        row.tipo = table.text(r, "TIPO");
-        row.id = table.text(r, "ID");
-        row.erro = table.text(r, "ERRO");
-        row.solucao = table.text(r, "SOLUCAO");
+    for (auto& row : sigfis::ErrorLog::rowsOf(loadDataPacketFile(file)))
         rows.push_back({0, std::move(row)});
-    }
     return rows;
 }
 

@@ -125,7 +125,7 @@ bool contaContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         .set("SEQUENCIA", account.PlanSeq);
     if (account.PlanSeq.empty())
         frame.logError(15, tceCode, "Menu Relacionamento > Plano de Contas",
-                       "Informação de Relacionamento de Código inválido.");
+                       "Informação de Relacionamento de Código inválido.", "SEQUENCIA");
     return true;
 }
 

@@ -64,7 +64,7 @@ bool convLictRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     if (!isValidCpfCnpj(insmf)) {
         const std::string codif = row.text("CODIF").value_or("");
         frame.logError(19, codif, procurement::kSupplierSolution,
-                       procurement::invalidDocumentError(codif));
+                       procurement::invalidDocumentError(codif), "INSMF");
     }
     record.set("UNIDADE", frame.unitCode())
         .set("TIPO_PESSOA", procurement::personKind(insmf))

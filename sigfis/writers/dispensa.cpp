@@ -140,16 +140,18 @@ void checkDocuments(WriterContext& frame, const std::string& numdisp, const std:
     if (documentEmpty(insmf))
         frame.logError(19, numdisp, kEmptySupplierSolution,
                        "CPF/CNPJ VAZIO OU FORNECEDOR NÃO INFORMADO NA LICITAÇÃO (COD. " + codif +
-                           ")");
+                           ")",
+                       "INSMF");
     else if (!isValidCpfCnpj(insmf))
         frame.logError(19, numdisp, procurement::kSupplierSolution,
-                       procurement::invalidDocumentError(codif));
+                       procurement::invalidDocumentError(codif), "INSMF");
     if (documentEmpty(cpfResp))
         frame.logError(19, numdisp, kEmptyResponsibleSolution,
-                       "CPF/CNPJ VAZIO OU PARECER NÃO INFORMADO NA LICITAÇÃO (COD. " + codif + ")");
+                       "CPF/CNPJ VAZIO OU PARECER NÃO INFORMADO NA LICITAÇÃO (COD. " + codif + ")",
+                       "CPF_RESP");
     else if (!isValidCpfCnpj(cpfResp))
         frame.logError(19, numdisp, procurement::kSupplierSolution,
-                       procurement::invalidDocumentError(codif));
+                       procurement::invalidDocumentError(codif), "CPF_RESP");
 }
 
 // A line break between two words of a free text leaves one space between them.

@@ -147,7 +147,7 @@ void checkCommitment(WriterContext& frame, EmpenhoLookups& lookups, const db::Re
     if (!isValidCpfCnpj(row.text("INSMF").value_or("")))
         frame.logError(26, codif,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
-                       "CPF/CNPJ INVALIDO (COD. " + codif + ")");
+                       "CPF/CNPJ INVALIDO (COD. " + codif + ")", "INSMF");
     if (!contract.empty() && !lookups.contract.exists({contract}))
         frame.logError(26, "COD. " + contract + " - EMP. " + nempg,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"CONTRATOS\" ",
@@ -158,7 +158,8 @@ void checkCommitment(WriterContext& frame, EmpenhoLookups& lookups, const db::Re
         frame.logError(26, "COD. " + numlic + " - EMP. " + nempg,
                        "INFORME NO MODULO COMPRAS MENU \"LICITACOES\"",
                        "NUMERO DA LICITACAO NAO ENCONTRADO (COD. " + numlic + " - EMP. " + nempg +
-                           ")");
+                           ")",
+                       "NUMLIC");
 }
 
 bool empenhoRow(WriterContext& frame, EmpenhoLookups& lookups, db::ResultSet& row, Record& record) {

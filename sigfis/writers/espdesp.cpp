@@ -39,7 +39,7 @@ bool espDespRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         frame.logError(27, catec,
                        "INFORME NO MODULO CONTAS MENU \"DESPESA\" - \"FICHA DA DESPESA\" - "
                        "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
-                       "CODIGO INVALIDO (" + catec + ")");
+                       "CODIGO INVALIDO (" + catec + ")", "ITEM_TCE");
     record.set("UNIDADE", frame.unitCode())
         .set("CATEC", digitsOnly(catec).substr(0, 8))
         .set("ITEM_TCE", item)

@@ -45,12 +45,14 @@ bool espRecRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string code = digitsOnly(stored).substr(0, 8);
     bool analytic = false; // the court's item takes postings: flag "1"
     if (isBlank(stored)) {
-        frame.logError(28, localItem, kSolution, "O Código não foi parametrizado.");
+        frame.logError(28, localItem, kSolution, "O Código não foi parametrizado.",
+                       "Cd_ItemReceita");
     } else if (const auto found = frame.findParameter(code)) {
         analytic = trim(frame.parameterTable().text(*found, "TIPO")) == "1";
     } else {
         frame.logError(28, stored, kSolution,
-                       "Código inválido (Item da Receita ZEPH: " + localItem + ")");
+                       "Código inválido (Item da Receita ZEPH: " + localItem + ")",
+                       "Cd_ItemReceita");
     }
     record.set("UNIDADE", frame.unitCode())
         .set("Cd_ItemReceitaGestor", localItem)

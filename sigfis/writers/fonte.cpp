@@ -30,7 +30,8 @@ bool fonteRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         frame.logError(32, source, "Menu Relacionamento > Fontes de Recursos",
                        "Não existe Relacionamento entre codigos do \"ZEPH\" com o \"SIGFIS\" "
                        "(Código: \"" +
-                           source + "\")");
+                           source + "\")",
+                       "FONCODIGOTCE");
     record.set("UNIDADE", frame.unitCode())
         .set("FONCODIGOTCE", courtSource)
         .set("FONCODIGO", source)

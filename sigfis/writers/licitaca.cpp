@@ -134,12 +134,14 @@ bool licitacaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const auto modality = lookup(kModalities, modlic);
     if (!modality)
         frame.logError(57, numlic, kSolution,
-                       "MODALIDADE DE LICITAÇÃO SEM CÓDIGO NO TCE (" + modlic.value_or("") + ")");
+                       "MODALIDADE DE LICITAÇÃO SEM CÓDIGO NO TCE (" + modlic.value_or("") + ")",
+                       "MODALIDADE");
     const auto discr7 = row.text("DISCR7");
     const auto criterion = lookup(kCriteria, discr7);
     if (!criterion)
         frame.logError(58, numlic, kSolution,
-                       "CRITÉRIO DE JULGAMENTO SEM CÓDIGO NO TCE (" + discr7.value_or("") + ")");
+                       "CRITÉRIO DE JULGAMENTO SEM CÓDIGO NO TCE (" + discr7.value_or("") + ")",
+                       "CRITERIO");
     // The field holds one character: "10" (any other kind) goes out as "1".
     const std::string execution = lookup(kExecutionKinds, row.text("TIPOEXECUCAO")).value_or("10");
 

@@ -130,7 +130,7 @@ bool notaFiscalRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         error.append(nempg).append("\"");
         frame.logError(37, nempg,
                        "INFORME NO MODULO CONTAS MENU \"DESPESA\", \"EMPENHOS\", NA ABA \"NOTA\"",
-                       std::move(error));
+                       std::move(error), "VALOR");
     }
     const std::string document = row.text("INSMF").value_or("");
     record.set("UNIDADE", frame.unitCode())

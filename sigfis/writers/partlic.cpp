@@ -66,7 +66,7 @@ bool partLicRow(WriterContext& frame, db::ResultSet& row, Record& record) {
         const std::string codif = row.text("CODIF").value_or("");
         frame.logError(45, codif,
                        "INFORME NO MODULO CONTAS MENU \"CADASTRO AUXILIARES\" - \"FORNECEDORES\" ",
-                       procurement::invalidDocumentError(codif));
+                       procurement::invalidDocumentError(codif), "INSMF");
     }
     const bool winner = row.textTrimmed("STATUS").value_or("") == "A";
     record.set("UNIDADE", frame.unitCode())

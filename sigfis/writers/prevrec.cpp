@@ -61,7 +61,8 @@ bool prevRecRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     if (const auto found = frame.findParameter(digitsOnly(item.substr(0, 8))))
         if (trim(frame.parameterTable().text(*found, "TIPO")) != "1")
             frame.logError(47, localItem, kPostingSolution,
-                           "O Código \"" + localItem + "\" não pode receber lançamentos.");
+                           "O Código \"" + localItem + "\" não pode receber lançamentos.",
+                           "Cd_ItemReceitaGestor");
     record.set("ANO", std::to_string(frame.periodYear()))
         .set("UNIDADE", frame.unitCode())
         .set("Cd_ItemReceitaGestor", digitsOnly(localItem));

@@ -67,7 +67,7 @@ bool recLancRow(WriterContext& frame, db::ResultSet& row, Record& record) {
             frame.logError(56, localItem,
                            "INFORME NO MODULO CONTAS MENU \"RECEITA\" - \"FICHA DA RECEITA\" - "
                            "\"MANUTENCAO DAS FICHAS\", ORCAMENTARIO",
-                           "CODIGO INVALIDO (" + localItem + ")");
+                           "CODIGO INVALIDO (" + localItem + ")", "Cd_ItemReceitaGestor");
     record.set("UNIDADE", frame.unitCode())
         .set("TIPO", collected ? "1" : "2")
         .set("Cd_ItemReceitaGestor", digitsOnly(localItem).substr(0, 8))

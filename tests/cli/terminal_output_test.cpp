@@ -64,6 +64,19 @@ TEST(TerminalText, ErrorRowsAndWarningsAreShownWithoutControls) {
                          "    [12 [31m] OBJETO [2J\n"
                          "       Solução: CORRIJA \n");
 
+    // A row of a written record says where it is.
+    ErrorRow located{45, "E", "PartLic.txt", "7", "CPF/CNPJ INVÁLIDO", "INFORME"};
+    located.linha = 3;
+    located.campo = "INSMF";
+    located.colunas = "42-55";
+    std::ostringstream where;
+    printErrors(where, {located});
+    EXPECT_EQ(where.str(), "Erros (1):\n"
+                           "  PartLic.txt\n"
+                           "    [7] CPF/CNPJ INVÁLIDO\n"
+                           "       Local: linha 3, campo INSMF (col 42-55)\n"
+                           "       Solução: INFORME\n");
+
     std::ostringstream boxes;
     TerminalDialogs(boxes).show({"Aviso\x1b", "TEXTO\x1b[1m\rSEGUNDA", MessageIcon::Warning});
     EXPECT_EQ(boxes.str(), "Aviso : TEXTO [1m\n    SEGUNDA\n");

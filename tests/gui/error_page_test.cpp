@@ -109,11 +109,11 @@ TEST(ErrorLogModel, CsvHoldsTheVisibleRowsWithTheirMonth) {
     ErrorLogModel model;
     model.setRows(twoMonths());
     model.setMonthFilter(2);
-    EXPECT_EQ(model.csv(), "MES,SEQ,STATUS,TIPO,ID,ERRO,SOLUCAO\r\n"
-                           "02 - Fevereiro,1,E,EspRec.txt,11,Código inválido,Menu C\r\n"
+    EXPECT_EQ(model.csv(), "MES,SEQ,STATUS,TIPO,ID,ERRO,SOLUCAO,LINHA,CAMPO,COLUNAS\r\n"
+                           "02 - Fevereiro,1,E,EspRec.txt,11,Código inválido,Menu C,,,\r\n"
                            "02 - Fevereiro,2,A,Empenho.txt,5,CPF/CNPJ INVALIDO,"
-                           "\"Informe o \"\"CPF\"\"\"\r\n"
-                           "02 - Fevereiro,3,E,Orgao.txt,VAZIO,Sem órgão,Menu D\r\n");
+                           "\"Informe o \"\"CPF\"\"\",,,\r\n"
+                           "02 - Fevereiro,3,E,Orgao.txt,VAZIO,Sem órgão,Menu D,,,\r\n");
     model.setMonthFilter(1);
     EXPECT_NE(model.csv().find("\"Menu B, depois C\""), std::string::npos);
 }

@@ -1,6 +1,8 @@
 // The generation form driven as the user drives it: its checks with their messages and
 // focus, a month generated and compared with what `tcerj gerar` writes, a cancelled run,
 // and the error page on a real log.
+#include "common/cp1252.h"
+#include "gui/generation/court_file_viewer.h"
 #include "gui/generation/generation_form.h"
 #include "gui_test_support.h"
 #include "sigfis/frame.h"
@@ -243,6 +245,11 @@ protected:
 
 TrialInstallation* GenerationRuns::install_ = nullptr;
 
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
     const fs::path cliOut = install_->folder() / "saida-cli";
     const fs::path formOut = install_->folder() / "saida-form";
@@ -321,13 +328,56 @@ TEST_F(GenerationRuns, AMonthFromTheFormMatchesTheCommandLine) {
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].text.rfind("Aplicativo para abrir o Arquivo ainda não foi", 0), 0u);
 
+    // A double-click on a row that points at its record opens the file at that line, with
+    // the field's columns selected; a row with no place in a file opens nothing.
+    struct Shown {
+        fs::path file;
+        long long line;
+        int first;
+        int last;
+    };
+    std::vector<Shown> shownAt;
+    form.showFileAt = [&shownAt](const fs::path& file, long long line, int first, int last) {
+        shownAt.push_back({file, line, first, last});
+    };
+    int located = -1;
+    int unlocated = -1;
+    for (int i = 0; i < log.rowCount(); ++i) {
+        const auto& row = log.visibleRow(i);
+        if (row.linha && !row.campo.empty() && located < 0)
+            located = i;
+        if (!row.linha && unlocated < 0)
+            unlocated = i;
+    }
+    ASSERT_GE(located, 0) << "the trial data logs errors of written records";
+    if (unlocated >= 0) {
+        form.openErrorRecord(unlocated);
+        EXPECT_TRUE(shownAt.empty());
+    }
+    const sigfis::ErrorRow target = log.visibleRow(located);
+    form.openErrorRecord(located);
+    ASSERT_EQ(shownAt.size(), 1u);
+    EXPECT_EQ(shownAt[0].file, formOut / "MENSAL (03 - Março)" / target.tipo);
+    EXPECT_EQ(shownAt[0].line, *target.linha);
+    EXPECT_EQ(std::to_string(shownAt[0].first) + "-" + std::to_string(shownAt[0].last),
+              target.colunas);
+
+    CourtFileViewer viewer;
+    ASSERT_TRUE(viewer.open(shownAt[0].file, shownAt[0].line, shownAt[0].first, shownAt[0].last));
+    EXPECT_EQ(viewer.currentLine(), *target.linha);
+    const std::string bytes = fileBytes(shownAt[0].file);
+    std::size_t at = 0;
+    for (long long n = 1; n < *target.linha; ++n)
+        at = bytes.find("\r\n", at) + 2;
+    const std::string record = bytes.substr(at, bytes.find("\r\n", at) - at);
+    const auto first = static_cast<std::size_t>(shownAt[0].first - 1);
+    const auto width = static_cast<std::size_t>(shownAt[0].last - shownAt[0].first + 1);
+    EXPECT_EQ(viewer.selectedText().toStdString(), cp1252::toUtf8(record.substr(first, width)));
+    EXPECT_FALSE(viewer.open(formOut / "nao-existe.txt", 1));
+    EXPECT_TRUE(viewer.heading().startsWith(QStringLiteral("Arquivo não encontrado")));
+
     // The log outlives the form.
     EXPECT_EQ(memory_.log.size(), static_cast<std::size_t>(all));
-}
-
-std::string fileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(GenerationRuns, ValidatingOnlyWritesTheSameLogAndNoFolder) {
@@ -534,7 +584,9 @@ TEST_F(GenerationRuns, EveryMonthOfAnAllMonthsRunIsShown) {
     field<QPushButton>(form, "exportButton")->click();
     std::ifstream in(csv, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text.rfind("\xEF\xBB\xBFMES,SEQ,STATUS,TIPO,ID,ERRO,SOLUCAO\r\n", 0), 0u);
+    EXPECT_EQ(
+        text.rfind("\xEF\xBB\xBFMES,SEQ,STATUS,TIPO,ID,ERRO,SOLUCAO,LINHA,CAMPO,COLUNAS\r\n", 0),
+        0u);
     EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), errors + 1);
     EXPECT_NE(dialogs_.lastText().find(csv.string()), std::string::npos);
 

@@ -1,4 +1,6 @@
+#include "common/text_filters.h"
 #include "execution_test_support.h"
+#include "sigfis/catalog.h"
 
 using namespace tcerj::test::execution; // NOLINT: the fixture helpers of these tests
 
@@ -163,6 +165,66 @@ TEST(EmpenhoTxt, WritesTheMonthsCommitmentsAndLogsEachCheck) {
     const auto bytes = fx.run("Empenho.txt");
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(splitLines(*bytes).size(), 3u);
+}
+
+// Each logged row of a written record carries the record's line and, where the check is about
+// one field, that field's columns: the text there is what the check refused.
+TEST(EmpenhoTxt, EachLoggedRowPointsAtItsRecordInTheFile) {
+    SigfisFixture fx;
+    fx.select({"Empenho.txt"});
+    addCommitmentRegisters(fx);
+    addCommitments(fx);
+    const auto bytes = fx.run("Empenho.txt");
+    ASSERT_TRUE(bytes.has_value());
+    const auto lines = splitLines(*bytes);
+    const sigfis::FileLayout& layout = *sigfis::findCatalogEntry("Empenho.txt")->layout;
+    const auto nempgAt = static_cast<std::size_t>(layout.firstColumn(layout.indexOf("NEMPG")) - 1);
+
+    const struct {
+        std::string id;
+        std::string nempg; // of the record the row points at
+        std::string field;
+        std::string value; // the field's text there, trimmed
+    } expected[] = {
+        {"3", "103", "INSMF", ""}, // the first of the two commitments of that supplier
+        {"COD. CT-404 - EMP. 103", "103", "", ""},
+        {"4", "104", "INSMF", "12345678901"},
+        {"COD. X'404 - EMP. 104", "104", "", ""},
+        {"COD. 777'77/18 - EMP. 104", "104", "NUMLIC", "777'77/18"},
+        {"COD. 12345678901234567890 - EMP. 105", "105", "NUMLIC", "12345678901234567890"},
+    };
+    const auto& rows = fx.frame().report().log.rows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].id);
+        EXPECT_EQ(rows[i].id, expected[i].id);
+        ASSERT_TRUE(rows[i].linha.has_value());
+        ASSERT_GE(*rows[i].linha, 1);
+        ASSERT_LE(*rows[i].linha, static_cast<long long>(lines.size()));
+        const std::string& line = lines[static_cast<std::size_t>(*rows[i].linha - 1)];
+        EXPECT_EQ(trim(line.substr(nempgAt, 10)), expected[i].nempg);
+        EXPECT_EQ(rows[i].campo, expected[i].field);
+        if (expected[i].field.empty()) {
+            EXPECT_TRUE(rows[i].colunas.empty());
+            continue;
+        }
+        const int first = layout.firstColumn(layout.indexOf(expected[i].field));
+        const int width = layout.fields()[layout.indexOf(expected[i].field)].width;
+        EXPECT_EQ(rows[i].colunas, std::to_string(first) + "-" + std::to_string(first + width - 1));
+        EXPECT_EQ(
+            trim(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(width))),
+            expected[i].value);
+    }
+
+    // Validating only: no file, the same places.
+    const std::vector<sigfis::ErrorRow> written = rows;
+    fx.frame().resetMonth();
+    fx.changeRequest([](sigfis::GenerationRequest& r) { r.options.validateOnly = true; });
+    fx.run("Empenho.txt");
+    const auto& validated = fx.frame().report().log.rows();
+    ASSERT_EQ(validated.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(validated[i].linha, written[i].linha) << written[i].id;
 }
 
 } // namespace

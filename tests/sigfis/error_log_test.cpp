@@ -1,5 +1,6 @@
 // The generation error log: one row per distinct failure, saved as LOG_ERROS.XML in the
-// data-packet form with its six fields in order, and read back as it was.
+// data-packet form with its six fields in order (then the optional place of the record:
+// LINHA, CAMPO, COLUNAS), and read back as it was.
 #include "params/datapacket_io.h"
 #include "sigfis/error_log.h"
 
@@ -84,7 +85,7 @@ TEST(ErrorLog, CaseFoldingCoversTheAccentedLetters) {
         EXPECT_EQ(foldCase(text), folded) << text;
 }
 
-TEST(ErrorLog, IsSavedWithItsSixFieldsInOrder) {
+TEST(ErrorLog, IsSavedWithItsSixFieldsInOrderThenThePlaceOfTheRecord) {
     TempFolder folder;
     const auto file = folder.path() / kErrorLogFile;
     ErrorLog().save(file);
@@ -97,9 +98,11 @@ TEST(ErrorLog, IsSavedWithItsSixFieldsInOrder) {
         FieldType type;
         int width;
     } expected[] = {
-        {"SEQ", FieldType::Int32, 0},     {"STATUS", FieldType::String, 1},
-        {"TIPO", FieldType::String, 60},  {"ID", FieldType::String, 60},
-        {"ERRO", FieldType::String, 256}, {"SOLUCAO", FieldType::Blob, 0},
+        {"SEQ", FieldType::Int32, 0},      {"STATUS", FieldType::String, 1},
+        {"TIPO", FieldType::String, 60},   {"ID", FieldType::String, 60},
+        {"ERRO", FieldType::String, 256},  {"SOLUCAO", FieldType::Blob, 0},
+        {"LINHA", FieldType::Int32, 0},    {"CAMPO", FieldType::String, 40},
+        {"COLUNAS", FieldType::String, 9},
     };
     ASSERT_EQ(packet.fieldCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -146,6 +149,51 @@ TEST(ErrorLog, RowsLoadBackAsTheyWereSaved) {
         EXPECT_EQ(packet.text(i, "ERRO"), rows[i].erro);
         EXPECT_EQ(packet.text(i, "SOLUCAO"), rows[i].solucao);
     }
+}
+
+TEST(ErrorLog, ThePlaceOfARecordIsSavedOnlyWhereThereIsOne) {
+    TempFolder folder;
+    const auto file = folder.path() / kErrorLogFile;
+    ErrorLog log;
+    ErrorRow located = row(26, "Empenho.txt", "4", "CPF/CNPJ INVALIDO (COD. 4)", "S");
+    located.campo = "INSMF";
+    located.colunas = "438-451";
+    ASSERT_TRUE(log.add(located));
+    ASSERT_TRUE(log.add(row(3, "ContaCont.txt", "VAZIO", "Sem código", "S")));
+    log.locate(0, 12);
+    log.save(file);
+
+    // A row with no place leaves the three attributes out, as a reader of the six fields
+    // expects.
+    const std::string xml = readBytes(file);
+    EXPECT_NE(xml.find("LINHA=\"12\" CAMPO=\"INSMF\" COLUNAS=\"438-451\""), std::string::npos)
+        << xml;
+    EXPECT_EQ(xml.find("LINHA=\"\""), std::string::npos) << xml;
+
+    const auto rows = ErrorLog::rowsOf(loadDataPacketFile(file));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].linha, 12);
+    EXPECT_EQ(rows[0].campo, "INSMF");
+    EXPECT_EQ(rows[0].colunas, "438-451");
+    EXPECT_EQ(locationText(rows[0]), "linha 12, campo INSMF (col 438-451)");
+    EXPECT_FALSE(rows[1].linha.has_value());
+    EXPECT_EQ(locationText(rows[1]), "");
+}
+
+TEST(ErrorLog, ALogWrittenBeforeThePlaceOfTheRecordExistedStillReads) {
+    DataPacket older(std::vector<FieldDef>{integerField("SEQ"), stringField("STATUS", 1),
+                                           stringField("TIPO", 60), stringField("ID", 60),
+                                           stringField("ERRO", 256), memoField("SOLUCAO")});
+    const std::size_t r = older.appendRow();
+    older.setValue(r, "SEQ", Cell(std::int64_t{19}));
+    older.setValue(r, "TIPO", Cell(std::string("PartLic.txt")));
+    older.setValue(r, "ERRO", Cell(std::string("CPF inválido")));
+    const auto rows = ErrorLog::rowsOf(older);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].seq, 19);
+    EXPECT_EQ(rows[0].tipo, "PartLic.txt");
+    EXPECT_FALSE(rows[0].linha.has_value());
+    EXPECT_TRUE(rows[0].campo.empty());
 }
 
 TEST(ErrorLog, ASaveReplacesTheRowsOfTheLastOne) {
