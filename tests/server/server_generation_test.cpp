@@ -58,6 +58,9 @@ TEST(ServerMode, AMonthGeneratedThroughTheServerIsTheEmbeddedOneByteForByte) {
     inst.pointLocal();
     const Generated local = generateMarch(inst, "local");
     inst.pointAtServer();
+    // The program's own session reaches the database through the server now.
+    EXPECT_TRUE(inst.openSession().connection().database().starts_with(
+        FirebirdTestServer::instance().connectionPrefix()));
     const Generated server = generateMarch(inst, "servidor");
 
     // The trial data has errors on purpose: the run ends with findings, not a failure.
