@@ -301,6 +301,29 @@ private:
     int fd_ = -1;
 };
 
+// The test process a private root belongs to.
+constexpr const char* kOwnerFile = "dono.pid";
+
+// Roots left by test processes that were killed (their server died with them): those whose
+// owner is gone, or that never got an owner and are old.
+void removeAbandonedRoots(const fs::path& runFolder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(runFolder, ec)) {
+        if (!entry.is_directory(ec) || !entry.path().filename().string().starts_with("servidor-"))
+            continue;
+        std::ifstream owner(entry.path() / kOwnerFile);
+        long pid = 0;
+        bool abandoned = false;
+        if (owner >> pid)
+            abandoned = pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        else
+            abandoned = fs::last_write_time(entry.path(), ec) <
+                        fs::file_time_type::clock::now() - std::chrono::minutes(10);
+        if (abandoned)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
 FirebirdTestServer* startedServer = nullptr;
 
 } // namespace
@@ -336,10 +359,12 @@ void FirebirdTestServer::start() {
     const fs::path isql = isqlBinary();
 
     fs::create_directories(workFolder() / "run");
+    removeAbandonedRoots(workFolder() / "run");
     std::string pattern = (workFolder() / "run" / "servidor-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw Unavailable("não foi possível criar a pasta " + pattern);
     runFolder_ = pattern;
+    writeFile(runFolder_ / kOwnerFile, std::to_string(getpid()));
     const fs::path root = runFolder_ / "root";
     const fs::path lock = runFolder_ / "lock";
     fs::create_directories(root / "intl");
