@@ -22,6 +22,24 @@ struct DemoOptions {
     bool replace = false;
 };
 
+// The reconciliation registers come from the program's own generation, as a user makes them:
+// every month of the year, all entities, the reconciliation before its regularisation.
+void generateRegisters(const std::filesystem::path& programFolder) {
+    Session session = Session::open(ZephIni(programFolder));
+    registers::ReconciliationRegister reg(session.connection(), session.fiscalYear());
+    const auto chart = registers::CourtChart::load(session.dataFolder(), session.fiscalYear());
+    std::cout << "Gerando a conciliação e a regularização de janeiro a dezembro..." << std::endl;
+    for (int month = 1; month <= 12; ++month) {
+        for (const bool regularisation : {false, true}) {
+            const auto outcome = regularisation
+                                     ? reg.generateRegularisation(chart, 0, month, false)
+                                     : reg.generateReconciliation(chart, 0, month, false);
+            if (!outcome.ok)
+                throw UserError("Mês " + std::to_string(month) + ": " + outcome.fullText());
+        }
+    }
+}
+
 void runCreate(const DemoOptions& o) {
     const auto scale = demo::parseScale(o.scale);
     if (!scale)
@@ -41,24 +59,6 @@ void runCreate(const DemoOptions& o) {
     std::cout << "Instalação criada em "
               << demo::installationPaths(o.folder, o.year).programFolder.string() << " ("
               << stats.rows << " linhas, " << seconds << " s)." << std::endl;
-}
-
-// The reconciliation registers come from the program's own generation, as a user makes them:
-// every month of the year, all entities, the reconciliation before its regularisation.
-void generateRegisters(const std::filesystem::path& programFolder) {
-    Session session = Session::open(ZephIni(programFolder));
-    registers::ReconciliationRegister reg(session.connection(), session.fiscalYear());
-    const auto chart = registers::CourtChart::load(session.dataFolder(), session.fiscalYear());
-    std::cout << "Gerando a conciliação e a regularização de janeiro a dezembro..." << std::endl;
-    for (int month = 1; month <= 12; ++month) {
-        for (const bool regularisation : {false, true}) {
-            const auto outcome = regularisation
-                                     ? reg.generateRegularisation(chart, 0, month, false)
-                                     : reg.generateReconciliation(chart, 0, month, false);
-            if (!outcome.ok)
-                throw UserError("Mês " + std::to_string(month) + ": " + outcome.fullText());
-        }
-    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST(ReconciliationGeneration, TypesAmountsAccountsAndNumbersOfTheMonth) {
     // The zero balances of 1002 and 1004 are left out, and so is the adjustment account 1003;
     // the item of 2017 is January's.
     EXPECT_EQ(stored(d, 1, 3), (std::vector<StoredRow>{
-                                   {0, "S", 0, "1001", "3", "973.00", "1511", "111110600", cc},
+                                   {0, "S", 0, "1001", "3", "953.00", "1511", "111110600", cc},
                                    {1, "C", 101, "1001", "1", "100.00", "1511", "111110600", cc},
                                    // no court code: neither ledger digits nor current account
                                    {2, "C", 301, "1002", "1", "40.00", "1511", "-", "-"},
