@@ -82,9 +82,9 @@ std::string text(const std::optional<Decimal>& v) {
 // Both tables of the month in one list: the reconciliation rows, then the regularisations
 // (their SEQUENCIAL is the number of the reconciliation they point to).
 DataPacket monthPacket(const registers::RegisterMonth& month) {
-    const char* names[] = {"TABELA", "SEQUENCIAL", "ORIGEM",         "REG_ORIGEM",
-                           "EMPRESA", "DATA",      "CONTA",          "TIPO",
-                           "UNIDADE", "CONTA_CONTABIL", "CONTA_CORRENTE", "VALOR", "DESCRICAO"};
+    const char* names[] = {
+        "TABELA", "SEQUENCIAL", "ORIGEM",         "REG_ORIGEM",     "EMPRESA", "DATA",     "CONTA",
+        "TIPO",   "UNIDADE",    "CONTA_CONTABIL", "CONTA_CORRENTE", "VALOR",   "DESCRICAO"};
     std::vector<FieldDef> fields;
     for (const char* n : names)
         fields.push_back(stringField(n, 255));
@@ -95,9 +95,9 @@ DataPacket monthPacket(const registers::RegisterMonth& month) {
             packet.setValue(row, i, Cell(values[i]));
     };
     for (const auto& r : month.reconciliation)
-        add({"CONCILIACAO", text(r.sequencial), text(r.origem), text(r.regOrigem),
-             text(r.empresa), text(r.dataLanc), text(r.conta), text(r.tipo), text(r.unidade),
-             text(r.contaContabil), text(r.contaCorrente), text(r.valor), text(r.descricao)});
+        add({"CONCILIACAO", text(r.sequencial), text(r.origem), text(r.regOrigem), text(r.empresa),
+             text(r.dataLanc), text(r.conta), text(r.tipo), text(r.unidade), text(r.contaContabil),
+             text(r.contaCorrente), text(r.valor), text(r.descricao)});
     for (const auto& r : month.regularisation)
         add({"REGULARIZACAO", text(r.seqConcilia), terminalLine(r.origem),
              std::to_string(r.regOrigem), text(r.empresa), text(r.competReg), text(r.contaReg),
@@ -139,10 +139,18 @@ int runRegister(RegisterAction action, const RegisterOptions& o,
     return kExitInvalid;
 }
 
+constexpr const char* kFooter =
+    "Nada é perguntado no terminal: o comando já é a resposta à pergunta da janela. Os "
+    "números (SEQUENCIAL) são por entidade e nunca se repetem nela; um mês travado no Diário "
+    "que já tem registros não é gerado de novo nem excluído.\nSaída: 0 feito; 2 entrada "
+    "inválida, instalação não encontrada, mês travado ou falha na gravação (cada registro que "
+    "falhou é dito).";
+
 void addAction(CLI::App* parent, Context& ctx, const char* name, const char* description,
                RegisterAction action) {
     auto* cmd = parent->add_subcommand(name, description);
     cmd->fallthrough(false);
+    cmd->footer(kFooter);
     auto o = std::make_shared<RegisterOptions>();
     cmd->add_option("--pasta-programa", o->programFolder, "Pasta do programa (ZEPH.INI)");
     cmd->add_option("--entidade", o->entity, "Código da entidade (0 = todas)")->required();
@@ -162,13 +170,6 @@ void addAction(CLI::App* parent, Context& ctx, const char* name, const char* des
     });
 }
 
-constexpr const char* kFooter =
-    "Nada é perguntado no terminal: o comando já é a resposta à pergunta da janela. Os "
-    "números (SEQUENCIAL) são por entidade e nunca se repetem nela; um mês travado no Diário "
-    "que já tem registros não é gerado de novo nem excluído.\nSaída: 0 feito; 2 entrada "
-    "inválida, instalação não encontrada, mês travado ou falha na gravação (cada registro que "
-    "falhou é dito).";
-
 } // namespace
 
 void addConciliacaoCommand(CLI::App& app, Context& ctx) {
@@ -184,8 +185,8 @@ void addConciliacaoCommand(CLI::App& app, Context& ctx) {
               "Exclui a conciliação e a regularização do mês (Excluir Registros)",
               RegisterAction::Delete);
 
-    auto* reg =
-        app.add_subcommand("regularizacao", "Regularização da conciliação do mês (REGULARIZACAO_RJ)");
+    auto* reg = app.add_subcommand("regularizacao",
+                                   "Regularização da conciliação do mês (REGULARIZACAO_RJ)");
     reg->require_subcommand(1);
     reg->footer(kFooter);
     addAction(reg, ctx, "gerar",

@@ -19,7 +19,8 @@ using detail::EntityRef;
 namespace {
 
 // Bank accounts whose ledger account has no court code are left out on request.
-constexpr const char* kRelatedOnly = " AND ((CP.CODIGO_TCE <> '') AND (CP.CODIGO_TCE IS NOT NULL)) ";
+constexpr const char* kRelatedOnly =
+    " AND ((CP.CODIGO_TCE <> '') AND (CP.CODIGO_TCE IS NOT NULL)) ";
 
 RegisterOutcome failed(std::vector<std::string> failures) {
     RegisterOutcome out;
@@ -31,9 +32,9 @@ RegisterOutcome failed(std::vector<std::string> failures) {
 // A month already generated and then locked in the ledger is not replaced: its numbers may
 // have reached the court. Answers the refusal, or nothing.
 std::optional<RegisterOutcome> refusedWhenLocked(db::Connection& connection, db::Transaction& tx,
-                                                 const std::vector<EntityRef>& entities,
-                                                 int month, const Period& period,
-                                                 const char* table, const char* what) {
+                                                 const std::vector<EntityRef>& entities, int month,
+                                                 const Period& period, const char* table,
+                                                 const char* what) {
     std::vector<std::string> refused;
     for (const auto& e : detail::lockedEntities(connection, entities, month))
         if (detail::hasRows(tx, table, e.code, period.start, period.end))
@@ -87,8 +88,8 @@ RegisterOutcome ReconciliationRegister::generateReconciliation(const CourtChart&
         return failed({"Entidade " + std::to_string(entity) + " não cadastrada."});
     // Another workstation generating or renumbering one of these entities goes first.
     detail::lockEntities(tx, entities);
-    if (auto refused = refusedWhenLocked(connection_, tx, entities, month, period,
-                                         "CONCILIACAO_RJ", "A Conciliação"))
+    if (auto refused = refusedWhenLocked(connection_, tx, entities, month, period, "CONCILIACAO_RJ",
+                                         "A Conciliação"))
         return *refused;
 
     deletePeriod(tx, "CONCILIACAO_RJ", entities, period);
@@ -146,11 +147,10 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
     std::size_t written = 0;
     auto rs = tx.query(sql, params);
     while (rs.next()) {
-        const auto account =
-            chart.resolve(rs.text("CD_CONTACONTABIL").value_or(""),
-                          rs.text("NU_SEQUENCIALTC").value_or(""),
-                          rs.text("DESCRCORRENTE").value_or(""),
-                          rs.text("CONTACORRENTE").value_or(""), rs.text("FONCODIGO").value_or(""));
+        const auto account = chart.resolve(
+            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
+            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
+            rs.text("FONCODIGO").value_or(""));
         const std::string type = reconciliationType(rs.integer("GRUPO"));
         const Decimal amount = reconciliationAmount(type, rs.decimal("DEBIT").value_or(Decimal{}),
                                                     rs.decimal("CREDI").value_or(Decimal{}),
@@ -178,10 +178,10 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
             amount,
             period.end};
         try {
-            insert.execute(tx, {row.sequencial, row.origem, row.regOrigem, row.empresa,
-                                row.dataLanc, row.conta, row.cheqn, row.unidade,
-                                row.contaContabil, row.tipo, row.contaCorrente, row.descricao,
-                                row.valor, row.dataRef});
+            insert.execute(tx,
+                           {row.sequencial, row.origem, row.regOrigem, row.empresa, row.dataLanc,
+                            row.conta, row.cheqn, row.unidade, row.contaContabil, row.tipo,
+                            row.contaCorrente, row.descricao, row.valor, row.dataRef});
             ++written;
         } catch (const db::DbError& e) {
             failures.push_back(dbFailure(detail::describe(row), e));
@@ -249,11 +249,10 @@ WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
     std::size_t written = 0;
     auto rs = tx.query(sql, params);
     while (rs.next()) {
-        const auto account =
-            chart.resolve(rs.text("CD_CONTACONTABIL").value_or(""),
-                          rs.text("NU_SEQUENCIALTC").value_or(""),
-                          rs.text("DESCRCORRENTE").value_or(""),
-                          rs.text("CONTACORRENTE").value_or(""), rs.text("FONCODIGO").value_or(""));
+        const auto account = chart.resolve(
+            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
+            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
+            rs.text("FONCODIGO").value_or(""));
         RegularisationRow row;
         row.origem = rs.textTrimmed("ORIGEM").value_or("");
         row.regOrigem = rs.integer("REG").value_or(0);

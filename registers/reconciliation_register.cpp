@@ -44,10 +44,9 @@ constexpr const char* kReconciliationColumns =
     "CS.VALOR, CS.DATAREF";
 
 ReconciliationRow reconciliationRow(const db::ResultSet& rs) {
-    return {rs.integer(0), rs.textTrimmed(1), rs.integer(2),  rs.integer(3),
-            rs.date(4),    rs.date(5),        rs.text(6),     rs.text(7),
-            rs.text(8),    rs.text(9),        rs.textTrimmed(10), rs.text(11),
-            rs.text(12),   rs.decimal(13),    rs.date(14)};
+    return {rs.integer(0),      rs.textTrimmed(1), rs.integer(2), rs.integer(3),  rs.date(4),
+            rs.date(5),         rs.text(6),        rs.text(7),    rs.text(8),     rs.text(9),
+            rs.textTrimmed(10), rs.text(11),       rs.text(12),   rs.decimal(13), rs.date(14)};
 }
 
 // The statement a whole loaded row is found by: CONCILIACAO_RJ has no key, so a row is the
@@ -61,10 +60,9 @@ constexpr const char* kSameRow =
     "DISTINCT FROM ? AND VALOR IS NOT DISTINCT FROM ? AND DATAREF IS NOT DISTINCT FROM ?";
 
 db::Params sameRowParams(const ReconciliationRow& r) {
-    return {r.sequencial, r.origem, r.regOrigem, r.empresa,       r.dataLanc,
-            r.dataConc,   r.conta,  r.cheqn,     r.unidade,       r.contaContabil,
-            r.tipo,       r.contaCorrente,       r.descricao,     r.valor,
-            r.dataRef};
+    return {r.sequencial, r.origem,        r.regOrigem, r.empresa, r.dataLanc,
+            r.dataConc,   r.conta,         r.cheqn,     r.unidade, r.contaContabil,
+            r.tipo,       r.contaCorrente, r.descricao, r.valor,   r.dataRef};
 }
 
 RegisterOutcome saveFailed(std::vector<std::string> failures) {
@@ -144,8 +142,8 @@ RegisterMonth ReconciliationRegister::load(int entity, int month) {
 FROM REGULARIZACAO_RJ CS
 LEFT JOIN CONCILIACAO_RJ CS1 ON CS1.SEQUENCIAL = CS.SEQ_CONCILIA AND CS1.EMPRESA = CS.EMPRESA
   AND CS1.SEQUENCIAL <> 0
-WHERE CS.DATAREF >= ? AND CS.DATAREF <= ?)sql" + entityCondition +
-                "ORDER BY 1, 2, 3, 4, 5, 6",
+WHERE CS.DATAREF >= ? AND CS.DATAREF <= ?)sql" +
+                entityCondition + "ORDER BY 1, 2, 3, 4, 5, 6",
             withEntity({period.start, period.end}));
         std::set<std::pair<std::string, std::int64_t>> seen;
         while (rs.next()) {
@@ -338,9 +336,8 @@ RegisterOutcome ReconciliationRegister::saveEdits(int entity, int month,
                     continue;
                 named = true;
                 failures.push_back("O Sequencial " + std::to_string(m->sequencial) +
-                                       " já existe na entidade " +
-                                       std::to_string(*m->loaded.empresa) + ": " +
-                                       detail::describe(h) + ".");
+                                   " já existe na entidade " + std::to_string(*m->loaded.empresa) +
+                                   ": " + detail::describe(h) + ".");
             }
             if (!named)
                 failures.push_back("O Sequencial " + std::to_string(m->sequencial) +

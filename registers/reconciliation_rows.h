@@ -17,14 +17,14 @@ namespace tcerj::registers {
 struct ReconciliationRow {
     // The number the court receives; 0 for items without an origin record (balances).
     std::optional<std::int64_t> sequencial;
-    std::optional<std::string> origem;      // kind of the origin record
-    std::optional<std::int64_t> regOrigem;  // number of the origin record
-    std::optional<std::int64_t> empresa;    // entity of the bank account
-    std::optional<Date> dataLanc;           // "Data Lançto."
-    std::optional<Date> dataConc;           // "Data Banco"
-    std::optional<std::string> conta;       // "Conta Bancária ZEPH"
-    std::optional<std::string> cheqn;       // "Nº Doc. (CHEQN)"
-    std::optional<std::string> unidade;     // the entity's court code
+    std::optional<std::string> origem;     // kind of the origin record
+    std::optional<std::int64_t> regOrigem; // number of the origin record
+    std::optional<std::int64_t> empresa;   // entity of the bank account
+    std::optional<Date> dataLanc;          // "Data Lançto."
+    std::optional<Date> dataConc;          // "Data Banco"
+    std::optional<std::string> conta;      // "Conta Bancária ZEPH"
+    std::optional<std::string> cheqn;      // "Nº Doc. (CHEQN)"
+    std::optional<std::string> unidade;    // the entity's court code
     std::optional<std::string> contaContabil;
     std::optional<std::string> tipo;          // "Tipo Conc.": "1" to "5"; "3" is the balance
     std::optional<std::string> contaCorrente; // "Conta Bancária TCE"
@@ -44,18 +44,18 @@ struct RegularisationRow {
     std::optional<std::int64_t> linkedSequencial;
     std::optional<std::int64_t> seqConcilia; // "Cód. Conciliação"
     std::optional<std::int64_t> empresa;
-    std::optional<Date> dataConcilia;          // the linked row's date, else the item's
-    std::optional<std::string> contaContabil;  // "Conta Contábil"
-    std::optional<std::string> tipo;           // the linked row's type, else the stored one
-    std::optional<std::string> contaCorrente;  // "Conta Corrente TCE"
-    std::optional<std::string> conta;          // the linked row's account ("Conta Conciliação")
-    std::optional<std::string> contaReg;       // "Conta Regularização"
-    std::optional<Date> competReg;             // "Compet. Reg."
-    std::optional<Date> dataRegulariza;        // "Data Regulariza"
-    std::optional<std::string> nome;           // "Descrição da Regularização"
+    std::optional<Date> dataConcilia;         // the linked row's date, else the item's
+    std::optional<std::string> contaContabil; // "Conta Contábil"
+    std::optional<std::string> tipo;          // the linked row's type, else the stored one
+    std::optional<std::string> contaCorrente; // "Conta Corrente TCE"
+    std::optional<std::string> conta;         // the linked row's account ("Conta Conciliação")
+    std::optional<std::string> contaReg;      // "Conta Regularização"
+    std::optional<Date> competReg;            // "Compet. Reg."
+    std::optional<Date> dataRegulariza;       // "Data Regulariza"
+    std::optional<std::string> nome;          // "Descrição da Regularização"
     std::optional<std::string> cheqn;
-    std::optional<Decimal> valor;              // "Valor Regularização"
-    std::optional<std::string> storedTipo;     // TIPO as stored in REGULARIZACAO_RJ
+    std::optional<Decimal> valor;          // "Valor Regularização"
+    std::optional<std::string> storedTipo; // TIPO as stored in REGULARIZACAO_RJ
 
     // No reconciliation row of its entity carries its SEQ_CONCILIA: it may be linked by hand.
     bool isOrphan() const { return !linkedSequencial.has_value(); }
@@ -69,8 +69,8 @@ struct RegisterMonth {
     int month = 0;
     Date periodStart;
     Date periodEnd;
-    std::vector<ReconciliationRow> reconciliation;  // the month's rows
-    std::vector<RegularisationRow> regularisation;  // the month's rows
+    std::vector<ReconciliationRow> reconciliation; // the month's rows
+    std::vector<RegularisationRow> regularisation; // the month's rows
     // Every reconciliation row of the entity (all of them for 0) except balances, of every
     // month: what a regularisation can be linked with (the grid under the regularisations).
     std::vector<ReconciliationRow> linkable;

@@ -62,7 +62,8 @@ bool AccountFilter::accepts(const RegularisationRow& row) const {
     return matches(field_ == AccountField::Local ? row.contaReg : row.contaCorrente);
 }
 
-std::vector<const ReconciliationRow*> RegisterMonth::linkedRows(const RegularisationRow& row) const {
+std::vector<const ReconciliationRow*>
+RegisterMonth::linkedRows(const RegularisationRow& row) const {
     std::vector<const ReconciliationRow*> found;
     if (row.isOrphan())
         return found;

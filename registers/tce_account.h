@@ -14,11 +14,11 @@ namespace tcerj::registers {
 
 // What the rows of a bank account carry from the chart.
 struct TceAccount {
-    std::string contaContabil;  // digits of the local ledger account; empty without a court code
-    std::string contaCorrente;  // bank account, letters and digits only; empty when the court
-                                // code is not an analytic account of the year
-    std::string descricao;      // the bank account's description, with the current account
-    std::string sequence;       // SEQ of the chart row (computed, not stored)
+    std::string contaContabil; // digits of the local ledger account; empty without a court code
+    std::string contaCorrente; // bank account, letters and digits only; empty when the court
+                               // code is not an analytic account of the year
+    std::string descricao;     // the bank account's description, with the current account
+    std::string sequence;      // SEQ of the chart row (computed, not stored)
 };
 
 class CourtChart {

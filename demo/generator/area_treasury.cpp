@@ -52,6 +52,18 @@ void generateTreasury(Context& ctx) {
                 det.row({b.conta, std::int64_t{2}, std::string("0101"), std::string(account::kBank),
                          std::string("001"), std::string("002")});
         }
+        // A closed account without movements: its balance is zero every month, so the
+        // reconciliation leaves it out. Fixed values, so the other data stay as they were.
+        if (ctx.sizes.bankAccountsPerEntity > 0) {
+            const std::string closed = "99" + std::to_string(e.code);
+            t.row({closed, std::string("001"), std::string("0001-0"), std::string("00000-0"),
+                   std::int64_t{e.code}, std::string("0100"), std::string(account::kBank),
+                   std::string("CONTA ENCERRADA"), Decimal{}, Decimal{}, Decimal{},
+                   std::string("111106"), std::string("CM"), std::string("001"), std::string("001"),
+                   Decimal{}});
+            det.row({closed, std::int64_t{1}, std::string("0100"), std::string(account::kBank),
+                     std::string("001"), std::string("001")});
+        }
     }
 }
 

@@ -51,8 +51,7 @@ protected:
                 return r;
         throw std::runtime_error("no row " + std::to_string(sequence));
     }
-    const registers::RegularisationRow& regularisation(const registers::RegisterMonth& m,
-                                                       int reg) {
+    const registers::RegularisationRow& regularisation(const registers::RegisterMonth& m, int reg) {
         for (const auto& r : m.regularisation)
             if (r.regOrigem == reg)
                 return r;
@@ -207,9 +206,8 @@ TEST_F(RegisterEdits, AllEntitiesAreRefusedNamingEachLockedEntity) {
     d.lockLedger(2, 4);
     auto o = d.reg().deleteMonth(0, 3);
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message,
-              (UserMessage{"Procedimento Bloqueado", "Mês já fechado ou enviado ao TCE!!!",
-                           MessageIcon::Error}));
+    EXPECT_EQ(o.message, (UserMessage{"Procedimento Bloqueado",
+                                      "Mês já fechado ou enviado ao TCE!!!", MessageIcon::Error}));
     EXPECT_EQ(o.failures, (std::vector<std::string>{
                               "Entidade 2 - CAMARA MUNICIPAL: o mês 03 está travado no Diário."}));
     EXPECT_EQ(d.count("SELECT COUNT(*) FROM CONCILIACAO_RJ"), 4);

@@ -25,8 +25,8 @@ struct StoredRow {
 };
 
 std::ostream& operator<<(std::ostream& os, const StoredRow& r) {
-    return os << r.sequencial << "|" << r.origem << "|" << r.reg << "|" << r.conta << "|"
-              << r.tipo << "|" << r.valor << "|" << r.unidade << "|" << r.contaContabil << "|"
+    return os << r.sequencial << "|" << r.origem << "|" << r.reg << "|" << r.conta << "|" << r.tipo
+              << "|" << r.valor << "|" << r.unidade << "|" << r.contaContabil << "|"
               << r.contaCorrente;
 }
 
@@ -96,12 +96,11 @@ TEST(ReconciliationGeneration, JanuaryTakesInTheItemsOfEarlierYears) {
     expectDone(d.reg().generateReconciliation(d.chart(), 1, 1, false),
                "Dados da Conciliação Gerados com Sucesso!");
     // 103 of December 2017 is still pending; 105 was matched in January.
-    EXPECT_EQ(stored(d, 1, 1), (std::vector<StoredRow>{
-                                   {0, "S", 0, "1001", "3", "980.00", "1511", "111110600",
-                                    "001123451001"},
-                                   {1, "C", 103, "1001", "1", "50.00", "1511", "111110600",
-                                    "001123451001"},
-                               }));
+    EXPECT_EQ(stored(d, 1, 1),
+              (std::vector<StoredRow>{
+                  {0, "S", 0, "1001", "3", "980.00", "1511", "111110600", "001123451001"},
+                  {1, "C", 103, "1001", "1", "50.00", "1511", "111110600", "001123451001"},
+              }));
     // Other months never take earlier years' items.
     expectDone(d.reg().generateReconciliation(d.chart(), 1, 2, false),
                "Dados da Conciliação Gerados com Sucesso!");
@@ -128,8 +127,8 @@ TEST(ReconciliationGeneration, OneEntityLeavesTheOthersRowsUntouched) {
     ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 2, 3, false).ok);
     const auto before = stored(d, 2, 3);
     ASSERT_EQ(before.size(), 1u);
-    EXPECT_EQ(before[0], (StoredRow{1, "C", 201, "2001", "1", "70.00", "2222", "111110600",
-                                    "001123452001"}));
+    EXPECT_EQ(before[0],
+              (StoredRow{1, "C", 201, "2001", "1", "70.00", "2222", "111110600", "001123452001"}));
     ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 1, 3, false).ok);
     ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 1, 3, false).ok);
     EXPECT_EQ(stored(d, 2, 3), before);
@@ -150,10 +149,10 @@ TEST(ReconciliationGeneration, AllEntitiesNumberEachEntityAndTakeItsOwnUnit) {
     EXPECT_EQ(d.sequences(2), (std::vector<std::int64_t>{1, 2}));
     EXPECT_EQ(d.sequences(1, "AND DATAREF = '2018-03-31'").front(),
               d.sequences(1, "AND DATAREF = '2018-02-28'").back() + 1);
-    EXPECT_EQ(d.count("SELECT COUNT(*) FROM CONCILIACAO_RJ WHERE EMPRESA = 2 AND UNIDADE <> '2222'"),
-              0);
-    EXPECT_EQ(d.count("SELECT COUNT(*) FROM CONCILIACAO_RJ WHERE EMPRESA = 1 AND UNIDADE <> '1511'"),
-              0);
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM CONCILIACAO_RJ WHERE EMPRESA = 2 AND UNIDADE <> '2222'"), 0);
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM CONCILIACAO_RJ WHERE EMPRESA = 1 AND UNIDADE <> '1511'"), 0);
 }
 
 TEST(ReconciliationGeneration, AGeneratedMonthLockedInTheLedgerIsNotRegenerated) {
@@ -170,8 +169,9 @@ TEST(ReconciliationGeneration, AGeneratedMonthLockedInTheLedgerIsNotRegenerated)
         EXPECT_TRUE(o.message.text.starts_with("Mês já fechado ou enviado ao TCE!!!"))
             << o.message.text;
         ASSERT_EQ(o.failures.size(), 1u);
-        EXPECT_EQ(o.failures[0], "Entidade 1 - " + d.scalar("SELECT NOME FROM TABEMPRESA WHERE "
-                                                            "EMPRESA = 1") +
+        EXPECT_EQ(o.failures[0], "Entidade 1 - " +
+                                     d.scalar("SELECT NOME FROM TABEMPRESA WHERE "
+                                              "EMPRESA = 1") +
                                      ": o mês 03 está travado no Diário e já tem registros "
                                      "gerados.");
     }
@@ -194,9 +194,9 @@ TEST(ReconciliationGeneration, AFailedInsertKeepsTheOldRowsAndNamesTheRow) {
     d.run("UPDATE TABEMPRESA SET CODAUDESP = 123456 WHERE EMPRESA = 1");
     const auto o = d.reg().generateReconciliation(d.chart(), 1, 3, false);
     EXPECT_FALSE(o.ok);
-    EXPECT_EQ(o.message, (UserMessage{"Erro",
-                                      "Erro ao Gravar os Dados da Conciliação. Contate o Suporte!",
-                                      MessageIcon::Error}));
+    EXPECT_EQ(o.message,
+              (UserMessage{"Erro", "Erro ao Gravar os Dados da Conciliação. Contate o Suporte!",
+                           MessageIcon::Error}));
     EXPECT_EQ(o.failures.size(), 7u);
     EXPECT_TRUE(o.failures[0].starts_with("Sequencial 0 (entidade 1, conta 1001")) << o.failures[0];
     EXPECT_EQ(stored(d, 1, 3), before);

@@ -39,8 +39,8 @@ TEST(ReconciliationRules, AmountIsTheBalanceOrTheDebitOrTheCredit) {
         {"2", "0", "0", "5", "0.00"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(reconciliationAmount(c.type, *Decimal::parse(c.debit),
-                                       *Decimal::parse(c.credit), *Decimal::parse(c.balance))
+        EXPECT_EQ(reconciliationAmount(c.type, *Decimal::parse(c.debit), *Decimal::parse(c.credit),
+                                       *Decimal::parse(c.balance))
                       .format(2, '.'),
                   c.amount)
             << c.type << " " << c.debit;

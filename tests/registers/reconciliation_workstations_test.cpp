@@ -75,9 +75,8 @@ TEST(RegisterWorkstations, ARenumberingAndAGenerationTakeTurns) {
             moves.push_back({r, *r.sequencial + 100});
     auto renumbering =
         std::async(std::launch::async, [&] { return secondRegister.saveEdits(1, 2, moves, {}); });
-    auto generation = std::async(std::launch::async, [&] {
-        return d.reg().generateReconciliation(d.chart(), 1, 3, false);
-    });
+    auto generation = std::async(
+        std::launch::async, [&] { return d.reg().generateReconciliation(d.chart(), 1, 3, false); });
     EXPECT_TRUE(renumbering.get().ok);
     EXPECT_TRUE(generation.get().ok);
     const auto numbers = d.sequences(1);

@@ -71,8 +71,8 @@ registers::CourtChart RegisterDatabase::testChart() {
 
 RegisterDatabase::RegisterDatabase(bool withBooks)
     : folder_("tcerj-registers-"), file_(created(folder_.path())),
-      connection_(db::Connection::open(demo::localParams(file_))),
-      register_(connection_, "2018"), chart_(testChart()) {
+      connection_(db::Connection::open(demo::localParams(file_))), register_(connection_, "2018"),
+      chart_(testChart()) {
     run("UPDATE TABEMPRESA SET CODAUDESP = 1511, TRAVADIARIO = NULL WHERE EMPRESA = 1");
     run("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CAMARA MUNICIPAL', 2222)");
     if (!withBooks)
