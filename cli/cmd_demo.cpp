@@ -1,7 +1,9 @@
+#include "app/session.h"
 #include "cli/commands.h"
 #include "common/error.h"
 #include "demo/generator/options.h"
 #include "demo/installation.h"
+#include "registers/reconciliation_register.h"
 
 #include <cstdio>
 #include <iostream>
@@ -20,6 +22,24 @@ struct DemoOptions {
     bool replace = false;
 };
 
+// The reconciliation registers come from the program's own generation, as a user makes them:
+// every month of the year, all entities, the reconciliation before its regularisation.
+void generateRegisters(const std::filesystem::path& programFolder) {
+    Session session = Session::open(ZephIni(programFolder));
+    registers::ReconciliationRegister reg(session.connection(), session.fiscalYear());
+    const auto chart = registers::CourtChart::load(session.dataFolder(), session.fiscalYear());
+    std::cout << "Gerando a conciliação e a regularização de janeiro a dezembro..." << std::endl;
+    for (int month = 1; month <= 12; ++month) {
+        for (const bool regularisation : {false, true}) {
+            const auto outcome = regularisation
+                                     ? reg.generateRegularisation(chart, 0, month, false)
+                                     : reg.generateReconciliation(chart, 0, month, false);
+            if (!outcome.ok)
+                throw UserError("Mês " + std::to_string(month) + ": " + outcome.fullText());
+        }
+    }
+}
+
 void runCreate(const DemoOptions& o) {
     const auto scale = demo::parseScale(o.scale);
     if (!scale)
@@ -33,6 +53,7 @@ void runCreate(const DemoOptions& o) {
     g.hostile = o.hostile;
     const auto stats = demo::createInstallation(
         o.folder, g, o.replace, [](const std::string& line) { std::cout << line << std::endl; });
+    generateRegisters(demo::installationPaths(o.folder, o.year).programFolder);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", stats.seconds);
     std::cout << "Instalação criada em "

@@ -25,5 +25,6 @@ void addRelacionamentoCommand(CLI::App& app, Context& ctx);
 void addCourtItemsCommand(CLI::App& app, Context& ctx);
 void addConferirCommand(CLI::App& app, Context& ctx);
 void addCompararCommand(CLI::App& app, Context& ctx);
+void addConciliacaoCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

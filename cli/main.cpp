@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     addCourtItemsCommand(app, ctx);
     addConferirCommand(app, ctx);
     addCompararCommand(app, ctx);
+    addConciliacaoCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);

@@ -1,23 +1,10 @@
-// Bank accounts (DESCON) and their details (DESCON_DETALHE), and the reconciliation
-// registers of those accounts.
-#include "demo/generator/acct_reconciliation.h"
+// Bank accounts (DESCON) and their details (DESCON_DETALHE). Their reconciliation registers
+// are not data of the suite: the program generates them from the books (CONCILIA_TCE).
 #include "demo/generator/areas.h"
 #include "demo/generator/chart_data.h"
 #include "demo/generator/table_writer.h"
 
 namespace tcerj::demo {
-
-namespace {
-
-std::string lettersAndDigits(const std::string& text) {
-    std::string out;
-    for (const char c : text)
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            out += c;
-    return out;
-}
-
-} // namespace
 
 void generateTreasury(Context& ctx) {
     TableWriter t(ctx.sink, "DESCON",
@@ -28,7 +15,6 @@ void generateTreasury(Context& ctx) {
                     {"CONTA", "CONTAD", "FONCODIGO", "BALCO_TCE", "VINGRUPO", "VINCODIGO"});
     const char* banks[] = {"001", "104", "237", "341"};
     int number = 0;
-    std::vector<ReconciledAccount> reconciled;
     for (const auto& e : ctx.entities) {
         for (int k = 0; k < ctx.sizes.bankAccountsPerEntity; ++k) {
             BankAccount b;
@@ -55,10 +41,6 @@ void generateTreasury(Context& ctx) {
                 std::to_string(ctx.between(1000, 9999)) + "-" + std::to_string(ctx.between(0, 9));
             const std::string current = std::to_string(ctx.between(10000, 999999)) + "-" +
                                         std::to_string(ctx.between(0, 9));
-            // the reconciliation leaves the adjustment account out
-            if (!adjustment)
-                reconciled.push_back({b.conta, e.code, e.courtCode, b.balcoTce,
-                                      lettersAndDigits(bank + agency + b.conta), k == 0});
             t.row({b.conta, bank, agency, current, std::int64_t{e.code}, b.source, b.balcoTce,
                    ctx.text(k == 0 ? "MOVIMENTO GERAL" : "CONTA " + b.source, 16), Decimal{},
                    Decimal{}, Decimal{}, std::string(adjustment ? "311101" : "111106"),
@@ -70,8 +52,19 @@ void generateTreasury(Context& ctx) {
                 det.row({b.conta, std::int64_t{2}, std::string("0101"), std::string(account::kBank),
                          std::string("001"), std::string("002")});
         }
+        // A closed account without movements: its balance is zero every month, so the
+        // reconciliation leaves it out. Fixed values, so the other data stay as they were.
+        if (ctx.sizes.bankAccountsPerEntity > 0) {
+            const std::string closed = "99" + std::to_string(e.code);
+            t.row({closed, std::string("001"), std::string("0001-0"), std::string("00000-0"),
+                   std::int64_t{e.code}, std::string("0100"), std::string(account::kBank),
+                   std::string("CONTA ENCERRADA"), Decimal{}, Decimal{}, Decimal{},
+                   std::string("111106"), std::string("CM"), std::string("001"), std::string("001"),
+                   Decimal{}});
+            det.row({closed, std::int64_t{1}, std::string("0100"), std::string(account::kBank),
+                     std::string("001"), std::string("001")});
+        }
     }
-    writeReconciliationRegisters(ctx, reconciled);
 }
 
 } // namespace tcerj::demo

@@ -4,8 +4,10 @@
 // One case per file. The installation and its months are made once and kept in the build
 // folder for the other cases (each runs in its own process), made again when a program
 // changes.
+#include "app/session.h"
 #include "common/text_filters.h"
 #include "demo/installation.h"
+#include "registers/reconciliation_register.h"
 #include "sigfis/catalog.h"
 #include "sigfis/layout.h"
 
@@ -72,6 +74,17 @@ const fs::path& hostileMonths() {
         options.scale = demo::Scale::Teste;
         options.hostile = true;
         demo::createInstallation(base / "instalacao", options, false);
+        // The reconciliation registers of the months, as the program generates them.
+        {
+            Session session = Session::open(ZephIni(base / "instalacao"));
+            registers::ReconciliationRegister reg(session.connection(), session.fiscalYear());
+            const auto chart =
+                registers::CourtChart::load(session.dataFolder(), session.fiscalYear());
+            for (int month = 1; month <= 3; ++month)
+                if (!reg.generateReconciliation(chart, 0, month, false).ok ||
+                    !reg.generateRegularisation(chart, 0, month, false).ok)
+                    throw std::runtime_error("reconciliation registers not generated");
+        }
         fs::create_directories(base / "saida");
         const std::string command =
             std::string("'") + TCERJ_CLI_PATH + "' gerar --pasta-programa '" +

@@ -1,0 +1,297 @@
+// "Gerar Dados" of both tabs: the month's rows of the entity replaced, in one transaction,
+// by what the accounting suite's procedures CONCILIA_TCE and REGULARIZA_TCE give.
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/result_set.h"
+#include "db/statement.h"
+#include "db/transaction.h"
+#include "registers/reconciliation_register.h"
+#include "registers/reconciliation_rules.h"
+#include "registers/reconciliation_support.h"
+#include "registers/reconciliation_texts.h"
+
+#include <map>
+
+namespace tcerj::registers {
+
+using detail::EntityRef;
+
+namespace {
+
+// Bank accounts whose ledger account has no court code are left out on request.
+constexpr const char* kRelatedOnly =
+    " AND ((CP.CODIGO_TCE <> '') AND (CP.CODIGO_TCE IS NOT NULL)) ";
+
+RegisterOutcome failed(std::vector<std::string> failures) {
+    RegisterOutcome out;
+    out.message = {texts::kErrorTitle, texts::kGenerationFailed, MessageIcon::Error};
+    out.failures = std::move(failures);
+    return out;
+}
+
+// A month already generated and then locked in the ledger is not replaced: its numbers may
+// have reached the court. Answers the refusal, or nothing.
+std::optional<RegisterOutcome> refusedWhenLocked(db::Connection& connection, db::Transaction& tx,
+                                                 const std::vector<EntityRef>& entities, int month,
+                                                 const Period& period, const char* table,
+                                                 const char* what) {
+    std::vector<std::string> refused;
+    for (const auto& e : detail::lockedEntities(connection, entities, month))
+        if (detail::hasRows(tx, table, e.code, period.start, period.end))
+            refused.push_back("Entidade " + detail::entityLabel(e) + ": o mês " +
+                              detail::twoDigits(month) +
+                              " está travado no Diário e já tem registros gerados.");
+    if (refused.empty())
+        return std::nullopt;
+    RegisterOutcome out;
+    out.message = {texts::kLockedTitle,
+                   std::string(texts::kMonthLocked) + "\r" + what + " do mês " +
+                       detail::twoDigits(month) + " não foi gerada novamente.",
+                   MessageIcon::Error};
+    out.failures = std::move(refused);
+    return out;
+}
+
+std::optional<std::string> optionalText(db::ResultSet& rs, const char* column) {
+    return rs.textTrimmed(column);
+}
+
+std::optional<std::string> nonEmpty(std::string text) {
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+std::string dbFailure(const std::string& row, const db::DbError& e) {
+    return row + ": " + e.dbMessage();
+}
+
+// Removes the period's rows of the entities from the table; answers the rows removed.
+std::size_t deletePeriod(db::Transaction& tx, const char* table,
+                         const std::vector<EntityRef>& entities, const Period& period) {
+    std::size_t removed = 0;
+    for (const auto& e : entities)
+        removed += tx.execute(std::string("DELETE FROM ") + table +
+                                  " WHERE EMPRESA = ? AND DATAREF >= ? AND DATAREF <= ?",
+                              {e.code, period.start, period.end});
+    return removed;
+}
+
+} // namespace
+
+RegisterOutcome ReconciliationRegister::generateReconciliation(const CourtChart& chart, int entity,
+                                                               int month, bool relatedOnly) {
+    const Period period = monthPeriod(year_, month);
+    auto tx = connection_.begin();
+    const auto entities = detail::entitiesOf(tx, entity);
+    if (entities.empty())
+        return failed({"Entidade " + std::to_string(entity) + " não cadastrada."});
+    // Another workstation generating or renumbering one of these entities goes first.
+    detail::lockEntities(tx, entities);
+    if (auto refused = refusedWhenLocked(connection_, tx, entities, month, period, "CONCILIACAO_RJ",
+                                         "A Conciliação"))
+        return *refused;
+
+    deletePeriod(tx, "CONCILIACAO_RJ", entities, period);
+
+    // The next number of each entity: after every remaining row of the entity, whatever its
+    // month, so a regenerated month never reuses a later month's numbers.
+    std::map<int, std::int64_t> next;
+    for (const auto& e : entities) {
+        auto rs = tx.query("SELECT COALESCE(MAX(SEQUENCIAL), 0) + 1 FROM CONCILIACAO_RJ "
+                           "WHERE EMPRESA = ?",
+                           {e.code});
+        next[e.code] = rs.next() ? rs.integer(0).value_or(1) : 1;
+    }
+
+    // Items dated in the month (in January also those of earlier years), and the balances
+    // that are not zero.
+    std::string sql = R"sql(
+SELECT OC.GRUPO, OC.NOMEGRUPO, OC.ORIGEM_LANCAMENTO, OC.REG, OC.CONTA,
+  CAST(OC.DTLAN AS DATE) AS DTLAN, OC.CHEQN, OC.NOME, DC.EMPRESA, ENT.CODAUDESP,
+  DC.RECUR AS DESCRCORRENTE, CP.BALCO AS CD_CONTACONTABIL, CP.CODIGO_TCE AS NU_SEQUENCIALTC,
+  DC.FONCODIGO,
+  COALESCE(DC.BANCO, '') || COALESCE(DC.AGENCIA, '') || COALESCE(DC.CONTA, '') AS CONTACORRENTE,
+  SUM(COALESCE(OC.DEBIT, 0)) AS DEBIT, SUM(COALESCE(OC.CREDI, 0)) AS CREDI,
+  SUM(COALESCE(OC.SALDO, 0)) AS SALDO
+FROM CONCILIA_TCE(?) OC
+INNER JOIN DESCON DC ON DC.CONTA = OC.CONTA
+INNER JOIN CONPLA_TCE CP ON CP.BALCO = DC.BALCO_TCE
+INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = DC.EMPRESA
+WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
+)sql";
+    db::Params params{period.end};
+    if (relatedOnly)
+        sql += kRelatedOnly;
+    if (entity != 0) {
+        sql += " AND ENT.EMPRESA = ? ";
+        params.emplace_back(entity);
+    }
+    sql += " AND ((OC.GRUPO <> 0 AND ((CAST(OC.DTLAN AS DATE) >= ? AND CAST(OC.DTLAN AS DATE) "
+           "<= ?)";
+    params.emplace_back(period.start);
+    params.emplace_back(period.end);
+    if (month == 1) {
+        sql += " OR CAST(OC.DTLAN AS DATE) < ?";
+        params.emplace_back(period.start);
+    }
+    sql += ")) OR (OC.GRUPO = 0 AND OC.SALDO <> 0)) ";
+    sql += "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 "
+           "ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15";
+
+    auto insert = connection_.prepare(
+        "INSERT INTO CONCILIACAO_RJ (SEQUENCIAL, ORIGEM, REG_ORIGEM, EMPRESA, DATALANC, DATACONC, "
+        "CONTA, CHEQN, UNIDADE, CONTA_CONTABIL, TIPO, CONTA_CORRENTE, DESCRICAO, VALOR, DATAREF) "
+        "VALUES (?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::vector<std::string> failures;
+    std::size_t written = 0;
+    auto rs = tx.query(sql, params);
+    while (rs.next()) {
+        const auto account = chart.resolve(
+            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
+            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
+            rs.text("FONCODIGO").value_or(""));
+        const std::string type = reconciliationType(rs.integer("GRUPO"));
+        const Decimal amount = reconciliationAmount(type, rs.decimal("DEBIT").value_or(Decimal{}),
+                                                    rs.decimal("CREDI").value_or(Decimal{}),
+                                                    rs.decimal("SALDO").value_or(Decimal{}));
+        const auto empresa = rs.integer("EMPRESA");
+        const auto reg = rs.text("REG");
+        std::int64_t sequence = 0;
+        if (takesSequence(reg ? std::optional<std::string_view>(*reg) : std::nullopt))
+            sequence = next[static_cast<int>(empresa.value_or(0))]++;
+        const auto courtCode = rs.integer("CODAUDESP");
+        const ReconciliationRow row{
+            sequence,
+            optionalText(rs, "ORIGEM_LANCAMENTO"),
+            rs.integer("REG"),
+            empresa,
+            rs.date("DTLAN"),
+            std::nullopt,
+            rs.text("CONTA"),
+            rs.text("CHEQN"),
+            courtCode ? std::optional<std::string>(std::to_string(*courtCode)) : std::nullopt,
+            nonEmpty(account.contaContabil),
+            type,
+            nonEmpty(account.contaCorrente),
+            rs.text("NOME"),
+            amount,
+            period.end};
+        try {
+            insert.execute(tx,
+                           {row.sequencial, row.origem, row.regOrigem, row.empresa, row.dataLanc,
+                            row.conta, row.cheqn, row.unidade, row.contaContabil, row.tipo,
+                            row.contaCorrente, row.descricao, row.valor, row.dataRef});
+            ++written;
+        } catch (const db::DbError& e) {
+            failures.push_back(dbFailure(detail::describe(row), e));
+        }
+    }
+    if (!failures.empty()) {
+        tx.rollback();
+        return failed(std::move(failures));
+    }
+    tx.commit();
+    RegisterOutcome out;
+    out.ok = true;
+    out.message = {texts::kErrorTitle, texts::kReconciliationGenerated, MessageIcon::Information};
+    out.rows = written;
+    return out;
+}
+
+RegisterOutcome ReconciliationRegister::generateRegularisation(const CourtChart& chart, int entity,
+                                                               int month, bool relatedOnly) {
+    const Period period = monthPeriod(year_, month);
+    auto tx = connection_.begin();
+    const auto entities = detail::entitiesOf(tx, entity);
+    if (entities.empty())
+        return failed({"Entidade " + std::to_string(entity) + " não cadastrada."});
+    detail::lockEntities(tx, entities);
+    if (auto refused = refusedWhenLocked(connection_, tx, entities, month, period,
+                                         "REGULARIZACAO_RJ", "A Regularização"))
+        return *refused;
+
+    deletePeriod(tx, "REGULARIZACAO_RJ", entities, period);
+
+    std::string sql = R"sql(
+SELECT A.ORIGEM, A.REG, A.CONTA, A.DATA, A.CHEQN, A.NOME, A.DTREGULARIZA, C.EMPRESA,
+  CP.BALCO AS CD_CONTACONTABIL, CP.CODIGO_TCE AS NU_SEQUENCIALTC, C.FONCODIGO,
+  C.RECUR AS DESCRCORRENTE,
+  COALESCE(C.BANCO, '') || COALESCE(C.AGENCIA, '') || COALESCE(C.CONTA, '') AS CONTACORRENTE,
+  SUM(COALESCE(A.CREDI, 0) + COALESCE(A.DEBIT, 0)) AS VALOR
+FROM REGULARIZA_TCE(?, ?) A
+LEFT JOIN DESCON C ON C.CONTA = A.CONTA
+LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE
+LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = C.EMPRESA
+WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
+)sql";
+    db::Params params{period.start, period.end};
+    if (relatedOnly)
+        sql += kRelatedOnly;
+    // An item of an account of no entity belongs to no entity's register.
+    if (entity != 0) {
+        sql += " AND ENT.EMPRESA = ? ";
+        params.emplace_back(entity);
+    } else {
+        sql += " AND ENT.EMPRESA IS NOT NULL ";
+    }
+    sql += "GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 ORDER BY 1, 2, 3, 4";
+
+    // The reconciliation row of the item: of the same entity, the latest up to the month.
+    auto link = connection_.prepare(
+        "SELECT FIRST 1 SEQUENCIAL, TIPO FROM CONCILIACAO_RJ WHERE ORIGEM = ? AND REG_ORIGEM = ? "
+        "AND EMPRESA = ? AND DATAREF <= ? ORDER BY DATAREF DESC, SEQUENCIAL DESC");
+    auto insert = connection_.prepare(
+        "INSERT INTO REGULARIZACAO_RJ (ORIGEM, REG_ORIGEM, SEQ_CONCILIA, EMPRESA, DATALANC, "
+        "COMPETREG, DATAREG, CONTA, CHEQN, DESCRICAO, VALOR, CONTA_CONTABIL, TIPO, "
+        "CONTA_CORRENTE, DATAREF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::vector<std::string> failures;
+    std::size_t written = 0;
+    auto rs = tx.query(sql, params);
+    while (rs.next()) {
+        const auto account = chart.resolve(
+            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
+            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
+            rs.text("FONCODIGO").value_or(""));
+        RegularisationRow row;
+        row.origem = rs.textTrimmed("ORIGEM").value_or("");
+        row.regOrigem = rs.integer("REG").value_or(0);
+        row.empresa = rs.integer("EMPRESA");
+        row.contaReg = rs.text("CONTA");
+        row.competReg = rs.date("DATA");
+        row.dataRegulariza = rs.date("DTREGULARIZA");
+        row.cheqn = rs.text("CHEQN");
+        row.nome = rs.text("NOME");
+        row.valor = rs.decimal("VALOR").value_or(Decimal{}).rounded(2);
+        row.contaContabil = nonEmpty(account.contaContabil);
+        row.contaCorrente = nonEmpty(account.contaCorrente);
+        {
+            auto linked = link.query(tx, {row.origem, row.regOrigem, row.empresa, period.end});
+            if (linked.next()) {
+                row.seqConcilia = linked.integer(0);
+                row.storedTipo = linked.textTrimmed(1);
+            }
+        }
+        try {
+            insert.execute(tx, {row.origem, row.regOrigem, row.seqConcilia, row.empresa,
+                                row.competReg, row.competReg, row.dataRegulariza, row.contaReg,
+                                row.cheqn, row.nome, row.valor, row.contaContabil, row.storedTipo,
+                                row.contaCorrente, period.end});
+            ++written;
+        } catch (const db::DbError& e) {
+            failures.push_back(dbFailure(detail::describe(row), e));
+        }
+    }
+    if (!failures.empty()) {
+        tx.rollback();
+        return failed(std::move(failures));
+    }
+    tx.commit();
+    RegisterOutcome out;
+    out.ok = true;
+    out.message = {texts::kErrorTitle, texts::kRegularisationGenerated, MessageIcon::Information};
+    out.rows = written;
+    return out;
+}
+
+} // namespace tcerj::registers
