@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <system_error>
 
 namespace tcerj::sigfis {
@@ -74,6 +75,25 @@ std::size_t utf8SequenceLength(std::string_view line, std::size_t at) {
 
 bool undefinedIn1252(unsigned char b) {
     return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// Year and month fields that carry a record's own date, which may lie in an earlier month
+// than the one generated: a procurement's opening date in its quotes and participants, a
+// contract's signing, a commitment's year in its payments and in the unpaid commitments of
+// earlier years, a works' start. These must not be later than the folder's month; every
+// other year and month field is the month generated itself.
+bool carriesOwnDate(std::string_view file, std::string_view field) {
+    static const std::set<std::pair<std::string_view, std::string_view>> fields = {
+        {"AdCont.txt", "ANO"},   {"AdCont.txt", "MES"},      {"AdConv.txt", "ANO"},
+        {"AdConv.txt", "MES"},   {"Contrato.txt", "ANO"},    {"Contrato.txt", "MES"},
+        {"Convenio.txt", "MES"}, {"ConvLict.txt", "MES"},    {"Cotacao.txt", "MES"},
+        {"CpartLic.txt", "MES"}, {"Dispensa.TXT", "ANOMES"}, {"FolhaPgt.txt", "ANO"},
+        {"ItemLic.txt", "MES"},  {"Licitaca.txt", "MES"},    {"ObraContrato.txt", "MES"},
+        {"ObraFis.txt", "MES"},  {"ObraMed.txt", "MES"},     {"PagEmp.txt", "ANO"},
+        {"PartConv.txt", "MES"}, {"PartLic.txt", "MES"},     {"PubLic.txt", "MES"},
+        {"Restosap.txt", "ANO"}, {"Restosap.txt", "MES"},
+    };
+    return fields.count({file, field}) > 0;
 }
 
 bool isYearField(const FieldLayout& field) {
@@ -224,8 +244,12 @@ private:
                 "registro único (repete a linha " + std::to_string(it->second) + ")");
     }
 
-    // The year and month fields carry the folder's year and month.
+    // The year and month fields carry the folder's year and month (a record's own date: not
+    // later than them).
     std::string periodRule(const FieldLayout& field, std::string_view value) {
+        if ((isYearField(field) || isYearMonthField(field)) &&
+            carriesOwnDate(fileName_, field.name))
+            return notLaterRule(field, value);
         if (isYearField(field)) {
             if (!allDigits(value))
                 return "ano com 4 dígitos";
@@ -255,6 +279,24 @@ private:
             return "ano e mês da pasta (" + expectedText + ")";
         }
         return "";
+    }
+
+    std::string notLaterRule(const FieldLayout& field, std::string_view value) const {
+        const bool yearOnly = isYearField(field);
+        if (!allDigits(value))
+            return yearOnly ? "ano com 4 dígitos" : "ano e mês aaaamm";
+        if (!expected_.year)
+            return "";
+        const int year = toInt(value.substr(0, 4));
+        if (yearOnly || !expected_.month)
+            return year <= *expected_.year
+                       ? ""
+                       : "ano não posterior ao da pasta (" + std::to_string(*expected_.year) + ")";
+        const int month = toInt(value.substr(4, 2));
+        if (year * 100 + month <= *expected_.year * 100 + *expected_.month)
+            return "";
+        return "ano e mês não posteriores aos da pasta (" + std::to_string(*expected_.year) +
+               (*expected_.month < 10 ? "0" : "") + std::to_string(*expected_.month) + ")";
     }
 
     const FileLayout& layout_;

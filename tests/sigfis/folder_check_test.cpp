@@ -7,6 +7,7 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tcerj::sigfis {
 namespace {
@@ -105,6 +106,63 @@ TEST(FolderCheck, YearIsTakenFromTheFirstYearFieldWhenNotGiven) {
     ASSERT_EQ(findings.size(), 2u) << describe(findings);
     EXPECT_EQ(findings[0].rule, "ano da pasta (2025)");
     EXPECT_EQ(findings[1].rule, "ano e mês da pasta (202503)");
+}
+
+// A record of the layout with every field valid and blank, but the year and month given.
+std::string recordOf(const FileLayout& layout, const std::map<std::string, std::string>& values) {
+    std::string line;
+    for (const auto& field : layout.fields()) {
+        const auto given = values.find(field.name);
+        std::string text = given != values.end() ? given->second : std::string();
+        if (given == values.end() &&
+            (field.format == Format::DigitsPadLeft || field.format == Format::ZeroFill ||
+             field.format == Format::Amount))
+            text = "0";
+        if (field.format == Format::Constant)
+            text = field.constant;
+        text = field.format == Format::ZeroFill || field.format == Format::Amount ||
+                       field.format == Format::DigitsPadLeft
+                   ? std::string(static_cast<std::size_t>(field.width) - text.size(),
+                                 field.format == Format::DigitsPadLeft ? ' ' : '0') +
+                         text
+                   : text + std::string(static_cast<std::size_t>(field.width) - text.size(), ' ');
+        line += text;
+    }
+    return line;
+}
+
+// The unpaid commitments of earlier years carry their own year and month: earlier ones are
+// right, a later one is not; a quote's month is its procurement's.
+TEST(FolderCheck, ARecordsOwnDateMayBeEarlierThanTheFolderNeverLater) {
+    const struct {
+        const char* file;
+        std::map<std::string, std::string> values;
+        std::string expected;
+    } cases[] = {
+        {"Restosap.txt", {{"ANO", "2016"}, {"MES", "201609"}}, ""},
+        {"Restosap.txt",
+         {{"ANO", "2026"}, {"MES", "202604"}},
+         "MES [202604] ano e mês não posteriores aos da pasta (202603)"},
+        {"Restosap.txt",
+         {{"ANO", "2027"}, {"MES", "202602"}},
+         "ANO [2027] ano não posterior ao da pasta (2026)"},
+        {"Cotacao.txt", {{"MES", "202511"}}, ""},
+        {"Empenho.txt",
+         {{"ANO", "2026"}, {"MES", "202602"}},
+         "MES [202602] ano e mês da pasta (202603)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const FileLayout& layout = *findCatalogEntry(c.file)->layout;
+        const std::string line = recordOf(layout, c.values);
+        ASSERT_EQ(line.size(), static_cast<std::size_t>(layout.recordLength()));
+        std::string found;
+        MonthExpectation march{2026, 3};
+        for (const auto& f : checkCourtFile(layout, c.file, line + "\r\n", march))
+            if (f.field == "ANO" || f.field == "MES")
+                found += f.field + " [" + f.value + "] " + f.rule;
+        EXPECT_EQ(found, c.expected);
+    }
 }
 
 TEST(FolderCheck, MonthComesFromTheFolderName) {
