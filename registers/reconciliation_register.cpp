@@ -19,14 +19,6 @@ namespace tcerj::registers {
 
 using detail::EntityRef;
 
-std::string RegisterOutcome::fullText() const {
-    std::string text = message.text;
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    for (const auto& f : failures)
-        text += "\n" + f;
-    return text;
-}
-
 namespace {
 
 int yearOf(const std::string& fiscalYear) {

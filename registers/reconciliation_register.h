@@ -15,8 +15,8 @@
 // ledger lock.
 #pragma once
 
-#include "common/error_translation.h"
 #include "registers/reconciliation_rows.h"
+#include "registers/register_outcome.h"
 #include "registers/tce_account.h"
 
 #include <cstddef>
@@ -36,18 +36,6 @@ struct EntityChoice {
     int code = 0;
     std::string name;
     std::optional<std::int64_t> courtCode; // CODAUDESP
-};
-
-// What an operation did. `message` is what the window shows (its title, text and icon are
-// the register's own); `failures` names each row or entity that made it fail.
-struct RegisterOutcome {
-    bool ok = false;
-    UserMessage message;
-    std::vector<std::string> failures;
-    std::size_t rows = 0; // rows written or deleted
-
-    // The message text with "\r" as line breaks, then each failure on a line of its own.
-    std::string fullText() const;
 };
 
 // A reconciliation row given a new number; `loaded` is the row exactly as it was loaded.
