@@ -26,5 +26,6 @@ void addCourtItemsCommand(CLI::App& app, Context& ctx);
 void addConferirCommand(CLI::App& app, Context& ctx);
 void addCompararCommand(CLI::App& app, Context& ctx);
 void addConciliacaoCommand(CLI::App& app, Context& ctx);
+void addResponsaveisCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     addConferirCommand(app, ctx);
     addCompararCommand(app, ctx);
     addConciliacaoCommand(app, ctx);
+    addResponsaveisCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);
