@@ -1,6 +1,7 @@
 // The register of responsible persons: the window's checks in order, numbering inside the
 // save (also when two workstations save at once), a refused delete reported as such, and the
 // two one-off fillings, each all or nothing.
+#include "app/signature_roles.h"
 #include "common/ini_file.h"
 #include "db/transaction.h"
 #include "register_db_support.h"
@@ -208,6 +209,39 @@ TEST(ResponsiblePersons, TheConfigurationSectionIsErasedOnlyAfterItsPersonsAreSt
     // Nothing the second time.
     IniFile third = IniFile::load(file);
     EXPECT_EQ(persons.importIniSignatories(third).rows, 0u);
+}
+
+// A signature block filled by its role: the entity's officers from the entity register (the
+// accountant's position from its own column), the others from this register.
+TEST(SignatureRoles, EachRoleComesFromItsRegister) {
+    RegisterDatabase db(false);
+    db.run("DELETE FROM RESPONSAVEIS");
+    db.run("UPDATE TABEMPRESA SET NOME_CONT = 'ANA', CARGO_CONTADOR = 'CONTADORA', "
+           "CPF_CONT = '11144477735' WHERE EMPRESA = 1");
+    ResponsiblePersons persons(db.connection());
+    ResponsiblePerson cheques = person(1, "CAIO");
+    cheques.tipoRelat = "CONFERIDO";
+    cheques.tipoResp = "RESPONSÁVEL PELOS CHEQUES";
+    cheques.cargo = "TESOUREIRO";
+    ASSERT_TRUE(persons.insert(cheques).ok);
+
+    const auto& roles = signatureRoles();
+    ASSERT_EQ(roles.size(), 13u);
+    const auto accountant = roleHolder(db.connection(), "0001", 2);
+    ASSERT_TRUE(accountant.has_value());
+    EXPECT_EQ(accountant->nome, "ANA");
+    EXPECT_EQ(accountant->cargo, "CONTADORA");
+    EXPECT_EQ(accountant->cpf, "11144477735");
+    const auto cheque = roleHolder(db.connection(), "1", 8);
+    ASSERT_TRUE(cheque.has_value());
+    EXPECT_EQ(cheque->nome, "CAIO");
+    // Nobody holds it, the consolidated code, no role: the block keeps what was saved.
+    EXPECT_FALSE(roleHolder(db.connection(), "1", 11).has_value());
+    EXPECT_FALSE(roleHolder(db.connection(), "0", 2).has_value());
+    EXPECT_FALSE(roleHolder(db.connection(), "1", 0).has_value());
+    EXPECT_FALSE(roleHolder(db.connection(), "1' OR '1'='1", 2).has_value());
+    EXPECT_EQ(signatureEntityCaption(db.connection(), "00"), " Empresa: 0 - Consolidado. ");
+    EXPECT_EQ(signatureEntityCaption(db.connection(), "2"), " Empresa: 2 - CAMARA MUNICIPAL");
 }
 
 } // namespace
