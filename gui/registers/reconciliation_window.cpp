@@ -225,6 +225,9 @@ void ReconciliationWindow::refreshRows() {
         ui_->regularisationGrid->setCurrentIndex(regularisationView_->index(0, 0));
     followRegularisation();
     showRowCount();
+    // A month has a few hundred rows at most: every column as wide as what it shows.
+    ui_->reconciliationGrid->resizeColumnsToContents();
+    ui_->regularisationGrid->resizeColumnsToContents();
 }
 
 void ReconciliationWindow::applyControls() {
@@ -266,6 +269,7 @@ void ReconciliationWindow::followRegularisation() {
     const int row = regularisationView_->sourceRow(ui_->regularisationGrid->currentIndex());
     linkedRows_->setRows(row < 0 ? std::vector<registers::ReconciliationRow>()
                                  : controller_->linkedRows(static_cast<std::size_t>(row)));
+    ui_->linkedGrid->resizeColumnsToContents();
 }
 
 void ReconciliationWindow::showRowCount() {

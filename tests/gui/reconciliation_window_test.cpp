@@ -16,11 +16,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tcerj::gui {
@@ -415,6 +418,43 @@ TEST_F(ReconciliationWindowTest, TheMainWindowOpensItAndTypedNumbersAreSettledFi
     test::processEvents();
     EXPECT_TRUE(qobject_cast<RelationshipForm*>(main.child()));
     EXPECT_EQ(committed("SELECT COUNT(*) FROM CONCILIACAO_RJ WHERE SEQUENCIAL = 777777", {}), "0");
+}
+
+// In the main window's place on a 1024x768 screen: nothing wider or taller than the room
+// left, no label cut, and the grids show several rows.
+TEST_F(ReconciliationWindowTest, FitsA1024By768Screen) {
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // What the main window leaves: the command bar, the header and the status bar.
+    const QSize room(1024 - 242, 768 - 42 - 22);
+    chooseMonth(12);
+    generate(RegisterTab::Reconciliation);
+    generate(RegisterTab::Regularisation);
+    window_->setParent(&screen);
+    layout->addWidget(window_.get());
+    screen.resize(room);
+    screen.show();
+    test::processEvents();
+    EXPECT_LE(window_->minimumSizeHint().width(), room.width());
+    EXPECT_LE(window_->minimumSizeHint().height(), room.height());
+    for (int tab = 0; tab < 2; ++tab) {
+        window_->tabs()->setCurrentIndex(tab);
+        test::processEvents();
+        for (QLabel* label : window_->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            EXPECT_LE(label->sizeHint().width(), label->width())
+                << label->objectName().toStdString();
+        }
+        QTableView* grid = tab == 0 ? window_->reconciliationGrid() : window_->regularisationGrid();
+        EXPECT_GE(grid->viewport()->height(), 8 * grid->verticalHeader()->defaultSectionSize());
+    }
+    EXPECT_GE(window_->linkedGrid()->viewport()->height(),
+              3 * window_->linkedGrid()->verticalHeader()->defaultSectionSize());
+    if (const char* shot = std::getenv("TCERJ_SCREENSHOT"))
+        screen.grab().save(QString::fromUtf8(shot));
+    window_->setParent(nullptr);
 }
 
 } // namespace
