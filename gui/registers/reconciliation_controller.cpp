@@ -26,6 +26,8 @@ void ReconciliationController::choose(int entity, int month) {
 void ReconciliationController::reload() {
     dropEdits();
     rows_ = register_.load(entity_, month_);
+    if (rowsChanged_)
+        rowsChanged_();
 }
 
 void ReconciliationController::dropEdits() {

@@ -70,6 +70,9 @@ public:
     RegisterMode mode() const { return mode_; }
     RegisterControls controls() const;
     void setBusyRunner(BusyRunner runner) { busy_ = std::move(runner); }
+    // Called each time the rows were read again, before any message about them is shown, so
+    // the grids never show rows that are gone.
+    void setRowsChanged(std::function<void()> changed) { rowsChanged_ = std::move(changed); }
 
     // "Gerar Dados" of a tab, after the question; false when the user said no.
     bool generate(RegisterTab tab, bool relatedOnly);
@@ -115,6 +118,7 @@ private:
     ChartSource chart_;
     UserDialogs& dialogs_;
     BusyRunner busy_;
+    std::function<void()> rowsChanged_;
     std::vector<registers::EntityChoice> entities_;
     int entity_ = 0;
     int month_ = 1;

@@ -73,8 +73,12 @@ ReconciliationWindow::ReconciliationWindow(std::unique_ptr<registers::Reconcilia
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
+            ReconciliationWindow* window;
+            ~Restore() {
+                QApplication::restoreOverrideCursor();
+                window->showRowCount();
+            }
+        } restore{this};
         action();
     });
 
@@ -136,12 +140,12 @@ ReconciliationWindow::ReconciliationWindow(std::unique_ptr<registers::Reconcilia
     connect(ui_->close, &QPushButton::clicked, this, [this] { closeOrCancel(); });
     connect(ui_->deleteMonth, &QPushButton::clicked, this, [this] { deleteMonth(); });
 
+    controller_->setRowsChanged([this] { refreshRows(); });
     controller_->open();
     for (const auto& e : controller_->entities())
         ui_->entity->addItem(qs(std::to_string(e.code) + " - " + e.name), e.code);
     ui_->entity->setCurrentIndex(0);
     ui_->month->setCurrentIndex(0);
-    refreshRows();
     applyControls();
 }
 
@@ -214,7 +218,6 @@ void ReconciliationWindow::chooseFromBoxes() {
     if (entity == controller_->entity() && month == controller_->month())
         return;
     controller_->choose(entity, month);
-    refreshRows();
 }
 
 void ReconciliationWindow::refreshRows() {
@@ -289,10 +292,7 @@ void ReconciliationWindow::finishEditing() {
 }
 
 void ReconciliationWindow::generate(RegisterTab tab) {
-    if (controller_->generate(tab, relatedOnlyBox(tab)->isChecked()))
-        refreshRows();
-    else
-        showRowCount();
+    controller_->generate(tab, relatedOnlyBox(tab)->isChecked());
 }
 
 void ReconciliationWindow::beginEdit(RegisterTab tab) {
@@ -310,10 +310,6 @@ void ReconciliationWindow::beginEdit(RegisterTab tab) {
 bool ReconciliationWindow::confirm() {
     finishEditing();
     const bool saved = controller_->confirm();
-    if (saved)
-        refreshRows();
-    else
-        showRowCount();
     applyControls();
     return saved;
 }
@@ -325,13 +321,11 @@ void ReconciliationWindow::closeOrCancel() {
     }
     finishEditing();
     controller_->cancel();
-    refreshRows();
     applyControls();
 }
 
 void ReconciliationWindow::deleteMonth() {
-    if (controller_->deleteMonth())
-        refreshRows();
+    controller_->deleteMonth();
 }
 
 bool ReconciliationWindow::selectRegularisation(std::size_t row) {
@@ -362,7 +356,6 @@ bool ReconciliationWindow::settlePendingEdits() {
         return confirm();
     case PendingEditsChoice::Discard:
         controller_->cancel();
-        refreshRows();
         applyControls();
         return true;
     case PendingEditsChoice::Cancel:

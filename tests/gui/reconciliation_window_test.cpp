@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tcerj::gui {
@@ -32,6 +33,17 @@ namespace {
 namespace texts = registers::texts;
 using Rows = ReconciliationRowsModel;
 using Regs = RegularisationRowsModel;
+
+// Recorded dialogs that also look at the window while a message box would be up: the user
+// sees the grids behind it.
+struct WatchingDialogs : test::RecordingDialogs {
+    std::function<void()> onShow;
+    void show(const UserMessage& message) override {
+        if (onShow)
+            onShow();
+        RecordingDialogs::show(message);
+    }
+};
 
 class ReconciliationWindowTest : public testing::Test {
 protected:
@@ -87,7 +99,7 @@ protected:
 
     static test::TrialInstallation* install_;
     std::unique_ptr<Session> session_;
-    test::RecordingDialogs dialogs_;
+    WatchingDialogs dialogs_;
     DesktopSession desktop_;
     std::unique_ptr<ReconciliationWindow> window_;
 };
@@ -114,6 +126,12 @@ TEST_F(ReconciliationWindowTest, GeneratesAfterTheQuestionAndEditModeSwitchesThe
     EXPECT_TRUE(dialogs_.shown.empty());
     EXPECT_EQ(window_->reconciliationView()->rowCount(), 0);
 
+    // Behind the message the grids already show the new rows, never rows that are gone.
+    std::vector<std::pair<int, int>> behindMessages;
+    dialogs_.onShow = [&] {
+        behindMessages.emplace_back(window_->reconciliationView()->rowCount(),
+                                    static_cast<int>(rows().reconciliation.size()));
+    };
     // The success box is titled "Erro", as the users have always seen it.
     EXPECT_EQ(generate(RegisterTab::Reconciliation),
               (UserMessage{"Erro", texts::kReconciliationGenerated, MessageIcon::Information}));
@@ -125,6 +143,11 @@ TEST_F(ReconciliationWindowTest, GeneratesAfterTheQuestionAndEditModeSwitchesThe
     EXPECT_EQ(generate(RegisterTab::Regularisation),
               (UserMessage{"Erro", texts::kRegularisationGenerated, MessageIcon::Information}));
     EXPECT_GT(window_->regularisationView()->rowCount(), 0);
+    ASSERT_EQ(behindMessages.size(), 2u);
+    for (const auto& [shown, loaded] : behindMessages)
+        EXPECT_EQ(shown, loaded);
+    EXPECT_GT(behindMessages[0].first, 0);
+    dialogs_.onShow = nullptr;
 
     // Odd records in the light green, even ones in the grid's colour.
     EXPECT_EQ(window_->reconciliationView()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
