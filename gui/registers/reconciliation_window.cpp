@@ -149,7 +149,16 @@ ReconciliationWindow::ReconciliationWindow(std::unique_ptr<registers::Reconcilia
     applyControls();
 }
 
-ReconciliationWindow::~ReconciliationWindow() = default;
+ReconciliationWindow::~ReconciliationWindow() {
+    // The grids and their models are children and go after the controller they read:
+    // detach them while it is still there.
+    ui_->regularisationGrid->selectionModel()->disconnect(this);
+    regularisationRows_->disconnect(this);
+    regularisationView_->disconnect(this);
+    for (QTableView* grid : {ui_->reconciliationGrid, ui_->regularisationGrid, ui_->linkedGrid})
+        grid->setModel(nullptr);
+    controller_->setRowsChanged(nullptr);
+}
 
 ReconciliationWindow* ReconciliationWindow::open(Session& session, DesktopDialogs& dialogs,
                                                  QWidget* parent) {
