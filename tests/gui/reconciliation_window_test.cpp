@@ -373,7 +373,7 @@ TEST_F(ReconciliationWindowTest, TheAccountFilterAndTitleSortWorkInMemory) {
     EXPECT_NE(ascending, descending);
 }
 
-TEST_F(ReconciliationWindowTest, DeletingAMonthAsksRemovesBothTablesAndRespectsTheLock) {
+TEST_F(ReconciliationWindowTest, DeletingAMonthAsksRemovesBothTablesAndHonoursTheLock) {
     chooseMonth(10);
     generate(RegisterTab::Reconciliation);
     generate(RegisterTab::Regularisation);
