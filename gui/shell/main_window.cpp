@@ -5,6 +5,7 @@
 #include "gui/generation/generation_form.h"
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
+#include "gui/registers/reconciliation_window.h"
 #include "gui/relations/chart_relationship_form.h"
 #include "gui/relations/court_code_register_window.h"
 #include "gui/relations/court_item_list_dialog.h"
@@ -118,7 +119,8 @@ void MainWindow::buildCommands() {
                           [this] { openChartRelationship(); });
     commands_->addCommand(rel, QStringLiteral("Códigos do TCE"), link,
                           [this] { openCourtCodeRegister(); });
-    commands_->addCommand(rel, QStringLiteral("Conciliação e Regularização"), link, later);
+    commands_->addCommand(rel, QStringLiteral("Conciliação e Regularização"), link,
+                          [this] { openReconciliation(); });
     const QIcon query = s->standardIcon(QStyle::SP_FileDialogContentsView);
     commands_->addCommand(cons, QStringLiteral("Despesas"), query,
                           [this] { openCourtItems(false); });
@@ -292,6 +294,12 @@ void MainWindow::openRevenueRelationship() {
 void MainWindow::openAllocationSend() {
     replaceChild([this]() -> QWidget* {
         return gui::openAllocationSend(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openReconciliation() {
+    replaceChild([this]() -> QWidget* {
+        return ReconciliationWindow::open(*session_.session, *session_.dialogs);
     });
 }
 

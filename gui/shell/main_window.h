@@ -43,6 +43,7 @@ public:
     void openCourtCodeRegister();      // "Códigos do TCE"
     void openRevenueRelationship();    // "Receitas Orçamentárias"
     void openAllocationSend();         // "Acertar Envio Dotação Orçam."
+    void openReconciliation();         // "Conciliação e Regularização"
     void openCourtItems(bool revenue); // "Consultas": "Receitas", "Despesas"
     void quit();                       // "Sair"
     void runStartupChecks();
