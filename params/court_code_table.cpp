@@ -29,15 +29,14 @@ CourtCodeTable& CourtCodeTable::operator=(CourtCodeTable&&) noexcept = default;
 CourtCodeTable::~CourtCodeTable() = default;
 
 std::optional<std::size_t> CourtCodeTable::find(std::string_view year,
-                                                 std::string_view code) const {
+                                                std::string_view code) const {
     if (!byCode_)
         return std::nullopt;
     return byCode_->find({Cell(std::string(year)), Cell(std::string(code))});
 }
 
-std::optional<std::size_t> CourtCodeTable::findAccount(std::string_view year,
-                                                        std::string_view code,
-                                                        std::string_view source) const {
+std::optional<std::size_t> CourtCodeTable::findAccount(std::string_view year, std::string_view code,
+                                                       std::string_view source) const {
     std::optional<std::size_t> row;
     if (!isBlank(source) && byCodeAndSource_)
         row = byCodeAndSource_->find(

@@ -35,10 +35,10 @@ void WriterContext::loadParameterTable(std::string_view kind) {
     parameterTable_ = CourtCodeTable();
     const auto folder =
         found->inDataFolder ? session_->dataFolder() : session_->definitionsFolder();
-    parameterTable_ = CourtCodeTable(
-        loadDataPacketFile(folder / found->file),
-        found->analyticOnly ? CourtCodeTable::Rows::AnalyticOnly : CourtCodeTable::Rows::All,
-        CourtCodeTable::Fields::Required);
+    parameterTable_ = CourtCodeTable(loadDataPacketFile(folder / found->file),
+                                     found->analyticOnly ? CourtCodeTable::Rows::AnalyticOnly
+                                                         : CourtCodeTable::Rows::All,
+                                     CourtCodeTable::Fields::Required);
 }
 
 std::optional<std::size_t> WriterContext::findParameter(std::string_view code) const {

@@ -60,8 +60,8 @@ TEST(CourtCodeTable, ResolvesAnAccountBySourceThenByCodeInTheYear) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + "/" + c.source);
-        const CourtAccount a = table.resolveAccount("2018", "1.1.1-0", c.code, "BANCO X",
-                                                    "001-2/3A", c.source);
+        const CourtAccount a =
+            table.resolveAccount("2018", "1.1.1-0", c.code, "BANCO X", "001-2/3A", c.source);
         EXPECT_EQ(a.ledgerDigits, c.ledgerDigits);
         EXPECT_EQ(a.chartSequence, c.sequence);
         const bool found = *c.sequence != '\0';
@@ -80,8 +80,8 @@ TEST(CourtCodeTable, AllRowsStayUnlessOnlyTheAnalyticOnesAreAsked) {
     EXPECT_EQ(analytic.table().rowCount(), 4u);
     EXPECT_FALSE(analytic.find("2018", "1.3"));
     // Moved, the table keeps finding its rows.
-    CourtCodeTable moved = CourtCodeTable(sampleChart(), CourtCodeTable::Rows::All,
-                                          CourtCodeTable::Fields::Required);
+    CourtCodeTable moved =
+        CourtCodeTable(sampleChart(), CourtCodeTable::Rows::All, CourtCodeTable::Fields::Required);
     CourtCodeTable other;
     EXPECT_FALSE(other.find("2018", "1.1"));
     other = std::move(moved);
@@ -91,9 +91,9 @@ TEST(CourtCodeTable, AllRowsStayUnlessOnlyTheAnalyticOnesAreAsked) {
 TEST(CourtCodeTable, ATableLackingAFieldStopsTheFilesAndFindsNothingForTheRegister) {
     DataPacket noYear({stringField("CODIGO", 30), integerField("SEQ"), stringField("TIPO", 1)});
     noYear.setValue(noYear.appendRow(), "CODIGO", Cell(std::string("1.1")));
-    EXPECT_THROW(CourtCodeTable(noYear, CourtCodeTable::Rows::All,
-                                CourtCodeTable::Fields::Required),
-                 UserError);
+    EXPECT_THROW(
+        CourtCodeTable(noYear, CourtCodeTable::Rows::All, CourtCodeTable::Fields::Required),
+        UserError);
     const CourtCodeTable lenient(noYear, CourtCodeTable::Rows::All,
                                  CourtCodeTable::Fields::Optional);
     EXPECT_FALSE(lenient.find("2018", "1.1"));
