@@ -171,9 +171,9 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
             rs.text("CONTA"),
             rs.text("CHEQN"),
             courtCode ? std::optional<std::string>(std::to_string(*courtCode)) : std::nullopt,
-            nonEmpty(account.contaContabil),
+            nonEmpty(account.ledgerDigits),
             type,
-            nonEmpty(account.contaCorrente),
+            nonEmpty(account.bankAccount),
             rs.text("NOME"),
             amount,
             period.end};
@@ -263,8 +263,8 @@ WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
         row.cheqn = rs.text("CHEQN");
         row.nome = rs.text("NOME");
         row.valor = rs.decimal("VALOR").value_or(Decimal{}).rounded(2);
-        row.contaContabil = nonEmpty(account.contaContabil);
-        row.contaCorrente = nonEmpty(account.contaCorrente);
+        row.contaContabil = nonEmpty(account.ledgerDigits);
+        row.contaCorrente = nonEmpty(account.bankAccount);
         {
             auto linked = link.query(tx, {row.origem, row.regOrigem, row.empresa, period.end});
             if (linked.next()) {
