@@ -54,7 +54,7 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
     };
     const std::string commands =
         "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao, conferir, "
-        "comparar, conciliacao, regularizacao.";
+        "comparar, conciliacao, regularizacao, responsaveis.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
@@ -98,6 +98,10 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         {{"especificacao", "ativo", "--pasta-programa", dir.string()},
          "Erro: Tipo inválido: ativo (use receita ou despesa)\n"},
         {{"conferir"}, "Erro: Falta o argumento <pasta>.\n(veja tcerj conferir --help)\n"},
+        {{"responsaveis"},
+         "Erro: Informe o comando: listar, importar.\n(veja tcerj responsaveis --help)\n"},
+        {{"responsaveis", "listar", "--pesquisa"},
+         "Erro: Falta o valor de --pesquisa.\n(veja tcerj responsaveis listar --help)\n"},
         {{"conferir", ".", "--mes", "13"},
          "Erro: Valor inválido em --mes.\n(veja tcerj conferir --help)\n"},
         {{"comparar", "."}, "Erro: Falta o argumento <pasta_b>.\n(veja tcerj comparar --help)\n"},
