@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/text_filters.h"
+#include "gui/registers/reconciliation_controller.h"
 #include "registers/responsible_kinds.h"
 
 #include <algorithm>
@@ -10,10 +11,9 @@
 namespace tcerj::gui {
 namespace {
 
+// The outcome as its message box: the text, then each failure on a line of its own.
 UserMessage messageOf(const registers::RegisterOutcome& outcome) {
-    UserMessage message = outcome.message;
-    message.text = outcome.fullText();
-    return message;
+    return ReconciliationController::messageOf(outcome);
 }
 
 bool offers(const std::vector<std::string>& items, const std::string& item) {
@@ -31,12 +31,12 @@ void ResponsiblePersonsController::open(const IniSource& ini) {
     std::vector<std::string> failed;
     const registers::RegisterOutcome seeded = persons_.seedFromEntities();
     if (!seeded.ok)
-        failed.push_back(seeded.fullText());
+        failed.push_back(messageOf(seeded).text);
     try {
         IniFile file = ini();
         const registers::RegisterOutcome imported = persons_.importIniSignatories(file);
         if (!imported.ok)
-            failed.push_back(imported.fullText());
+            failed.push_back(messageOf(imported).text);
     } catch (const std::exception& e) {
         failed.push_back(std::string("O ZEPH.INI não pôde ser lido: ") + e.what());
     }
