@@ -36,8 +36,8 @@ ResponsiblePersonsWindow::ResponsiblePersonsWindow(
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    for (QLineEdit* edit : {ui_->codeEdit, ui_->entityEdit, ui_->nameEdit, ui_->staffNumberEdit,
-                            ui_->positionEdit})
+    for (QLineEdit* edit :
+         {ui_->codeEdit, ui_->entityEdit, ui_->nameEdit, ui_->staffNumberEdit, ui_->positionEdit})
         edit->installEventFilter(this);
     ui_->codeEdit->setEnabled(false);
     ui_->entityEdit->setValidator(
@@ -223,17 +223,16 @@ void ResponsiblePersonsWindow::fillResponsibilities() {
 
 void ResponsiblePersonsWindow::applyControls() {
     const PersonsControls c = controller_->controls();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->entityEdit, ui_->entityLookupButton,
-                                                      ui_->nameEdit, ui_->staffNumberEdit,
-                                                      ui_->positionEdit})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui_->entityEdit, ui_->entityLookupButton, ui_->nameEdit,
+                                         ui_->staffNumberEdit, ui_->positionEdit})
         w->setEnabled(c.fields);
     ui_->signatureKindBox->setEnabled(c.lists);
     ui_->responsibilityBox->setEnabled(c.lists);
     ui_->insertButton->setEnabled(c.insert);
     ui_->changeButton->setEnabled(c.change);
     ui_->removeButton->setEnabled(c.remove);
-    for (QPushButton* b :
-         {ui_->firstButton, ui_->priorButton, ui_->nextButton, ui_->lastButton})
+    for (QPushButton* b : {ui_->firstButton, ui_->priorButton, ui_->nextButton, ui_->lastButton})
         b->setEnabled(c.navigate);
     ui_->okButton->setEnabled(c.confirm);
     ui_->closeButton->setText(c.closeCancels ? QStringLiteral("Cancelar")

@@ -48,9 +48,8 @@ public:
     ~ResponsiblePersonsWindow() override;
 
     // The window over the session's database and configuration file (not yet shown).
-    static std::unique_ptr<ResponsiblePersonsWindow> create(Session& session,
-                                                            DesktopDialogs& dialogs,
-                                                            QWidget* parent = nullptr);
+    static std::unique_ptr<ResponsiblePersonsWindow>
+    create(Session& session, DesktopDialogs& dialogs, QWidget* parent = nullptr);
 
     ResponsiblePersonsController& controller() { return *controller_; }
 

@@ -17,8 +17,8 @@ SignatureDefinitionController::SignatureDefinitionController(db::Connection& con
                                                              std::filesystem::path dataFolder,
                                                              std::string_view entityCode,
                                                              UserDialogs& dialogs)
-    : connection_(connection), folder_(std::move(dataFolder)),
-      key_(signatureEntityKey(entityCode)), dialogs_(dialogs) {}
+    : connection_(connection), folder_(std::move(dataFolder)), key_(signatureEntityKey(entityCode)),
+      dialogs_(dialogs) {}
 
 std::string SignatureDefinitionController::caption() {
     return signatureEntityCaption(connection_, key_);

@@ -19,11 +19,10 @@ SignatureDefinitionDialog::SignatureDefinitionDialog(db::Connection& connection,
                                                      std::string_view entityCode,
                                                      UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::SignatureDefinitionDialog>()),
-      controller_(std::make_unique<SignatureDefinitionController>(
-          connection, std::move(dataFolder), entityCode, dialogs)) {
+      controller_(std::make_unique<SignatureDefinitionController>(connection, std::move(dataFolder),
+                                                                  entityCode, dialogs)) {
     ui_->setupUi(this);
-    blocks_[Left] = {ui_->leftShow, ui_->leftRole, ui_->leftName, ui_->leftPosition,
-                     ui_->leftCpf};
+    blocks_[Left] = {ui_->leftShow, ui_->leftRole, ui_->leftName, ui_->leftPosition, ui_->leftCpf};
     blocks_[Centre] = {ui_->centreShow, ui_->centreRole, ui_->centreName, ui_->centrePosition,
                        ui_->centreCpf};
     blocks_[Right] = {ui_->rightShow, ui_->rightRole, ui_->rightName, ui_->rightPosition,
@@ -113,8 +112,8 @@ bool SignatureDefinitionDialog::confirm() {
     return controller_->confirm();
 }
 
-void defineReportSignatures(Session& session, DesktopDialogs& dialogs,
-                            std::string_view entityCode, QWidget* parent) {
+void defineReportSignatures(Session& session, DesktopDialogs& dialogs, std::string_view entityCode,
+                            QWidget* parent) {
     const auto dialog = SignatureDefinitionDialog::create(session, dialogs, entityCode, parent);
     showOverBackdrop(dialog.get());
 }

@@ -38,9 +38,9 @@ public:
     ~SignatureDefinitionDialog() override;
 
     // The dialog for the entity over the session's database and year data folder.
-    static std::unique_ptr<SignatureDefinitionDialog>
-    create(Session& session, UserDialogs& dialogs, std::string_view entityCode,
-           QWidget* parent = nullptr);
+    static std::unique_ptr<SignatureDefinitionDialog> create(Session& session, UserDialogs& dialogs,
+                                                             std::string_view entityCode,
+                                                             QWidget* parent = nullptr);
 
     SignatureDefinitionController& controller() { return *controller_; }
 
@@ -74,8 +74,8 @@ private:
 };
 
 // Shows the dialog modally for the entity (the annex window's "Assinaturas").
-void defineReportSignatures(Session& session, DesktopDialogs& dialogs,
-                            std::string_view entityCode, QWidget* parent = nullptr);
+void defineReportSignatures(Session& session, DesktopDialogs& dialogs, std::string_view entityCode,
+                            QWidget* parent = nullptr);
 
 // The check before an annex report of the entity: true to print it now (with its signatures,
 // or without when the user said so); false when the user chose to define them first, in

@@ -52,7 +52,10 @@ protected:
             ini = [this] { return session_->ini().load(); };
         window_ = std::make_unique<ResponsiblePersonsWindow>(
             std::make_unique<registers::ResponsiblePersons>(session_->connection()),
-            [] { return std::vector<EntityRow>{{"2", "CAMARA", "", "", ""}}; }, ini, dialogs_);
+            [] {
+                return std::vector<EntityRow>{{"2", "CAMARA", "", "", ""}};
+            },
+            ini, dialogs_);
         window_->show();
         window_->activateWindow();
         test::processEvents();
@@ -67,8 +70,7 @@ protected:
         window_->signatureKindBox()->setCurrentIndex(window_->signatureKindBox()->findText(kind));
     }
     void chooseResponsibility(const QString& item) {
-        window_->responsibilityBox()->setCurrentIndex(
-            window_->responsibilityBox()->findText(item));
+        window_->responsibilityBox()->setCurrentIndex(window_->responsibilityBox()->findText(item));
     }
     // Shows the person through the list's double-click.
     void openFromList(std::int64_t empresa, std::int64_t codigo) {
@@ -334,7 +336,8 @@ TEST_F(ResponsiblePersonsWindowTest, RefusedDeletesAndSavesAreToldAndTheWindowSt
     EXPECT_EQ(committed("SELECT COUNT(*) FROM RESPONSAVEIS WHERE CODIGO = 7003"), "0");
 }
 
-TEST_F(ResponsiblePersonsWindowTest, OpeningTakesInTheConfigurationSignatoriesOnceAndTellsAFailure) {
+TEST_F(ResponsiblePersonsWindowTest,
+       OpeningTakesInTheConfigurationSignatoriesOnceAndTellsAFailure) {
     {
         IniFile ini = session_->ini().load();
         ini.setValue("TCERJ", "CONT_RESP", "JUCA CONTADOR");
