@@ -51,7 +51,10 @@ ResponsiblePersonsWindow::ResponsiblePersonsWindow(
     ui_->personsGrid->setModel(listView_);
     ui_->personsGrid->verticalHeader()->setDefaultSectionSize(20);
     ui_->personsGrid->verticalHeader()->hide();
-    ui_->personsGrid->horizontalHeader()->setStretchLastSection(true);
+    // The name takes the room left; the other columns as wide as what they show.
+    auto* header = ui_->personsGrid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(PersonsListModel::Nome, QHeaderView::Stretch);
     QPalette palette = ui_->personsGrid->palette();
     palette.setColor(QPalette::Highlight, kSelected);
     palette.setColor(QPalette::HighlightedText, Qt::black);
