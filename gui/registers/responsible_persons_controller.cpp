@@ -123,21 +123,28 @@ bool ResponsiblePersonsController::openPerson(std::int64_t empresa, std::int64_t
     return false;
 }
 
-bool ResponsiblePersonsController::move(PersonMove where) {
+bool ResponsiblePersonsController::move(PersonMove where,
+                                        const std::vector<std::size_t>& shownOrder) {
     if (mode_ != PersonsMode::Browsing)
         return false;
-    if (list_.empty())
-        reloadList();
-    if (list_.empty())
+    std::vector<std::size_t> order = shownOrder;
+    if (order.empty()) {
+        if (list_.empty())
+            reloadList();
+        for (std::size_t i = 0; i < list_.size(); ++i)
+            order.push_back(i);
+    }
+    if (order.empty())
         return false;
-    const auto size = static_cast<std::ptrdiff_t>(list_.size());
+    const auto size = static_cast<std::ptrdiff_t>(order.size());
     std::ptrdiff_t at = -1;
     if (loaded_) {
-        const auto found = std::find_if(list_.begin(), list_.end(), [this](const auto& p) {
+        const auto found = std::find_if(order.begin(), order.end(), [this](std::size_t row) {
+            const auto& p = list_.at(row);
             return p.empresa == loaded_->empresa && p.codigo == loaded_->codigo;
         });
-        if (found != list_.end())
-            at = found - list_.begin();
+        if (found != order.end())
+            at = found - order.begin();
     }
     std::ptrdiff_t to = 0;
     switch (where) {
@@ -156,7 +163,7 @@ bool ResponsiblePersonsController::move(PersonMove where) {
     }
     if (to == at)
         return false;
-    const auto& row = list_.at(static_cast<std::size_t>(to));
+    const auto& row = list_.at(order.at(static_cast<std::size_t>(to)));
     return row.empresa && openPerson(*row.empresa, row.codigo);
 }
 

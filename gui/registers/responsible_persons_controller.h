@@ -81,7 +81,9 @@ public:
     // Shows a person; "Erro ao Abrir o Registro!" when it cannot be read (false).
     bool openPerson(std::int64_t empresa, std::int64_t codigo);
     // Moves through the list from the shown person; false when there is nowhere to go.
-    bool move(PersonMove where);
+    // `shownOrder` holds the list's rows in the order the grid shows them (after a title
+    // click); empty means the list's own order.
+    bool move(PersonMove where, const std::vector<std::size_t>& shownOrder = {});
 
     // Typed values while editing.
     EntityEntry enterEntity(const std::string& text);

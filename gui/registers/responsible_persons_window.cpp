@@ -300,7 +300,11 @@ void ResponsiblePersonsWindow::remove() {
 }
 
 void ResponsiblePersonsWindow::move(PersonMove where) {
-    if (controller_->move(where))
+    // The moves follow the list as the grid shows it, sorted by the last title click.
+    std::vector<std::size_t> order;
+    for (int row = 0; row < listView_->rowCount(); ++row)
+        order.push_back(static_cast<std::size_t>(listView_->sourceRow(listView_->index(row, 0))));
+    if (controller_->move(where, order))
         showPerson();
     refreshList();
     applyControls();

@@ -273,17 +273,23 @@ TEST_F(ResponsiblePersonsWindowTest, TheListSearchesSortsAndMovesThroughThePerso
     EXPECT_EQ(view->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xF9F9F7));
     EXPECT_EQ(grid->palette().color(QPalette::Highlight), QColor(0xFFB66C));
 
-    // The moves follow the list by entity and number.
-    const auto& list = window_->controller().list();
+    // The moves follow the list as shown, sorted by number now.
+    const auto shownCell = [view](int row, int column) {
+        return view->index(row, column).data().toString();
+    };
+    const int last = view->rowCount() - 1;
     window_->move(PersonMove::Last);
-    EXPECT_EQ(window_->codeField()->text(), QString::number(list.back().codigo));
+    EXPECT_EQ(window_->codeField()->text(), shownCell(last, PersonsListModel::Codigo));
+    EXPECT_EQ(window_->codeField()->text().toStdString(),
+              committed("SELECT MAX(CODIGO) FROM RESPONSAVEIS"));
     window_->move(PersonMove::First);
-    EXPECT_EQ(window_->codeField()->text(), QString::number(list.front().codigo));
+    EXPECT_EQ(window_->codeField()->text(), shownCell(0, PersonsListModel::Codigo));
     window_->move(PersonMove::Next);
-    EXPECT_EQ(window_->codeField()->text(), QString::number(list.at(1).codigo));
-    EXPECT_EQ(window_->entityField()->text(), QString::number(*list.at(1).empresa));
+    EXPECT_EQ(window_->codeField()->text(), shownCell(1, PersonsListModel::Codigo));
+    EXPECT_EQ(window_->entityField()->text(), shownCell(1, PersonsListModel::Empresa));
     window_->move(PersonMove::Prior);
-    EXPECT_EQ(window_->codeField()->text(), QString::number(list.front().codigo));
+    EXPECT_EQ(window_->codeField()->text(), shownCell(0, PersonsListModel::Codigo));
+    EXPECT_EQ(window_->entityField()->text(), shownCell(0, PersonsListModel::Empresa));
 }
 
 TEST_F(ResponsiblePersonsWindowTest, RefusedDeletesAndSavesAreToldAndTheWindowStays) {
