@@ -29,19 +29,9 @@ namespace {
 
 using registers::PersonField;
 
-class ResponsiblePersonsWindowTest : public testing::Test {
+class ResponsiblePersonsWindowTest : public test::TrialDesktopTest<> {
 protected:
-    static void SetUpTestSuite() { install_ = new test::TrialInstallation(demo::Scale::Teste); }
-    static void TearDownTestSuite() {
-        delete install_;
-        install_ = nullptr;
-    }
-    void SetUp() override {
-        session_ = install_->open();
-        desktop_.session = session_.get();
-        desktop_.dialogs = &dialogs_;
-        desktop_.environment = [](std::string_view) { return std::optional<std::string>(); };
-    }
+    void SetUp() override { TrialDesktopTest::SetUp(); }
     void TearDown() override {
         window_.reset();
         session_.reset();
@@ -91,14 +81,8 @@ protected:
                 committed("SELECT COUNT(*) FROM RESPONSAVEIS WHERE " + where)));
     }
 
-    static test::TrialInstallation* install_;
-    std::unique_ptr<Session> session_;
-    test::RecordingDialogs dialogs_;
-    DesktopSession desktop_;
     std::unique_ptr<ResponsiblePersonsWindow> window_;
 };
-
-test::TrialInstallation* ResponsiblePersonsWindowTest::install_ = nullptr;
 
 TEST_F(ResponsiblePersonsWindowTest, ANewPersonIsNumberedWhenSavedAndTheNumberIsShown) {
     openWindow();

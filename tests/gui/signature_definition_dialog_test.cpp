@@ -23,15 +23,10 @@ constexpr int kContador = 2;             // from the entity register
 constexpr int kResponsavelPelosBens = 6; // from the responsible persons; the council has none
 constexpr int kPrefeito = 11;            // from the responsible persons
 
-class SignatureDefinitionDialogTest : public testing::Test {
+class SignatureDefinitionDialogTest : public test::TrialDesktopTest<> {
 protected:
-    static void SetUpTestSuite() { install_ = new test::TrialInstallation(demo::Scale::Teste); }
-    static void TearDownTestSuite() {
-        delete install_;
-        install_ = nullptr;
-    }
     void SetUp() override {
-        session_ = install_->open();
+        TrialDesktopTest::SetUp();
         std::filesystem::remove(session_->dataFolder() / kSignatureFile);
     }
     std::unique_ptr<SignatureDefinitionDialog> open(std::string_view entity) {
@@ -57,13 +52,7 @@ protected:
         EXPECT_TRUE(h.has_value()) << role;
         return h ? Shown{show, role, h->nome, h->cargo, h->cpf} : Shown{};
     }
-
-    static test::TrialInstallation* install_;
-    std::unique_ptr<Session> session_;
-    test::RecordingDialogs dialogs_;
 };
-
-test::TrialInstallation* SignatureDefinitionDialogTest::install_ = nullptr;
 
 TEST_F(SignatureDefinitionDialogTest, RolesFillTheBlocksAndConfirmingKeepsThem) {
     auto dialog = open("0002");
