@@ -62,6 +62,15 @@ std::optional<std::string> nonEmpty(std::string text) {
     return text;
 }
 
+// The court account of the bank account a procedure row names (both queries give the same
+// columns for it).
+CourtAccount accountOfRow(const CourtChart& chart, const db::ResultSet& rs) {
+    return chart.resolve(rs.text("CD_CONTACONTABIL").value_or(""),
+                         rs.text("NU_SEQUENCIALTC").value_or(""),
+                         rs.text("DESCRCORRENTE").value_or(""),
+                         rs.text("CONTACORRENTE").value_or(""), rs.text("FONCODIGO").value_or(""));
+}
+
 std::string dbFailure(const std::string& row, const db::DbError& e) {
     return row + ": " + e.dbMessage();
 }
@@ -213,10 +222,7 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
     std::size_t written = 0;
     auto rs = tx.query(sql, params);
     while (rs.next()) {
-        const auto account = chart.resolve(
-            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
-            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
-            rs.text("FONCODIGO").value_or(""));
+        const auto account = accountOfRow(chart, rs);
         const std::string type = reconciliationType(rs.integer("GRUPO"));
         const Decimal amount = reconciliationAmount(type, rs.decimal("DEBIT").value_or(Decimal{}),
                                                     rs.decimal("CREDI").value_or(Decimal{}),
@@ -322,10 +328,7 @@ WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
     std::size_t written = 0;
     auto rs = tx.query(sql, params);
     while (rs.next()) {
-        const auto account = chart.resolve(
-            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
-            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
-            rs.text("FONCODIGO").value_or(""));
+        const auto account = accountOfRow(chart, rs);
         RegularisationRow row;
         row.origem = rs.textTrimmed("ORIGEM").value_or("");
         row.regOrigem = rs.integer("REG").value_or(0);
