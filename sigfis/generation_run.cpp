@@ -12,17 +12,6 @@
 #include <thread>
 
 namespace tcerj::sigfis {
-namespace {
-
-void startErrorLogFile(const std::filesystem::path& programFolder) {
-    const auto file = programFolder / kErrorLogFile;
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    ErrorLog{}.save(file);
-}
-
-} // namespace
-
 std::string monthItem(int month) {
     if (month == kAllMonths)
         return kAllMonthsItem;
@@ -135,7 +124,6 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
             break;
         }
         frame.resetMonth();
-        startErrorLogFile(programFolder);
         context->unitCode = request.managingUnit;
         context->monthFolder = request.outputRoot / monthFolderName(m);
         const SharedMonth shared = std::move(context);
@@ -164,9 +152,11 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
         // The manifest goes beside the folder sent, so the sent files can be told apart later.
         if (!request.options.validateOnly && !control.cancelRequested())
             writeMonthManifest(shared->monthFolder);
+        // The log describes the last month the run went through: it is replaced whole (through
+        // a temporary file) only now, so a run that fails midway leaves the last finished
+        // month's log as it was.
         const MonthReport& report = frame.report();
-        if (!report.log.rows().empty())
-            report.log.save(programFolder / kErrorLogFile);
+        report.log.save(programFolder / kErrorLogFile);
         MonthResult result{m,
                            request.options.validateOnly ? std::filesystem::path()
                                                         : shared->monthFolder,

@@ -4,6 +4,8 @@
 // The writers of files never offered (payroll, works, cession) begin and drop their file
 // when marked; the run itself does not refuse them, so these tests mark them to watch
 // files begin and end without depending on the writers built elsewhere.
+#include "common/error.h"
+#include "common/file_io.h"
 #include "common/text_filters.h"
 #include "params/datapacket_io.h"
 #include "sigfis/catalog.h"
@@ -263,6 +265,21 @@ TEST_F(GenerationRun, EveryMonthKeepsItsOwnErrorsAndEarlierErrorsSpoilTheRun) {
     EXPECT_TRUE(outcome.months[2].errors.empty());
     EXPECT_TRUE(outcome.anyErrors());
     EXPECT_FALSE(outcome.success()); // a clean March does not hide January
+}
+
+// A run that fails before its month is done leaves the log of the last month that was done,
+// never an emptied one: the log is replaced only when a month ends.
+TEST_F(GenerationRun, AFailedMonthKeepsTheLastFinishedMonthsLog) {
+    mark({"CARGO.TXT"});
+    ErrorLog earlier;
+    earlier.add({7, "E", "Orgao.txt", "01", "Erro do mês anterior", "Corrija"});
+    const fs::path log = fixture_.programFolder() / kErrorLogFile;
+    earlier.save(log);
+    const std::string before = readFileBytes(log);
+
+    fs::remove_all(request_.outputRoot); // the month cannot be written
+    EXPECT_THROW(run(3), UserError);
+    EXPECT_EQ(readFileBytes(log), before);
 }
 
 } // namespace
