@@ -2,6 +2,8 @@
 
 #include "common/date_routines.h"
 #include "common/error.h"
+#include "common/folder_lock.h"
+#include "common/utf8_path.h"
 #include "db/connection.h"
 #include "sigfis/catalog.h"
 #include "sigfis/month_manifest.h"
@@ -131,10 +133,22 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
         std::error_code ec;
         if (!std::filesystem::is_directory(request.outputRoot, ec))
             throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
-        if (!request.options.validateOnly)
+        // One run at a time writes a month folder: another one (another installation, another
+        // workstation on the server) is refused at once instead of mixing its records in.
+        std::unique_ptr<FolderLock> folderLock;
+        if (!request.options.validateOnly) {
             std::filesystem::create_directory(shared->monthFolder, ec);
-        if (ec)
-            throw UserError("Não é possível criar o diretório: " + shared->monthFolder.string());
+            if (ec)
+                throw UserError("Não é possível criar o diretório: " +
+                                shared->monthFolder.string());
+            std::string holder;
+            folderLock = FolderLock::tryLock(shared->monthFolder, holder);
+            if (!folderLock)
+                throw UserError("A pasta " + pathToUtf8(shared->monthFolder) +
+                                " está sendo gravada por outra geração (" +
+                                (holder.empty() ? std::string("quem não se sabe") : holder) +
+                                "). Espere ela terminar ou escolha outra pasta de destino.");
+        }
         control.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
                                                              : std::string("Gerando..."));
         control.notifyProgress();

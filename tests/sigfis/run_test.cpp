@@ -6,7 +6,9 @@
 // files begin and end without depending on the writers built elsewhere.
 #include "common/error.h"
 #include "common/file_io.h"
+#include "common/folder_lock.h"
 #include "common/text_filters.h"
+#include "common/utf8_path.h"
 #include "params/datapacket_io.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tcerj::sigfis {
 namespace {
@@ -280,6 +283,28 @@ TEST_F(GenerationRun, AFailedMonthKeepsTheLastFinishedMonthsLog) {
     fs::remove_all(request_.outputRoot); // the month cannot be written
     EXPECT_THROW(run(3), UserError);
     EXPECT_EQ(readFileBytes(log), before);
+}
+
+// A month folder another generation is writing is refused at once, naming the folder and who
+// writes it; once that one is done, the folder is free again and nothing is left beside it.
+TEST_F(GenerationRun, AMonthFolderBeingWrittenByAnotherRunIsRefused) {
+    mark({"CARGO.TXT"});
+    fs::create_directories(monthFolder(3));
+    std::string holder;
+    auto other = FolderLock::tryLock(monthFolder(3), holder);
+    ASSERT_NE(other, nullptr);
+    try {
+        run(3);
+        ADD_FAILURE() << "the run went on";
+    } catch (const UserError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(pathToUtf8(monthFolder(3))), std::string::npos) << text;
+        EXPECT_NE(text.find("processo " + std::to_string(::getpid())), std::string::npos) << text;
+    }
+    other.reset();
+    EXPECT_FALSE(fs::exists(FolderLock::notePathOf(monthFolder(3))));
+    EXPECT_NO_THROW(run(3));
+    EXPECT_NE(FolderLock::tryLock(monthFolder(3), holder), nullptr) << "let go after the run";
 }
 
 } // namespace
