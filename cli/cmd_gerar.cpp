@@ -181,6 +181,15 @@ int generateEntities(const GerarOptions& o, const CheckedOptions& checked, Sessi
             row.result = entityResult(outcome, o.validateOnly);
             row.exitCode = exitCodeOf(outcome);
             cancelled = outcome.end == RunEnd::Cancelled;
+        } catch (const GenerationFailed& e) {
+            // The months finished before the failure stay reported, then what stopped it.
+            for (const auto& m : e.finished().months)
+                printMonth(std::cout, m, width);
+            std::cout << std::flush;
+            std::cerr << "Erro na Entidade " << target.entity << ": "
+                      << terminalText(e.what(), "    ") << '\n';
+            row.result = std::string("Falhou: ") + e.what();
+            row.exitCode = kExitInvalid;
         } catch (const std::exception& e) {
             // One entity failing does not keep the others from their generation.
             std::cout << std::flush;
@@ -246,8 +255,16 @@ int generate(const GerarOptions& o, const std::filesystem::path& programFolder) 
         std::cout << "Nenhum arquivo selecionado: só as verificações do mês serão feitas.\n";
     std::cout << std::flush;
 
-    const RunOutcome outcome = runWithTerminal(session, request, checked.workers);
     const auto width = standardOutputWidth();
+    RunOutcome outcome;
+    try {
+        outcome = runWithTerminal(session, request, checked.workers);
+    } catch (const GenerationFailed& e) {
+        // The months finished before the failure stay reported, then what stopped it.
+        for (const auto& m : e.finished().months)
+            printMonth(std::cout, m, width);
+        throw;
+    }
     for (const auto& m : outcome.months)
         printMonth(std::cout, m, width);
     printConclusion(std::cout, outcome, request.month, s.caminho, programFolder, o.validateOnly);

@@ -5,6 +5,7 @@
 #include "common/folder_lock.h"
 #include "common/utf8_path.h"
 #include "db/connection.h"
+#include "db/error.h"
 #include "sigfis/catalog.h"
 #include "sigfis/month_manifest.h"
 #include "sigfis/parallel_writers.h"
@@ -89,6 +90,36 @@ void runPrechecks(WriterContext& frame) {
         "Não há lançamentos no Diário na UG " + ug);
 }
 
+std::string failureReason(const std::exception& error) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&error)) {
+        for (const auto code : {db::gds::networkError, db::gds::netReadErr, db::gds::shutdown})
+            if (db->hasGdsCode(code))
+                return "a conexão com o banco de dados foi perdida (o servidor parou, foi "
+                       "desligado ou a rede caiu). Verifique o servidor e gere o mês de novo";
+        if (!db->dbMessage().empty())
+            return "o banco de dados recusou a consulta: " + db->dbMessage();
+    }
+    return error.what();
+}
+
+namespace {
+
+std::string failureText(int month, const std::string& file, const std::exception& error,
+                        const RunOutcome& finished) {
+    std::string text = "A geração parou em " + monthItem(month);
+    if (!file.empty())
+        text += ", no arquivo " + file;
+    text += ": " + failureReason(error) + ".";
+    if (!finished.months.empty()) {
+        text += " Concluído(s) antes, com arquivos e log gravados:";
+        for (const auto& m : finished.months)
+            text += " " + monthItem(m.month) + (&m == &finished.months.back() ? "." : ",");
+    }
+    return text;
+}
+
+} // namespace
+
 RunOutcome generateMonths(Session& session, RunControl& control, const GenerationRequest& request,
                           int workers) {
     RunOutcome outcome;
@@ -114,76 +145,86 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
     std::unique_ptr<ParallelWriters> parallel;
     if (workers > 1)
         parallel = std::make_unique<ParallelWriters>(frame, workers);
-    for (int m = first; m <= last; ++m) {
-        auto context = std::make_shared<MonthContext>();
-        context->request = request;
-        context->fiscalYear = fiscalYear;
-        context->periodStart = Date{year, m, 1};
-        context->periodEnd = Date{year, m, lastDayOfMonth(m, year)};
-        if (lock && !lock->isZero() && *lock < context->periodEnd) {
-            outcome.end = RunEnd::StoppedByLock;
-            outcome.lockStoppedAt = m;
-            break;
-        }
-        frame.resetMonth();
-        context->unitCode = request.managingUnit;
-        context->monthFolder = request.outputRoot / monthFolderName(m);
-        const SharedMonth shared = std::move(context);
-        frame.setMonth(shared);
-        std::error_code ec;
-        if (!std::filesystem::is_directory(request.outputRoot, ec))
-            throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
-        // One run at a time writes a month folder: another one (another installation, another
-        // workstation on the server) is refused at once instead of mixing its records in.
-        std::unique_ptr<FolderLock> folderLock;
-        if (!request.options.validateOnly) {
-            std::filesystem::create_directory(shared->monthFolder, ec);
-            if (ec)
-                throw UserError("Não é possível criar o diretório: " +
-                                shared->monthFolder.string());
-            std::string holder;
-            folderLock = FolderLock::tryLock(shared->monthFolder, holder);
-            if (!folderLock)
-                throw UserError("A pasta " + pathToUtf8(shared->monthFolder) +
-                                " está sendo gravada por outra geração (" +
-                                (holder.empty() ? std::string("quem não se sabe") : holder) +
-                                "). Espere ela terminar ou escolha outra pasta de destino.");
-        }
-        control.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
-                                                             : std::string("Gerando..."));
-        control.notifyProgress();
-        runPrechecks(frame);
-        if (parallel) {
-            parallel->runMonth();
-        } else {
-            for (const auto& entry : writerCatalog()) {
-                if (entry.write)
-                    entry.write(frame);
-                else
-                    frame.beginFile(entry.fileName); // unselectable: only the progress moves
+    int current = first;
+    try {
+        for (int m = first; m <= last; ++m) {
+            current = m;
+            auto context = std::make_shared<MonthContext>();
+            context->request = request;
+            context->fiscalYear = fiscalYear;
+            context->periodStart = Date{year, m, 1};
+            context->periodEnd = Date{year, m, lastDayOfMonth(m, year)};
+            if (lock && !lock->isZero() && *lock < context->periodEnd) {
+                outcome.end = RunEnd::StoppedByLock;
+                outcome.lockStoppedAt = m;
+                break;
+            }
+            frame.resetMonth();
+            context->unitCode = request.managingUnit;
+            context->monthFolder = request.outputRoot / monthFolderName(m);
+            const SharedMonth shared = std::move(context);
+            frame.setMonth(shared);
+            std::error_code ec;
+            if (!std::filesystem::is_directory(request.outputRoot, ec))
+                throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
+            // One run at a time writes a month folder: another one (another installation, another
+            // workstation on the server) is refused at once instead of mixing its records in.
+            std::unique_ptr<FolderLock> folderLock;
+            if (!request.options.validateOnly) {
+                std::filesystem::create_directory(shared->monthFolder, ec);
+                if (ec)
+                    throw UserError("Não é possível criar o diretório: " +
+                                    shared->monthFolder.string());
+                std::string holder;
+                folderLock = FolderLock::tryLock(shared->monthFolder, holder);
+                if (!folderLock)
+                    throw UserError("A pasta " + pathToUtf8(shared->monthFolder) +
+                                    " está sendo gravada por outra geração (" +
+                                    (holder.empty() ? std::string("quem não se sabe") : holder) +
+                                    "). Espere ela terminar ou escolha outra pasta de destino.");
+            }
+            control.events().monthStarted(m, month == kAllMonths
+                                                 ? "Gerando o mês de " + monthName(m)
+                                                 : std::string("Gerando..."));
+            control.notifyProgress();
+            runPrechecks(frame);
+            if (parallel) {
+                parallel->runMonth();
+            } else {
+                for (const auto& entry : writerCatalog()) {
+                    if (entry.write)
+                        entry.write(frame);
+                    else
+                        frame.beginFile(entry.fileName); // unselectable: only the progress moves
+                }
+            }
+            // The manifest goes beside the folder sent, so the sent files can be told apart later.
+            if (!request.options.validateOnly && !control.cancelRequested())
+                writeMonthManifest(shared->monthFolder);
+            // The log describes the last month the run went through: it is replaced whole (through
+            // a temporary file) only now, so a run that fails midway leaves the last finished
+            // month's log as it was.
+            const MonthReport& report = frame.report();
+            report.log.save(programFolder / kErrorLogFile);
+            MonthResult result{m,
+                               request.options.validateOnly ? std::filesystem::path()
+                                                            : shared->monthFolder,
+                               report.files,
+                               report.log.rows(),
+                               report.withErrors,
+                               control.cancelRequested()};
+            outcome.months.push_back(std::move(result));
+            control.events().monthFinished(m);
+            if (control.cancelRequested()) {
+                outcome.end = RunEnd::Cancelled;
+                break;
             }
         }
-        // The manifest goes beside the folder sent, so the sent files can be told apart later.
-        if (!request.options.validateOnly && !control.cancelRequested())
-            writeMonthManifest(shared->monthFolder);
-        // The log describes the last month the run went through: it is replaced whole (through
-        // a temporary file) only now, so a run that fails midway leaves the last finished
-        // month's log as it was.
-        const MonthReport& report = frame.report();
-        report.log.save(programFolder / kErrorLogFile);
-        MonthResult result{m,
-                           request.options.validateOnly ? std::filesystem::path()
-                                                        : shared->monthFolder,
-                           report.files,
-                           report.log.rows(),
-                           report.withErrors,
-                           control.cancelRequested()};
-        outcome.months.push_back(std::move(result));
-        control.events().monthFinished(m);
-        if (control.cancelRequested()) {
-            outcome.end = RunEnd::Cancelled;
-            break;
-        }
+    } catch (const GenerationFailed&) {
+        throw;
+    } catch (const std::exception& error) {
+        std::string text = failureText(current, frame.currentFile(), error, outcome);
+        throw GenerationFailed(text, std::move(outcome));
     }
     // "Até o mês finalizado" asks for the months up to the lock: reaching it after at least
     // one month is how such a run ends normally. Only a run that generated nothing because

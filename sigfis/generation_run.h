@@ -3,6 +3,7 @@
 // and the writers in their fixed order.
 #pragma once
 
+#include "common/error.h"
 #include "sigfis/frame.h"
 
 #include <string>
@@ -40,6 +41,23 @@ struct RunOutcome {
     // Success only when every month asked for was generated without a logged error.
     bool success() const { return end == RunEnd::Completed && !anyErrors() && !months.empty(); }
 };
+
+// A run that failed midway: what the month and file in progress were, why (in Portuguese,
+// the database engine's own text translated), and the months finished before it, whose
+// files, log and table stay as they were written.
+class GenerationFailed : public UserError {
+public:
+    GenerationFailed(const std::string& message, RunOutcome finished)
+        : UserError(message), finished_(std::move(finished)) {}
+    const RunOutcome& finished() const { return finished_; }
+
+private:
+    RunOutcome finished_;
+};
+
+// Why a run stopped, as the user reads it: a lost connection to the database says so in
+// Portuguese; anything else is its own text.
+std::string failureReason(const std::exception& error);
 
 // Generates the request's month (1 to 12, or kAllMonths), telling the control's events and
 // heeding its cancel. With more than one worker the month's writers run on that many extra

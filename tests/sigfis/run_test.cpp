@@ -9,10 +9,12 @@
 #include "common/folder_lock.h"
 #include "common/text_filters.h"
 #include "common/utf8_path.h"
+#include "db/error.h"
 #include "params/datapacket_io.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
 #include "sigfis_fixture_support.h"
+#include "tests/support/month_folder_files.h"
 
 #include <algorithm>
 #include <functional>
@@ -305,6 +307,40 @@ TEST_F(GenerationRun, AMonthFolderBeingWrittenByAnotherRunIsRefused) {
     EXPECT_FALSE(fs::exists(FolderLock::notePathOf(monthFolder(3))));
     EXPECT_NO_THROW(run(3));
     EXPECT_NE(FolderLock::tryLock(monthFolder(3), holder), nullptr) << "let go after the run";
+}
+
+// A run that fails in a later month says which month (and file) it was in and which months
+// were done before it; those keep their folder, and the log is the last finished month's.
+TEST_F(GenerationRun, AFailureSaysWhereItStoppedAndKeepsTheMonthsDoneBefore) {
+    mark({"CARGO.TXT"});
+    setLock("'2018-03-31'");
+    // February's folder cannot be made: a file holds its name.
+    test::writeBytes(monthFolder(2), "não é uma pasta");
+    try {
+        run(kAllMonths);
+        ADD_FAILURE() << "the run went on";
+    } catch (const GenerationFailed& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("A geração parou em 02 - Fevereiro", 0), 0u) << text;
+        EXPECT_NE(text.find("Concluído(s) antes, com arquivos e log gravados: 01 - Janeiro."),
+                  std::string::npos)
+            << text;
+        ASSERT_EQ(e.finished().months.size(), 1u);
+        EXPECT_EQ(e.finished().months[0].month, 1);
+    }
+    EXPECT_TRUE(fs::is_directory(monthFolder(1)));
+    EXPECT_TRUE(fs::is_regular_file(monthFolder(2)));
+}
+
+TEST(GenerationFailure, ALostConnectionIsSaidInPortuguese) {
+    const db::DbError lost("Error reading data from the connection.",
+                           "Error reading data from the connection.", -902, {db::gds::netReadErr},
+                           "08006");
+    EXPECT_EQ(failureReason(lost).rfind("a conexão com o banco de dados foi perdida", 0), 0u);
+    const db::DbError shut("connection shutdown", "connection shutdown", -902, {db::gds::shutdown},
+                           "08003");
+    EXPECT_EQ(failureReason(shut), failureReason(lost));
+    EXPECT_EQ(failureReason(UserError("Disco cheio")), "Disco cheio");
 }
 
 } // namespace
