@@ -316,3 +316,29 @@ TEST_F(SaveTest, MissingFileIsAnErrorNamingIt) {
 
 } // namespace
 } // namespace tcerj
+
+namespace tcerj {
+namespace {
+
+// A file far beyond any table or log is refused before it is read (reading it would take
+// several times its size in memory); the message names the file and the limit.
+TEST(DataPacketFile, AFileBeyondTheLimitIsRefusedUnread) {
+    test::TempFolder folder("tcerj-packet-");
+    const auto file = folder.path() / "PLANO_CONTAS_RJ.XML";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "<?xml version=\"1.0\"?>";
+    }
+    std::filesystem::resize_file(file, kMaxDataPacketFileBytes + 1); // sparse: no disk used
+    try {
+        loadDataPacketFile(file);
+        ADD_FAILURE() << "read";
+    } catch (const UserError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("PLANO_CONTAS_RJ.XML"), std::string::npos) << text;
+        EXPECT_NE(text.find("128 MB"), std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace tcerj
