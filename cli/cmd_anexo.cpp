@@ -6,6 +6,7 @@
 // --todas-contas), no signature record for the entity without --sem-assinaturas, or a failure
 // (the installation could not be read, the file could not be written).
 #include "annexes/bank_reconciliation.h"
+#include "app/program_folder.h"
 #include "app/session.h"
 #include "app/signatures.h"
 #include "cli/commands.h"
@@ -195,6 +196,8 @@ void addAnexoCommand(CLI::App& app, Context& ctx) {
     auto options = std::make_shared<AnnexOptions>();
 
     auto* list = cmd->add_subcommand("listar", "Lista os anexos disponíveis e o que cada um faz");
+    // The options of the command (--pasta-programa) are accepted after "listar" too.
+    list->fallthrough();
     list->callback([&ctx] { ctx.exitCode = listAnnexes(); });
 
     cmd->add_option("modelo", options->model, "Modelo do anexo (6 ou 25; veja listar)");
@@ -220,10 +223,9 @@ void addAnexoCommand(CLI::App& app, Context& ctx) {
         for (const auto* required : {"--entidade", "--inicio", "--fim", "--saida"})
             if (cmd->count(required) == 0)
                 throw UserError(std::string("Falta a opção ") + required);
-        Context local = ctx;
-        if (options->programFolder)
-            local.programFolderOption = options->programFolder;
-        ctx.exitCode = printAnnex(*options, local.programFolder());
+        ctx.exitCode = printAnnex(*options, resolveProgramFolder(options->programFolder
+                                                                     ? options->programFolder
+                                                                     : ctx.programFolderOption));
     });
 }
 
