@@ -1,5 +1,6 @@
 #include "annexes/bank_reconciliation.h"
 
+#include "common/date_routines.h"
 #include "db/connection.h"
 #include "db/result_set.h"
 #include "params/datapacket.h"
@@ -509,6 +510,44 @@ std::string bankReconciliationCsv(ReconciliationModel model,
         }
     }
     return csvListing(packet);
+}
+
+int reportEntity(db::Connection& connection, int chosenEntity,
+                 const std::optional<std::string>& account) {
+    if (account)
+        if (const auto owner = accountEntity(connection, *account))
+            return *owner;
+    return chosenEntity;
+}
+
+BankAnnex buildBankReconciliationAnnex(db::Connection& connection,
+                                       const BankAnnexRequest& request) {
+    int year = 0;
+    for (const char c : request.fiscalYear)
+        if (c >= '0' && c <= '9')
+            year = year * 10 + (c - '0');
+    ReconciliationRequest figures;
+    figures.entity = request.entity;
+    figures.account = request.account;
+    figures.until = request.end;
+    figures.balanceDate = request.end;
+    figures.fiscalYear = year;
+
+    BankAnnex annex;
+    annex.accounts = reconcileAccounts(connection, figures);
+
+    ReconciliationPrint print;
+    print.model = request.model;
+    print.frame.entity = readEntityHeader(connection, request.entity);
+    print.frame.exercicio = request.fiscalYear;
+    print.frame.dataRef =
+        placeAndDate(print.frame.entity.city, print.frame.entity.state, request.end);
+    print.monthYear = monthName(request.end.month) + " de " + request.fiscalYear;
+    print.until = request.end;
+    print.signatures = request.signatures;
+    annex.report = bankReconciliationReport(print);
+    annex.table = bankReconciliationTable(print, annex.accounts);
+    return annex;
 }
 
 } // namespace tcerj::annexes

@@ -95,4 +95,31 @@ std::string bankReconciliationCsv(ReconciliationModel model,
 // The annex's footer name and title.
 std::string annexName(ReconciliationModel model);
 
+// The entity an annex prints for: the chosen one, or the typed account's own entity when the
+// account is known (an account of entity 3 chosen under the consolidated 0 prints as 3's).
+// Its signature record is the one the gate checks.
+int reportEntity(db::Connection& connection, int chosenEntity,
+                 const std::optional<std::string>& account);
+
+// What the annex window and the command line give to print one of the two models.
+struct BankAnnexRequest {
+    ReconciliationModel model = ReconciliationModel::Model6;
+    int entity = 0;                     // as reportEntity answers
+    std::optional<std::string> account; // none: every account of the entity
+    Date start;
+    Date end; // the reconciliation date and the date of both balances
+    std::string fiscalYear;
+    std::optional<SignatureRecord> signatures; // none: no signature block
+};
+
+struct BankAnnex {
+    std::vector<AccountReconciliation> accounts; // empty: nothing to print
+    report::Report report;
+    report::Table table;
+};
+
+// Reads the entity's header and accounts and builds the report with its rows; the same
+// definition serves the preview, the printer, the PDF file and (through the accounts) the CSV.
+BankAnnex buildBankReconciliationAnnex(db::Connection& connection, const BankAnnexRequest& request);
+
 } // namespace tcerj::annexes

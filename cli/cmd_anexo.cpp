@@ -12,7 +12,6 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/terminal_dialogs.h"
-#include "common/date_routines.h"
 #include "common/error.h"
 #include "common/file_io.h"
 
@@ -135,9 +134,7 @@ int printAnnex(const AnnexOptions& o, const std::filesystem::path& programFolder
     auto& connection = session.connection();
 
     // A typed account prints under its own entity, whatever entity was chosen.
-    if (o.account)
-        if (const auto owner = annexes::accountEntity(connection, *o.account))
-            entity = *owner;
+    entity = annexes::reportEntity(connection, entity, o.account);
 
     std::optional<SignatureRecord> signatures;
     if (!o.withoutSignatures) {
@@ -151,37 +148,26 @@ int printAnnex(const AnnexOptions& o, const std::filesystem::path& programFolder
         }
     }
 
-    int year = 0;
-    std::from_chars(session.fiscalYear().data(),
-                    session.fiscalYear().data() + session.fiscalYear().size(), year);
-    annexes::ReconciliationRequest request;
+    annexes::BankAnnexRequest request;
+    request.model = entry->which;
     request.entity = entity;
     request.account = o.account;
-    request.until = end;
-    request.balanceDate = end;
-    request.fiscalYear = year;
-    const auto accounts = annexes::reconcileAccounts(connection, request);
+    request.start = start;
+    request.end = end;
+    request.fiscalYear = session.fiscalYear();
+    request.signatures = signatures;
+    const auto annex = annexes::buildBankReconciliationAnnex(connection, request);
+    const auto& accounts = annex.accounts;
     if (accounts.empty()) {
         std::cout << "Nenhuma Conta Encontrada para Essa Entidade!" << std::endl;
         return kExitFindings;
     }
 
     const std::filesystem::path output(o.output);
-    if (o.format == "csv") {
+    if (o.format == "csv")
         writeFileAtomically(output, annexes::bankReconciliationCsv(entry->which, accounts, end));
-    } else {
-        annexes::ReconciliationPrint print;
-        print.model = entry->which;
-        print.frame.entity = annexes::readEntityHeader(connection, entity);
-        print.frame.exercicio = session.fiscalYear();
-        print.frame.dataRef =
-            annexes::placeAndDate(print.frame.entity.city, print.frame.entity.state, end);
-        print.monthYear = monthName(end.month) + " de " + session.fiscalYear();
-        print.until = end;
-        print.signatures = signatures;
-        writePdf(output, annexes::bankReconciliationReport(print),
-                 annexes::bankReconciliationTable(print, accounts));
-    }
+    else
+        writePdf(output, annex.report, annex.table);
     std::cout << "Gravado " << terminalLine(output.string()) << " (" << accounts.size()
               << (accounts.size() == 1 ? " conta)" : " contas)") << std::endl;
     return kExitSuccess;
