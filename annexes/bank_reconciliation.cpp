@@ -16,7 +16,8 @@ using report::Bands;
 using report::Font;
 
 // Lists 1 and 2: book entries up to the date not matched by it, plus statement entries booked
-// in an earlier year and matched only after the date. The amount filter picks the list.
+// in an earlier year and matched only after the date. The side ('D' debits, 'C' credits)
+// picks the list.
 constexpr const char* kBookPendingQuery = R"sql(
     SELECT CAST(DTLAN AS DATE) AS DTLAN, CHEQN, NOME,
       SUM(CREDI) AS CREDI, SUM(DEBIT) AS DEBIT
@@ -25,14 +26,14 @@ constexpr const char* kBookPendingQuery = R"sql(
       AND (DTCONCILIA IS NULL OR DTCONCILIA > ?)
       AND DTLAN <= ?
       AND ((NOME NOT LIKE 'Saldo de B%') OR (NOME IS NULL))
-      AND {AMOUNT} <> 0
+      AND ((? = 'D' AND DEBIT <> 0) OR (? = 'C' AND CREDI <> 0))
     GROUP BY CONTA, DTLAN, CHEQN, NOME
     UNION
     SELECT CAST(DTCONTABILIZADO AS DATE), CHEQN, NOME, SUM(CREDI), SUM(DEBIT)
     FROM ORDCAIBANCO
     WHERE CONTA = ?
       AND (DTCONCILIA IS NULL OR (EXTRACT(YEAR FROM DTCONTABILIZADO) < ? AND DTCONCILIA > ?))
-      AND {AMOUNT} <> 0
+      AND ((? = 'D' AND DEBIT <> 0) OR (? = 'C' AND CREDI <> 0))
     GROUP BY CONTA, DTCONTABILIZADO, CHEQN, NOME
     ORDER BY 1, 2, 3
 )sql";
@@ -44,7 +45,7 @@ constexpr const char* kStatementPendingQuery = R"sql(
     WHERE CONTA = ?
       AND DTCONCILIA <= ?
       AND (DTCONTABILIZADO > ? OR DTCONTABILIZADO IS NULL)
-      AND {AMOUNT} <> 0
+      AND ((? = 'D' AND DEBIT <> 0) OR (? = 'C' AND CREDI <> 0))
     ORDER BY DTCONCILIA, NLANC
 )sql";
 
@@ -71,13 +72,10 @@ constexpr const char* kAccountsQuery = R"sql(
     ORDER BY CONTA
 )sql";
 
-// The amount column is one of two fixed names, never typed text.
-std::string withAmount(const char* sql, const char* amount) {
-    std::string text(sql);
-    const std::string key = "{AMOUNT}";
-    for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
-        text.replace(at, key.size(), amount);
-    return text;
+enum class Side { Debits, Credits };
+
+const char* sideCode(Side side) {
+    return side == Side::Debits ? "D" : "C";
 }
 
 // The suite's procedure reads its dates as "dd.mm.yyyy" texts.
@@ -98,10 +96,11 @@ Decimal scalarAmount(db::ResultSet rows) {
 }
 
 std::vector<PendingItem> bookPending(db::Connection& connection, const std::string& conta,
-                                     const Date& until, const char* amount) {
-    const bool credits = std::string(amount) == "CREDI";
-    auto rows = connection.query(withAmount(kBookPendingQuery, amount),
-                                 {conta, until, until, conta, until.year, until});
+                                     const Date& until, Side side) {
+    const bool credits = side == Side::Credits;
+    const char* code = sideCode(side);
+    auto rows = connection.query(
+        kBookPendingQuery, {conta, until, until, code, code, conta, until.year, until, code, code});
     std::vector<PendingItem> items;
     while (rows.next())
         items.push_back({rows.date(0), rows.textTrimmed(1).value_or(""),
@@ -111,9 +110,10 @@ std::vector<PendingItem> bookPending(db::Connection& connection, const std::stri
 }
 
 std::vector<PendingItem> statementPending(db::Connection& connection, const std::string& conta,
-                                          const Date& until, const char* amount) {
-    const bool credits = std::string(amount) == "CREDI";
-    auto rows = connection.query(withAmount(kStatementPendingQuery, amount), {conta, until, until});
+                                          const Date& until, Side side) {
+    const bool credits = side == Side::Credits;
+    const char* code = sideCode(side);
+    auto rows = connection.query(kStatementPendingQuery, {conta, until, until, code, code});
     std::vector<PendingItem> items;
     while (rows.next())
         items.push_back({rows.date(0), rows.textTrimmed(1).value_or(""),
@@ -162,10 +162,10 @@ std::vector<AccountReconciliation> reconcileAccounts(db::Connection& connection,
     }
     const std::string yearStart = "01.01." + std::to_string(request.fiscalYear);
     for (auto& a : accounts) {
-        a.lists[0] = bookPending(connection, a.conta, request.until, "DEBIT");
-        a.lists[1] = bookPending(connection, a.conta, request.until, "CREDI");
-        a.lists[2] = statementPending(connection, a.conta, request.until, "DEBIT");
-        a.lists[3] = statementPending(connection, a.conta, request.until, "CREDI");
+        a.lists[0] = bookPending(connection, a.conta, request.until, Side::Debits);
+        a.lists[1] = bookPending(connection, a.conta, request.until, Side::Credits);
+        a.lists[2] = statementPending(connection, a.conta, request.until, Side::Debits);
+        a.lists[3] = statementPending(connection, a.conta, request.until, Side::Credits);
         for (std::size_t i = 0; i < 4; ++i)
             a.totals[i] = total(a.lists[i]);
         a.bookBalance =
