@@ -87,9 +87,25 @@ int entityOption(const std::string& text) {
     return value;
 }
 
+#ifdef TCERJ_CLI_PDF
+QtMessageHandler qtHandler = nullptr;
+
+// Without a desktop session Qt says it picks a runtime folder of its own: nothing the user
+// can act on, so it stays off the terminal; every other message passes.
+void quietRuntimeFolder(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    if (qtHandler)
+        qtHandler(type, context, text);
+    else
+        std::cerr << text.toStdString() << '\n';
+}
+#endif
+
 void writePdf(const std::filesystem::path& file, const report::Report& report,
               const report::Table& table) {
 #ifdef TCERJ_CLI_PDF
+    qtHandler = qInstallMessageHandler(quietRuntimeFolder);
     // Painting needs a Gui application; the offscreen platform keeps the command headless.
     std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {
