@@ -69,6 +69,13 @@ std::string zephRoot(std::string_view text, PathStyle style) {
 
 std::string folderForCode(const ZephSettings& s, std::string_view code, PathStyle style) {
     const std::string c = upperAscii(code);
+    // A blank folder would resolve to the root of the file system ("/TABDEF").
+    if (s.serverMode() && ((c == "D" && trim(s.diretorioServidor).empty()) ||
+                           (c == "TD" && trim(s.diretorioServidorTabdef).empty())))
+        throw UserError(std::string("ZEPH.INI: a chave ") + zeph_key::kDiretorioServidor +
+                        " da seção [ZEPH] está em branco. No modo servidor ela diz a pasta dos "
+                        "dados do ano neste computador (por exemplo a pasta ZEPH_8 "
+                        "compartilhada); preencha-a.");
     const std::string& localRoot = s.serverMode() ? s.diretorioServidor : s.caminhoBaseDados;
     if (c == "D")
         return yearFolder(localRoot, s.ano, localSeparator(localRoot, style));

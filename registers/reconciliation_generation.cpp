@@ -62,6 +62,15 @@ std::optional<std::string> nonEmpty(std::string text) {
     return text;
 }
 
+// The court account of the bank account a procedure row names (both queries give the same
+// columns for it).
+CourtAccount accountOfRow(const CourtChart& chart, const db::ResultSet& rs) {
+    return chart.resolve(rs.text("CD_CONTACONTABIL").value_or(""),
+                         rs.text("NU_SEQUENCIALTC").value_or(""),
+                         rs.text("DESCRCORRENTE").value_or(""),
+                         rs.text("CONTACORRENTE").value_or(""), rs.text("FONCODIGO").value_or(""));
+}
+
 std::string dbFailure(const std::string& row, const db::DbError& e) {
     return row + ": " + e.dbMessage();
 }
@@ -75,6 +84,71 @@ std::size_t deletePeriod(db::Transaction& tx, const char* table,
                                   " WHERE EMPRESA = ? AND DATAREF >= ? AND DATAREF <= ?",
                               {e.code, period.start, period.end});
     return removed;
+}
+
+// The origin record (ORIGEM, REG_ORIGEM) of each numbered row a regeneration replaces, by
+// entity and number.
+using Origin = std::pair<std::string, std::int64_t>;
+using ReplacedRows = std::map<int, std::map<std::int64_t, Origin>>;
+
+ReplacedRows originsOfPeriod(db::Transaction& tx, const std::vector<EntityRef>& entities,
+                             const Period& period) {
+    ReplacedRows replaced;
+    for (const auto& e : entities) {
+        auto rows = tx.query("SELECT SEQUENCIAL, ORIGEM, REG_ORIGEM FROM CONCILIACAO_RJ "
+                             "WHERE EMPRESA = ? AND DATAREF >= ? AND DATAREF <= ? AND "
+                             "SEQUENCIAL > 0",
+                             {e.code, period.start, period.end});
+        while (rows.next())
+            replaced[e.code][rows.integer(0).value_or(0)] = {rows.textTrimmed(1).value_or(""),
+                                                             rows.integer(2).value_or(0)};
+    }
+    return replaced;
+}
+
+// Regularisations of any month that pointed at a replaced row follow the new row of the same
+// origin record, or become orphans when the item is no longer pending: a link never dangles,
+// nor lands on another item that took the old number. Each is moved by its own key, from the
+// numbers read before any moves, so no move feeds another.
+void relinkRegularisations(db::Transaction& tx, const ReplacedRows& replaced,
+                           const Period& period) {
+    for (const auto& [entity, oldRows] : replaced) {
+        std::map<Origin, std::pair<std::int64_t, std::optional<std::string>>> renewed;
+        auto fresh = tx.query("SELECT SEQUENCIAL, ORIGEM, REG_ORIGEM, TIPO FROM CONCILIACAO_RJ "
+                              "WHERE EMPRESA = ? AND DATAREF >= ? AND DATAREF <= ? AND "
+                              "SEQUENCIAL > 0",
+                              {entity, period.start, period.end});
+        while (fresh.next())
+            renewed[{fresh.textTrimmed(1).value_or(""), fresh.integer(2).value_or(0)}] = {
+                fresh.integer(0).value_or(0), fresh.text(3)};
+        struct Move {
+            std::optional<std::string> origem;
+            std::optional<std::int64_t> regOrigem;
+            std::optional<std::int64_t> sequence;
+            std::optional<std::string> tipo;
+        };
+        std::vector<Move> moves;
+        auto links = tx.query("SELECT ORIGEM, REG_ORIGEM, SEQ_CONCILIA FROM REGULARIZACAO_RJ "
+                              "WHERE EMPRESA = ? AND SEQ_CONCILIA > 0",
+                              {entity});
+        while (links.next()) {
+            const auto old = oldRows.find(links.integer(2).value_or(0));
+            if (old == oldRows.end())
+                continue;
+            const auto now = renewed.find(old->second);
+            if (now != renewed.end() && now->second.first == links.integer(2))
+                continue;
+            if (now == renewed.end())
+                moves.push_back({links.text(0), links.integer(1), std::nullopt, std::nullopt});
+            else
+                moves.push_back(
+                    {links.text(0), links.integer(1), now->second.first, now->second.second});
+        }
+        for (const auto& m : moves)
+            tx.execute("UPDATE REGULARIZACAO_RJ SET SEQ_CONCILIA = ?, TIPO = ? WHERE EMPRESA = ? "
+                       "AND ORIGEM IS NOT DISTINCT FROM ? AND REG_ORIGEM IS NOT DISTINCT FROM ?",
+                       {m.sequence, m.tipo, entity, m.origem, m.regOrigem});
+    }
 }
 
 } // namespace
@@ -92,6 +166,7 @@ RegisterOutcome ReconciliationRegister::generateReconciliation(const CourtChart&
                                          "A Conciliação"))
         return *refused;
 
+    const auto replaced = originsOfPeriod(tx, entities, period);
     deletePeriod(tx, "CONCILIACAO_RJ", entities, period);
 
     // The next number of each entity: after every remaining row of the entity, whatever its
@@ -147,10 +222,7 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
     std::size_t written = 0;
     auto rs = tx.query(sql, params);
     while (rs.next()) {
-        const auto account = chart.resolve(
-            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
-            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
-            rs.text("FONCODIGO").value_or(""));
+        const auto account = accountOfRow(chart, rs);
         const std::string type = reconciliationType(rs.integer("GRUPO"));
         const Decimal amount = reconciliationAmount(type, rs.decimal("DEBIT").value_or(Decimal{}),
                                                     rs.decimal("CREDI").value_or(Decimal{}),
@@ -171,9 +243,9 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
             rs.text("CONTA"),
             rs.text("CHEQN"),
             courtCode ? std::optional<std::string>(std::to_string(*courtCode)) : std::nullopt,
-            nonEmpty(account.contaContabil),
+            nonEmpty(account.ledgerDigits),
             type,
-            nonEmpty(account.contaCorrente),
+            nonEmpty(account.bankAccount),
             rs.text("NOME"),
             amount,
             period.end};
@@ -185,6 +257,13 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
             ++written;
         } catch (const db::DbError& e) {
             failures.push_back(dbFailure(detail::describe(row), e));
+        }
+    }
+    if (failures.empty()) {
+        try {
+            relinkRegularisations(tx, replaced, period);
+        } catch (const db::DbError& e) {
+            failures.push_back("Vínculos da regularização: " + e.dbMessage());
         }
     }
     if (!failures.empty()) {
@@ -249,10 +328,7 @@ WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
     std::size_t written = 0;
     auto rs = tx.query(sql, params);
     while (rs.next()) {
-        const auto account = chart.resolve(
-            rs.text("CD_CONTACONTABIL").value_or(""), rs.text("NU_SEQUENCIALTC").value_or(""),
-            rs.text("DESCRCORRENTE").value_or(""), rs.text("CONTACORRENTE").value_or(""),
-            rs.text("FONCODIGO").value_or(""));
+        const auto account = accountOfRow(chart, rs);
         RegularisationRow row;
         row.origem = rs.textTrimmed("ORIGEM").value_or("");
         row.regOrigem = rs.integer("REG").value_or(0);
@@ -263,8 +339,8 @@ WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
         row.cheqn = rs.text("CHEQN");
         row.nome = rs.text("NOME");
         row.valor = rs.decimal("VALOR").value_or(Decimal{}).rounded(2);
-        row.contaContabil = nonEmpty(account.contaContabil);
-        row.contaCorrente = nonEmpty(account.contaCorrente);
+        row.contaContabil = nonEmpty(account.ledgerDigits);
+        row.contaCorrente = nonEmpty(account.bankAccount);
         {
             auto linked = link.query(tx, {row.origem, row.regOrigem, row.empresa, period.end});
             if (linked.next()) {

@@ -21,6 +21,20 @@ using detail::EntityRef;
 
 namespace {
 
+// The refusal when the month is locked in the ledger of any of the entities, naming each.
+std::optional<RegisterOutcome> refusedForLock(db::Connection& connection,
+                                              const std::vector<EntityRef>& entities, int month) {
+    const auto locked = detail::lockedEntities(connection, entities, month);
+    if (locked.empty())
+        return std::nullopt;
+    RegisterOutcome out;
+    out.message = {texts::kLockedTitle, texts::kMonthLocked, MessageIcon::Error};
+    for (const auto& e : locked)
+        out.failures.push_back("Entidade " + detail::entityLabel(e) + ": o mês " +
+                               detail::twoDigits(month) + " está travado no Diário.");
+    return out;
+}
+
 int yearOf(const std::string& fiscalYear) {
     int year = 0;
     const auto [ptr, ec] =
@@ -229,15 +243,8 @@ RegisterOutcome ReconciliationRegister::saveEdits(int entity, int month,
     }
     detail::lockEntities(tx, entities);
     // A month locked in the ledger keeps the numbers it was sent with.
-    const auto locked = detail::lockedEntities(connection_, entities, month);
-    if (!locked.empty()) {
-        RegisterOutcome out;
-        out.message = {texts::kLockedTitle, texts::kMonthLocked, MessageIcon::Error};
-        for (const auto& e : locked)
-            out.failures.push_back("Entidade " + detail::entityLabel(e) + ": o mês " +
-                                   detail::twoDigits(month) + " está travado no Diário.");
-        return out;
-    }
+    if (auto refused = refusedForLock(connection_, entities, month))
+        return *refused;
 
     // The regularisations that follow each renumbered row, found before anything moves: each
     // is then updated by its own key, so no move can pick up another's regularisations.
@@ -405,15 +412,8 @@ RegisterOutcome ReconciliationRegister::deleteMonth(int entity, int month) {
             entities.push_back(found.empty() ? EntityRef{code, {}, std::nullopt} : found.front());
         }
     }
-    const auto locked = detail::lockedEntities(connection_, entities, month);
-    if (!locked.empty()) {
-        RegisterOutcome out;
-        out.message = {texts::kLockedTitle, texts::kMonthLocked, MessageIcon::Error};
-        for (const auto& e : locked)
-            out.failures.push_back("Entidade " + detail::entityLabel(e) + ": o mês " +
-                                   detail::twoDigits(month) + " está travado no Diário.");
-        return out;
-    }
+    if (auto refused = refusedForLock(connection_, entities, month))
+        return *refused;
     RegisterOutcome out;
     try {
         detail::lockEntities(tx, entities);

@@ -7,6 +7,7 @@
 #include "common/court_text_file.h"
 #include "db/param.h"
 #include "db/result_set.h"
+#include "params/court_code_table.h"
 #include "params/datapacket.h"
 #include "sigfis/error_log.h"
 #include "sigfis/generation_events.h"
@@ -23,13 +24,8 @@
 
 namespace tcerj::sigfis {
 
-// What CheckAccountCode found for one account.
-struct AccountCheck {
-    std::string AccountDigits;
-    std::string PlanSeq;
-    std::string BankAccountNumber;
-    std::string BankAccountName;
-};
+// What checkAccountCode found for one account.
+using AccountCheck = CourtAccount;
 
 struct SqlQuery {
     std::string sql;
@@ -162,9 +158,9 @@ public:
 
     // --- parameter tables ----------------------------------------------------------------
     void loadParameterTable(std::string_view kind);
-    const DataPacket& parameterTable() const { return parameterTable_; }
+    const DataPacket& parameterTable() const { return parameterTable_.table(); }
     // Validates an account's relationship with the "PLANO" table loaded; logs a blank TCE
-    // code. An empty PlanSeq in the answer means the code has no analytic row.
+    // code. An empty chartSequence in the answer means the code has no analytic row.
     AccountCheck checkAccountCode(std::string_view account, std::string_view tceCode,
                                   std::string_view bankName, std::string_view bankNumber,
                                   std::string_view source);
@@ -213,9 +209,7 @@ private:
     MonthReport report_;
     FileRun file_;
     std::optional<db::ResultSet> rows_;
-    DataPacket parameterTable_;
-    std::unique_ptr<KeyIndex> byCode_;
-    std::unique_ptr<KeyIndex> byCodeAndSource_;
+    CourtCodeTable parameterTable_;
 };
 
 } // namespace tcerj::sigfis

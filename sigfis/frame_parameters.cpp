@@ -31,50 +31,30 @@ void WriterContext::loadParameterTable(std::string_view kind) {
             found = &k;
     if (found == nullptr)
         throw std::logic_error("tabela de parâmetros desconhecida: " + std::string(kind));
-    byCode_.reset();
-    byCodeAndSource_.reset();
+    // A table that fails to load leaves none: nothing is found afterwards.
+    parameterTable_ = CourtCodeTable();
     const auto folder =
         found->inDataFolder ? session_->dataFolder() : session_->definitionsFolder();
-    DataPacket table = loadDataPacketFile(folder / found->file);
-    if (found->analyticOnly) {
-        const auto tipo = table.findField("TIPO");
-        table =
-            table.filtered([&](const RowRef& r) { return tipo && trim(r.text("TIPO")) == "1"; });
-    }
-    parameterTable_ = std::move(table);
-    byCode_ = std::make_unique<KeyIndex>(parameterTable_, "ANO;CODIGO");
-    if (parameterTable_.findField("FONCODIGO2"))
-        byCodeAndSource_ = std::make_unique<KeyIndex>(parameterTable_, "ANO;CODIGO;FONCODIGO2");
+    parameterTable_ = CourtCodeTable(loadDataPacketFile(folder / found->file),
+                                     found->analyticOnly ? CourtCodeTable::Rows::AnalyticOnly
+                                                         : CourtCodeTable::Rows::All,
+                                     CourtCodeTable::Fields::Required);
 }
 
 std::optional<std::size_t> WriterContext::findParameter(std::string_view code) const {
-    if (!byCode_)
-        return std::nullopt;
-    return byCode_->find({Cell(session_->fiscalYear()), Cell(std::string(code))});
+    return parameterTable_.find(session_->fiscalYear(), code);
 }
 
 AccountCheck WriterContext::checkAccountCode(std::string_view account, std::string_view tceCode,
                                              std::string_view bankName, std::string_view bankNumber,
                                              std::string_view source) {
-    AccountCheck result;
-    if (isBlank(digitsOnly(tceCode))) {
+    if (!hasCourtCode(tceCode)) {
         logError(3, "VAZIO", "Menu Relacionamento > Plano de Contas",
                  "Código do Plano não foi Parametrizado, Verifique! ");
-        return result;
+        return {};
     }
-    result.AccountDigits = digitsOnly(account);
-    std::optional<std::size_t> row;
-    if (!isBlank(source) && byCodeAndSource_)
-        row = byCodeAndSource_->find(
-            {Cell(session_->fiscalYear()), Cell(std::string(tceCode)), Cell(std::string(source))});
-    if (!row)
-        row = findParameter(tceCode);
-    if (!row)
-        return result;
-    result.BankAccountNumber = alnumOnly(bankNumber);
-    result.BankAccountName = std::string(bankName);
-    result.PlanSeq = parameterTable_.text(*row, "SEQ");
-    return result;
+    return parameterTable_.resolveAccount(session_->fiscalYear(), account, tceCode, bankName,
+                                          bankNumber, source);
 }
 
 std::string WriterContext::generalizeParamCode(std::string_view code) {
@@ -91,7 +71,7 @@ std::string WriterContext::generalizeParamCode(std::string_view code) {
         const auto row = findParameter(c);
         if (!row)
             continue;
-        if (position > 1 && trim(parameterTable_.text(*row, "TIPO")) != "0")
+        if (position > 1 && trim(parameterTable_.table().text(*row, "TIPO")) != "0")
             return c;
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "common/date_routines.h"
 #include "common/error.h"
+#include "common/folder_lock.h"
+#include "common/utf8_path.h"
 #include "db/connection.h"
 #include "sigfis/catalog.h"
 #include "sigfis/month_manifest.h"
@@ -12,17 +14,6 @@
 #include <thread>
 
 namespace tcerj::sigfis {
-namespace {
-
-void startErrorLogFile(const std::filesystem::path& programFolder) {
-    const auto file = programFolder / kErrorLogFile;
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    ErrorLog{}.save(file);
-}
-
-} // namespace
-
 std::string monthItem(int month) {
     if (month == kAllMonths)
         return kAllMonthsItem;
@@ -135,7 +126,6 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
             break;
         }
         frame.resetMonth();
-        startErrorLogFile(programFolder);
         context->unitCode = request.managingUnit;
         context->monthFolder = request.outputRoot / monthFolderName(m);
         const SharedMonth shared = std::move(context);
@@ -143,10 +133,22 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
         std::error_code ec;
         if (!std::filesystem::is_directory(request.outputRoot, ec))
             throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
-        if (!request.options.validateOnly)
+        // One run at a time writes a month folder: another one (another installation, another
+        // workstation on the server) is refused at once instead of mixing its records in.
+        std::unique_ptr<FolderLock> folderLock;
+        if (!request.options.validateOnly) {
             std::filesystem::create_directory(shared->monthFolder, ec);
-        if (ec)
-            throw UserError("Não é possível criar o diretório: " + shared->monthFolder.string());
+            if (ec)
+                throw UserError("Não é possível criar o diretório: " +
+                                shared->monthFolder.string());
+            std::string holder;
+            folderLock = FolderLock::tryLock(shared->monthFolder, holder);
+            if (!folderLock)
+                throw UserError("A pasta " + pathToUtf8(shared->monthFolder) +
+                                " está sendo gravada por outra geração (" +
+                                (holder.empty() ? std::string("quem não se sabe") : holder) +
+                                "). Espere ela terminar ou escolha outra pasta de destino.");
+        }
         control.events().monthStarted(m, month == kAllMonths ? "Gerando o mês de " + monthName(m)
                                                              : std::string("Gerando..."));
         control.notifyProgress();
@@ -164,9 +166,11 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
         // The manifest goes beside the folder sent, so the sent files can be told apart later.
         if (!request.options.validateOnly && !control.cancelRequested())
             writeMonthManifest(shared->monthFolder);
+        // The log describes the last month the run went through: it is replaced whole (through
+        // a temporary file) only now, so a run that fails midway leaves the last finished
+        // month's log as it was.
         const MonthReport& report = frame.report();
-        if (!report.log.rows().empty())
-            report.log.save(programFolder / kErrorLogFile);
+        report.log.save(programFolder / kErrorLogFile);
         MonthResult result{m,
                            request.options.validateOnly ? std::filesystem::path()
                                                         : shared->monthFolder,

@@ -6,6 +6,7 @@
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
 #include "gui/registers/reconciliation_window.h"
+#include "gui/registers/responsible_persons_window.h"
 #include "gui/relations/chart_relationship_form.h"
 #include "gui/relations/court_code_register_window.h"
 #include "gui/relations/court_item_list_dialog.h"
@@ -129,7 +130,8 @@ void MainWindow::buildCommands() {
     commands_->addCommand(anexos, QStringLiteral("Impressão dos Anexos"),
                           s->standardIcon(QStyle::SP_FileDialogDetailedView), later);
     const QIcon tool = s->standardIcon(QStyle::SP_FileDialogListView);
-    commands_->addCommand(util, QStringLiteral("Responsáveis"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Responsáveis"), tool,
+                          [this] { openResponsiblePersons(); });
     commands_->addCommand(util, QStringLiteral("Licitações (Disp/Inexig.)"), tool, later);
     commands_->addCommand(util, QStringLiteral("Acertar Envio Dotação Orçam."), tool,
                           [this] { openAllocationSend(); });
@@ -300,6 +302,14 @@ void MainWindow::openAllocationSend() {
 void MainWindow::openReconciliation() {
     replaceChild([this]() -> QWidget* {
         return ReconciliationWindow::open(*session_.session, *session_.dialogs);
+    });
+}
+
+void MainWindow::openResponsiblePersons() {
+    guarded([this] {
+        const auto window =
+            ResponsiblePersonsWindow::create(*session_.session, *session_.dialogs, this);
+        showOverBackdrop(window.get());
     });
 }
 

@@ -45,6 +45,7 @@ public:
     void openAllocationSend();         // "Acertar Envio Dotação Orçam."
     void openReconciliation();         // "Conciliação e Regularização"
     void openCourtItems(bool revenue); // "Consultas": "Receitas", "Despesas"
+    void openResponsiblePersons();     // "Utilitários": "Responsáveis", modal
     void quit();                       // "Sair"
     void runStartupChecks();
     // Whether showing the window runs the start-up checks (on by default).

@@ -108,22 +108,22 @@ bool contaContRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const std::string nature = dc == "D" || dc == "C" ? dc : "M";
     const std::string tceCode = row.text("nu_SequencialTC").value_or("");
     const AccountCheck account = checkRowAccount(frame, row);
-    const bool hasBank = !isBlank(account.BankAccountNumber);
+    const bool hasBank = !isBlank(account.bankAccount);
     record.set("ANO", std::to_string(frame.periodYear()))
         .set("UNIDADE", frame.unitCode())
-        .set("CONTA", account.AccountDigits)
+        .set("CONTA", account.ledgerDigits)
         .set("TIPO_CONTA", accountKindCode(row.text("BALCO2").value_or("")))
         .set("MES", yearMonth(frame.periodYear(), frame.periodMonth()))
-        .set("SEQ", account.PlanSeq)
+        .set("SEQ", account.chartSequence)
         .set("TITCO", lineBreaksAsSpaces(row.text("TITCO").value_or("")))
         .set("NATUREZA", nature)
         .set("CONTA_BANCO", row.text("CONTA"))
         .set("FONCODIGO", row.text("foncodigo"))
         .set("TEM_BANCO", hasBank ? "1" : "0")
-        .set("CONTA_CORRENTE", account.BankAccountNumber)
-        .set("NOME_CONTA_CORRENTE", account.BankAccountName)
-        .set("SEQUENCIA", account.PlanSeq);
-    if (account.PlanSeq.empty())
+        .set("CONTA_CORRENTE", account.bankAccount)
+        .set("NOME_CONTA_CORRENTE", account.bankAccountName)
+        .set("SEQUENCIA", account.chartSequence);
+    if (account.chartSequence.empty())
         frame.logError(15, tceCode, "Menu Relacionamento > Plano de Contas",
                        "Informação de Relacionamento de Código inválido.", "SEQUENCIA");
     return true;

@@ -136,12 +136,12 @@ bool movContaRow(WriterContext& frame, db::ResultSet& row, Record& record) {
                                         row.decimal("CREDI").value_or(Decimal{}));
     record.set("ANO", year)
         .set("UNIDADE", frame.unitCode())
-        .set("CONTA", account.AccountDigits)
+        .set("CONTA", account.ledgerDigits)
         .set("tp_MovContabil", kind)
         .set("MES", yearMonth(year, row.text("MES").value_or("")))
         .set("DEBIT", amounts.debit)
         .set("CREDI", amounts.credit)
-        .set("CONTA_CORRENTE", account.BankAccountNumber);
+        .set("CONTA_CORRENTE", account.bankAccount);
     return true;
 }
 

@@ -148,7 +148,7 @@ void fillAccounts(WriterContext& frame, PaymentAccounts& accounts, db::ResultSet
             rows.text("FONCODIGO").value_or(""));
         if (k < kAccountSlots) {
             account[k] = digitsOnly(tceCode);
-            bank[k] = check.BankAccountNumber;
+            bank[k] = check.bankAccount;
         }
     }
     record.set("CONTA1", account[0])

@@ -73,9 +73,9 @@ SqlQuery retencaoQuery(WriterContext& frame) {
 bool retencaoRow(WriterContext& frame, db::ResultSet& row, Record& record) {
     const AccountCheck account = checkRowAccount(frame, row);
     record.set("UNIDADE", frame.unitCode())
-        .set("CONTA", account.AccountDigits)
+        .set("CONTA", account.ledgerDigits)
         .set("MES", yearMonth(row.text("ANO").value_or(""), row.text("MES").value_or("")))
-        .set("CONTA_CORRENTE", account.BankAccountNumber);
+        .set("CONTA_CORRENTE", account.bankAccount);
     return true;
 }
 

@@ -83,6 +83,27 @@ TEST(ResolvePath, FoldersByCode) {
             << c.code << (c.style == W ? " windows " : " posix ") << c.ini;
 }
 
+// In server mode a blank Diretorio_Servidor would put the data and definitions at the root of
+// the file system: refused, naming the key. The database folder ("B") does not use it.
+TEST(ResolvePath, ABlankServerFolderIsRefusedNamingTheKey) {
+    const auto s = settingsOf("Servidor=db\nSO_Servidor=LINUX\nCaminho_Base_Dados=/var/ZEPH_8/\n"
+                              "Diretorio_Servidor=   \nAno=2021\n");
+    for (const char* code : {"D", "TD"}) {
+        try {
+            folderForCode(s, code, PathStyle::Posix);
+            ADD_FAILURE() << code << " resolved";
+        } catch (const UserError& e) {
+            EXPECT_NE(std::string(e.what()).find("Diretorio_Servidor"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(folderForCode(s, "B", PathStyle::Posix), "db:/var/ZEPH_8/ARQ2021/");
+    // With its own TABDEF folder, the definitions still resolve.
+    const auto withTabdef =
+        settingsOf("Servidor=db\nCaminho_Base_Dados=/var/ZEPH_8/\nDiretorio_Servidor=\n"
+                   "Diretorio_Servidor_TABDEF=/mnt/ZEPH_8/\nAno=2021\n");
+    EXPECT_EQ(folderForCode(withTabdef, "TD", PathStyle::Posix), "/mnt/ZEPH_8/TABDEF/");
+}
+
 TEST(ResolvePath, UnknownCodeIsAProgrammingError) {
     EXPECT_THROW(folderForCode(settingsOf(kExample), "X"), std::invalid_argument);
     EXPECT_THROW(folderForCode(settingsOf(kExample), "TB"), std::invalid_argument);

@@ -5,9 +5,11 @@
 #include "app/session.h"
 #include "demo/generator/options.h"
 #include "gui/shell/desktop_dialogs.h"
+#include "gui/shell/desktop_session.h"
 #include "tests/support/temp_folder.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,5 +96,27 @@ std::vector<std::pair<std::string, std::string>> folderFiles(const std::filesyst
 
 // Lets queued events and deferred deletions run.
 void processEvents();
+
+// The fixture of the window tests: one trial installation per test suite, and for each test
+// its own session on it, with the desktop's session context and dialogs that record.
+template <typename Dialogs = RecordingDialogs> class TrialDesktopTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { install_ = new TrialInstallation(demo::Scale::Teste); }
+    static void TearDownTestSuite() {
+        delete install_;
+        install_ = nullptr;
+    }
+    void SetUp() override {
+        session_ = install_->open();
+        desktop_.session = session_.get();
+        desktop_.dialogs = &dialogs_;
+        desktop_.environment = [](std::string_view) { return std::optional<std::string>(); };
+    }
+
+    inline static TrialInstallation* install_ = nullptr;
+    std::unique_ptr<Session> session_;
+    Dialogs dialogs_;
+    gui::DesktopSession desktop_;
+};
 
 } // namespace tcerj::test

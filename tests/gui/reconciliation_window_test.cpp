@@ -45,18 +45,10 @@ struct WatchingDialogs : test::RecordingDialogs {
     }
 };
 
-class ReconciliationWindowTest : public testing::Test {
+class ReconciliationWindowTest : public test::TrialDesktopTest<WatchingDialogs> {
 protected:
-    static void SetUpTestSuite() { install_ = new test::TrialInstallation(demo::Scale::Teste); }
-    static void TearDownTestSuite() {
-        delete install_;
-        install_ = nullptr;
-    }
     void SetUp() override {
-        session_ = install_->open();
-        desktop_.session = session_.get();
-        desktop_.dialogs = &dialogs_;
-        desktop_.environment = [](std::string_view) { return std::optional<std::string>(); };
+        TrialDesktopTest::SetUp();
         window_.reset(ReconciliationWindow::open(*session_, dialogs_));
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
         window_->show();
@@ -97,14 +89,8 @@ protected:
         return grid->model()->flags(grid->model()->index(shownRow, column));
     }
 
-    static test::TrialInstallation* install_;
-    std::unique_ptr<Session> session_;
-    WatchingDialogs dialogs_;
-    DesktopSession desktop_;
     std::unique_ptr<ReconciliationWindow> window_;
 };
-
-test::TrialInstallation* ReconciliationWindowTest::install_ = nullptr;
 
 TEST_F(ReconciliationWindowTest, GeneratesAfterTheQuestionAndEditModeSwitchesTheControls) {
     // The first entity's January; every month named as the users know it.

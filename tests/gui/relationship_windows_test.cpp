@@ -24,19 +24,9 @@ namespace {
 
 using relations::CellState;
 
-class RelationshipWindows : public testing::Test {
+class RelationshipWindows : public test::TrialDesktopTest<> {
 protected:
-    static void SetUpTestSuite() { install_ = new test::TrialInstallation(demo::Scale::Teste); }
-    static void TearDownTestSuite() {
-        delete install_;
-        install_ = nullptr;
-    }
-    void SetUp() override {
-        session_ = install_->open();
-        desktop_.session = session_.get();
-        desktop_.dialogs = &dialogs_;
-        desktop_.environment = [](std::string_view) { return std::optional<std::string>(); };
-    }
+    void SetUp() override { TrialDesktopTest::SetUp(); }
 
     // Another workstation's connection to the same database.
     db::Connection otherWorkstation() {
@@ -49,14 +39,7 @@ protected:
         auto rs = other.query(sql, params);
         return rs.next() ? rs.textTrimmed(0).value_or("") : "<nenhuma linha>";
     }
-
-    static test::TrialInstallation* install_;
-    std::unique_ptr<Session> session_;
-    test::RecordingDialogs dialogs_;
-    DesktopSession desktop_;
 };
-
-test::TrialInstallation* RelationshipWindows::install_ = nullptr;
 
 std::optional<std::size_t> firstRow(const relations::CodeRelationship& r, std::size_t column,
                                     CellState state) {

@@ -3,6 +3,7 @@
 #include "register_db_support.h"
 #include "registers/reconciliation_texts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -241,6 +242,46 @@ TEST(RegularisationGeneration, AnItemWithoutReconciliationIsAnOrphan) {
     ASSERT_EQ(month.regularisation.size(), 1u);
     EXPECT_TRUE(month.regularisation[0].isOrphan());
     EXPECT_TRUE(month.linkedRows(month.regularisation[0]).empty());
+}
+
+// Regenerating a month gives its items new numbers: the regularisations of later months that
+// pointed at them follow the new row of the same item, never a number no row holds.
+TEST(RegularisationGeneration, LinksFollowTheItemsOfARegeneratedMonth) {
+    RegisterDatabase d;
+    ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 1, 2, false).ok);
+    ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 1, 3, false).ok);
+    ASSERT_TRUE(d.reg().generateRegularisation(d.chart(), 1, 3, false).ok);
+    const std::string linkedBefore =
+        d.scalar("SELECT LIST(SEQ_CONCILIA) FROM REGULARIZACAO_RJ WHERE SEQ_CONCILIA > 0");
+    ASSERT_FALSE(linkedBefore.empty());
+
+    ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 1, 2, false).ok);
+    const char* dangling = "SELECT COUNT(*) FROM REGULARIZACAO_RJ R WHERE R.SEQ_CONCILIA > 0 AND "
+                           "NOT EXISTS (SELECT 1 FROM CONCILIACAO_RJ C WHERE C.EMPRESA = R.EMPRESA "
+                           "AND C.SEQUENCIAL = R.SEQ_CONCILIA AND C.ORIGEM = R.ORIGEM AND "
+                           "C.REG_ORIGEM = R.REG_ORIGEM)";
+    EXPECT_EQ(d.count(dangling), 0);
+    EXPECT_NE(d.scalar("SELECT LIST(SEQ_CONCILIA) FROM REGULARIZACAO_RJ WHERE SEQ_CONCILIA > 0"),
+              linkedBefore)
+        << "the regenerated rows took new numbers";
+    EXPECT_EQ(
+        d.count("SELECT COUNT(*) FROM REGULARIZACAO_RJ WHERE SEQ_CONCILIA > 0"),
+        static_cast<std::int64_t>(std::count(linkedBefore.begin(), linkedBefore.end(), ',') + 1));
+
+    // An item no longer pending leaves its regularisation an orphan.
+    d.run("DELETE FROM REGULARIZACAO_RJ WHERE SEQ_CONCILIA IS NULL");
+    const std::string reg = d.scalar("SELECT FIRST 1 REG_ORIGEM FROM REGULARIZACAO_RJ");
+    d.run("UPDATE REGULARIZACAO_RJ SET SEQ_CONCILIA = (SELECT MAX(SEQUENCIAL) FROM CONCILIACAO_RJ "
+          "WHERE EMPRESA = 1 AND DATAREF = '2018-02-28') WHERE REG_ORIGEM = " +
+          reg);
+    d.run("UPDATE REGULARIZACAO_RJ SET ORIGEM = 'Z' WHERE REG_ORIGEM = " + reg);
+    d.run("UPDATE CONCILIACAO_RJ SET ORIGEM = 'Z' WHERE SEQUENCIAL = (SELECT MAX(SEQUENCIAL) FROM "
+          "CONCILIACAO_RJ WHERE EMPRESA = 1 AND DATAREF = '2018-02-28')");
+    ASSERT_TRUE(d.reg().generateReconciliation(d.chart(), 1, 2, false).ok);
+    EXPECT_EQ(d.count("SELECT COUNT(*) FROM REGULARIZACAO_RJ WHERE REG_ORIGEM = " + reg +
+                      " AND SEQ_CONCILIA IS NULL AND TIPO IS NULL"),
+              1);
+    EXPECT_EQ(d.count(dangling), 0);
 }
 
 } // namespace

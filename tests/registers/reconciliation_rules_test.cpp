@@ -107,21 +107,21 @@ TEST(CourtChartLookup, ResolvesTheLedgerDigitsAndTheBankAccount) {
     const CourtChart chart(std::move(packet), "2018");
 
     auto a = chart.resolve("1.1.1.06", "1.1", "MOVIMENTO", "001-12/34", "0100");
-    EXPECT_EQ(a.contaContabil, "11106");
-    EXPECT_EQ(a.contaCorrente, "0011234");
-    EXPECT_EQ(a.descricao, "MOVIMENTO");
-    EXPECT_EQ(a.sequence, "2");
-    EXPECT_EQ(chart.resolve("1.1.1.06", "1.1", "M", "001", "0999").sequence, "1");
-    EXPECT_EQ(chart.resolve("1.1.1.06", "1.1", "M", "001", "").sequence, "1");
+    EXPECT_EQ(a.ledgerDigits, "11106");
+    EXPECT_EQ(a.bankAccount, "0011234");
+    EXPECT_EQ(a.bankAccountName, "MOVIMENTO");
+    EXPECT_EQ(a.chartSequence, "2");
+    EXPECT_EQ(chart.resolve("1.1.1.06", "1.1", "M", "001", "0999").chartSequence, "1");
+    EXPECT_EQ(chart.resolve("1.1.1.06", "1.1", "M", "001", "").chartSequence, "1");
     // A synthetic code: the ledger digits, no current account.
     a = chart.resolve("1.1.1.06", "1.2", "M", "001", "");
-    EXPECT_EQ(a.contaContabil, "11106");
-    EXPECT_EQ(a.contaCorrente, "");
+    EXPECT_EQ(a.ledgerDigits, "11106");
+    EXPECT_EQ(a.bankAccount, "");
     // No court code at all: nothing.
     a = chart.resolve("1.1.1.06", " . ", "M", "001", "");
-    EXPECT_EQ(a.contaContabil, "");
-    EXPECT_EQ(a.contaCorrente, "");
-    EXPECT_EQ(CourtChart::empty("2018").resolve("1.1", "1.1", "M", "001", "").contaCorrente, "");
+    EXPECT_EQ(a.ledgerDigits, "");
+    EXPECT_EQ(a.bankAccount, "");
+    EXPECT_EQ(CourtChart::empty("2018").resolve("1.1", "1.1", "M", "001", "").bankAccount, "");
 }
 
 } // namespace

@@ -158,8 +158,8 @@ TEST_F(ParameterTables, LookupsUseOnlyTheRowsOfTheSessionYear) {
                             {lastYear, "2.2.2.2", 9, "", "1"}});
     frame().loadParameterTable("PLANO");
 
-    EXPECT_EQ(frame().checkAccountCode("111", "1.1.1.1", "BANCO", "1", "").PlanSeq, "8");
-    EXPECT_EQ(frame().checkAccountCode("222", "2.2.2.2", "BANCO", "1", "").PlanSeq, "")
+    EXPECT_EQ(frame().checkAccountCode("111", "1.1.1.1", "BANCO", "1", "").chartSequence, "8");
+    EXPECT_EQ(frame().checkAccountCode("222", "2.2.2.2", "BANCO", "1", "").chartSequence, "")
         << "a code of another year only is not related";
 
     saveItems(definitions(ArqEspDesXML), {{lastYear, "44905200", "1"},
@@ -201,11 +201,11 @@ TEST_P(CheckAccount, SetsTheRelationshipOfTheAccount) {
     const AccountCheck r =
         frame().checkAccountCode(c.account, c.tceCode, "BANCO DO BRASIL S/A", "12.345-X", c.source);
 
-    EXPECT_EQ(r.AccountDigits, c.digits);
-    EXPECT_EQ(r.PlanSeq, c.seq);
+    EXPECT_EQ(r.ledgerDigits, c.digits);
+    EXPECT_EQ(r.chartSequence, c.seq);
     const bool found = *c.seq != '\0';
-    EXPECT_EQ(r.BankAccountNumber, found ? "12345X" : "");
-    EXPECT_EQ(r.BankAccountName, found ? "BANCO DO BRASIL S/A" : "");
+    EXPECT_EQ(r.bankAccount, found ? "12345X" : "");
+    EXPECT_EQ(r.bankAccountName, found ? "BANCO DO BRASIL S/A" : "");
     if (c.blankCode) {
         ASSERT_EQ(frame().report().log.rows().size(), 1u);
         const ErrorRow& row = frame().report().log.rows()[0];

@@ -4,7 +4,11 @@
 // The writers of files never offered (payroll, works, cession) begin and drop their file
 // when marked; the run itself does not refuse them, so these tests mark them to watch
 // files begin and end without depending on the writers built elsewhere.
+#include "common/error.h"
+#include "common/file_io.h"
+#include "common/folder_lock.h"
 #include "common/text_filters.h"
+#include "common/utf8_path.h"
 #include "params/datapacket_io.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace tcerj::sigfis {
 namespace {
@@ -263,6 +268,43 @@ TEST_F(GenerationRun, EveryMonthKeepsItsOwnErrorsAndEarlierErrorsSpoilTheRun) {
     EXPECT_TRUE(outcome.months[2].errors.empty());
     EXPECT_TRUE(outcome.anyErrors());
     EXPECT_FALSE(outcome.success()); // a clean March does not hide January
+}
+
+// A run that fails before its month is done leaves the log of the last month that was done,
+// never an emptied one: the log is replaced only when a month ends.
+TEST_F(GenerationRun, AFailedMonthKeepsTheLastFinishedMonthsLog) {
+    mark({"CARGO.TXT"});
+    ErrorLog earlier;
+    earlier.add({7, "E", "Orgao.txt", "01", "Erro do mês anterior", "Corrija"});
+    const fs::path log = fixture_.programFolder() / kErrorLogFile;
+    earlier.save(log);
+    const std::string before = readFileBytes(log);
+
+    fs::remove_all(request_.outputRoot); // the month cannot be written
+    EXPECT_THROW(run(3), UserError);
+    EXPECT_EQ(readFileBytes(log), before);
+}
+
+// A month folder another generation is writing is refused at once, naming the folder and who
+// writes it; once that one is done, the folder is free again and nothing is left beside it.
+TEST_F(GenerationRun, AMonthFolderBeingWrittenByAnotherRunIsRefused) {
+    mark({"CARGO.TXT"});
+    fs::create_directories(monthFolder(3));
+    std::string holder;
+    auto other = FolderLock::tryLock(monthFolder(3), holder);
+    ASSERT_NE(other, nullptr);
+    try {
+        run(3);
+        ADD_FAILURE() << "the run went on";
+    } catch (const UserError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(pathToUtf8(monthFolder(3))), std::string::npos) << text;
+        EXPECT_NE(text.find("processo " + std::to_string(::getpid())), std::string::npos) << text;
+    }
+    other.reset();
+    EXPECT_FALSE(fs::exists(FolderLock::notePathOf(monthFolder(3))));
+    EXPECT_NO_THROW(run(3));
+    EXPECT_NE(FolderLock::tryLock(monthFolder(3), holder), nullptr) << "let go after the run";
 }
 
 } // namespace
