@@ -27,5 +27,6 @@ void addConferirCommand(CLI::App& app, Context& ctx);
 void addCompararCommand(CLI::App& app, Context& ctx);
 void addConciliacaoCommand(CLI::App& app, Context& ctx);
 void addResponsaveisCommand(CLI::App& app, Context& ctx);
+void addAnexoCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     addCompararCommand(app, ctx);
     addConciliacaoCommand(app, ctx);
     addResponsaveisCommand(app, ctx);
+    addAnexoCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);

@@ -104,6 +104,9 @@ struct Report {
     Bands summary;
     Bands pageFooter;
     std::vector<Sum> sums;
+    // When set, the detail prints only for rows whose value of this field is not blank: a list
+    // that must show its headers and total with no lines carries one blank row.
+    std::string detailWhen;
     std::string noDataText = "Não há dados para imprimir.";
     bool printWhenEmpty = false;
 };

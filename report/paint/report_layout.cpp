@@ -93,7 +93,8 @@ public:
                 chain.append(layoutBands(report_.groups[g].header, groupContext(g, row)));
             }
             addToSums(row);
-            chain.append(layoutBands(report_.detail, totalsContext(row)));
+            if (printsDetail(row))
+                chain.append(layoutBands(report_.detail, totalsContext(row)));
             lastRow_ = row;
             place(std::move(chain));
             shownTotals_ = totals_;
@@ -175,6 +176,13 @@ private:
         c.sums = &shownTotals_;
         c.count = rowsPrinted_;
         return c;
+    }
+
+    bool printsDetail(std::size_t row) const {
+        if (report_.detailWhen.empty())
+            return true;
+        const int field = table_.fieldIndex(report_.detailWhen);
+        return field >= 0 && !table_.value(row, field).empty();
     }
 
     Block layoutBands(const Bands& bands, const TemplateContext& context) const {

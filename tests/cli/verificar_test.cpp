@@ -54,7 +54,7 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
     };
     const std::string commands =
         "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao, conferir, "
-        "comparar, conciliacao, regularizacao, responsaveis.";
+        "comparar, conciliacao, regularizacao, responsaveis, anexo.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
@@ -105,6 +105,8 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         {{"conferir", ".", "--mes", "13"},
          "Erro: Valor inválido em --mes.\n(veja tcerj conferir --help)\n"},
         {{"comparar", "."}, "Erro: Falta o argumento <pasta_b>.\n(veja tcerj comparar --help)\n"},
+        {{"anexo"}, "Erro: Informe o modelo (tcerj anexo listar mostra os disponíveis)\n"},
+        {{"anexo", "6", "--fim"}, "Erro: Falta o valor de --fim.\n(veja tcerj anexo --help)\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runTcerj(c.args);
