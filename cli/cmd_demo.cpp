@@ -1,4 +1,6 @@
 #include "app/session.h"
+#include "app/signature_roles.h"
+#include "app/signatures.h"
 #include "cli/commands.h"
 #include "common/error.h"
 #include "demo/generator/options.h"
@@ -40,6 +42,30 @@ void generateRegisters(const std::filesystem::path& programFolder) {
     }
 }
 
+// The demo entity's report signatures, as a user would define them in the signature dialog:
+// the cheques' and the accounting's responsible persons and the mayor, from the registers.
+// The smaller scales are left without them, so the check before a report shows.
+void defineDemoSignatures(const std::filesystem::path& programFolder) {
+    Session session = Session::open(ZephIni(programFolder));
+    if (readSignature(session.dataFolder(), "1"))
+        return;
+    SignatureRecord record;
+    record.entity = "1";
+    const int roles[] = {8, 2, 11}; // cheques, accountant, mayor: see signatureRoles()
+    for (int side = 0; side < 3; ++side) {
+        SignatureBlock& block = record.blocks[static_cast<std::size_t>(side)];
+        const auto holder = roleHolder(session.connection(), "1", roles[side]);
+        block.show = holder.has_value();
+        block.tipo = roles[side];
+        if (holder) {
+            block.nome = holder->nome;
+            block.cargo = holder->cargo;
+            block.cpf = holder->cpf;
+        }
+    }
+    saveSignature(session.dataFolder(), record);
+}
+
 void runCreate(const DemoOptions& o) {
     const auto scale = demo::parseScale(o.scale);
     if (!scale)
@@ -54,6 +80,8 @@ void runCreate(const DemoOptions& o) {
     const auto stats = demo::createInstallation(
         o.folder, g, o.replace, [](const std::string& line) { std::cout << line << std::endl; });
     generateRegisters(demo::installationPaths(o.folder, o.year).programFolder);
+    if (*scale == demo::Scale::Demo || *scale == demo::Scale::Grande)
+        defineDemoSignatures(demo::installationPaths(o.folder, o.year).programFolder);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", stats.seconds);
     std::cout << "Instalação criada em "
