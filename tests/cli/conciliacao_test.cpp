@@ -123,3 +123,19 @@ TEST_F(ConciliacaoCommand, ExitCodes) {
 
 } // namespace
 } // namespace tcerj::test
+
+namespace tcerj::test {
+namespace {
+
+// The demo installation comes with the demo entity's signatures: its bank reconciliation
+// annex prints with them, with no --sem-assinaturas.
+TEST_F(ConciliacaoCommand, TheDemoEntitysAnnexPrintsWithItsSignatures) {
+    const std::filesystem::path pdf = *folder_ / "modelo6.pdf";
+    const CliRun printed = run({"anexo", "6", "--entidade", "1", "--inicio", "01/03/2018", "--fim",
+                                "31/03/2018", "--todas-contas", "--saida", pdf.string()});
+    EXPECT_EQ(printed.exitCode, 0) << printed.out << printed.err;
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+} // namespace
+} // namespace tcerj::test
