@@ -8,6 +8,7 @@
 #include "db/connection.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,19 @@ inline constexpr const char* ArqFontRecXML = "FONTE_RECURSO_RJ_2013.XML";
 inline constexpr const char* ArqPlanoPadraoXML = "PLANO_PADRAO_RJ.XML";
 
 // The database named by ZEPH.INI cannot be reached: the program must end after showing it.
+// The message says what is wrong when it is known (a refused password, a server that does
+// not answer, a file the server cannot open), with the database's path and what to do; the
+// plain text stays for a database file that is really missing.
 class DatabaseNotFound : public UserError {
 public:
     DatabaseNotFound();
+    explicit DatabaseNotFound(const std::string& diagnosis);
     static constexpr const char* kTitle = "Erro na Base de Dados";
 };
+
+// Why the database of the folder code cannot be opened, or nothing when it can.
+std::optional<std::string> connectionProblem(const ZephIni& ini, std::string_view fileName,
+                                             std::string_view code);
 
 // "ZEPH" + year + ".FDB"
 std::string databaseFileName(std::string_view year);
