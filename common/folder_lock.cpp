@@ -33,9 +33,10 @@ std::unique_ptr<FolderLock> FolderLock::tryLock(const std::filesystem::path& fol
     if (result != 0) {
         const int error = errno;
         ::close(fd);
+        // A file system that keeps no locks (some network shares) cannot guard the folder:
+        // the run goes on unguarded rather than not at all.
         if (error != EWOULDBLOCK)
-            throw UserError("Não foi possível travar a pasta " + pathToUtf8(folder) + ": " +
-                            std::strerror(error));
+            return std::unique_ptr<FolderLock>(new FolderLock(-1, {}));
         try {
             holder = readFileBytes(note);
         } catch (const std::exception&) {
@@ -60,6 +61,8 @@ std::unique_ptr<FolderLock> FolderLock::tryLock(const std::filesystem::path& fol
 }
 
 FolderLock::~FolderLock() {
+    if (fd_ < 0)
+        return; // held nothing
     std::error_code ec;
     std::filesystem::remove(note_, ec);
     ::close(fd_); // closing lets go of the lock

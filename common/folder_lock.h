@@ -14,7 +14,7 @@ class FolderLock {
 public:
     // The folder must exist. Takes the lock only when nobody holds it; when another holds
     // it, answers nothing and sets `holder` to that one's note. Throws UserError when the
-    // folder cannot be opened.
+    // folder cannot be opened. On a file system that keeps no locks the answer guards nothing.
     static std::unique_ptr<FolderLock> tryLock(const std::filesystem::path& folder,
                                                std::string& holder);
     ~FolderLock();
