@@ -62,6 +62,21 @@ std::optional<std::string> nonEmpty(std::string text) {
     return text;
 }
 
+// Ends a generation: all its rows or none of them. The success keeps the title users know.
+RegisterOutcome finished(db::Transaction& tx, std::vector<std::string> failures,
+                         const char* successText, std::size_t written) {
+    if (!failures.empty()) {
+        tx.rollback();
+        return failed(std::move(failures));
+    }
+    tx.commit();
+    RegisterOutcome out;
+    out.ok = true;
+    out.message = {texts::kErrorTitle, successText, MessageIcon::Information};
+    out.rows = written;
+    return out;
+}
+
 // The court account of the bank account a procedure row names (both queries give the same
 // columns for it).
 CourtAccount accountOfRow(const CourtChart& chart, const db::ResultSet& rs) {
@@ -266,16 +281,7 @@ WHERE (DC.BALCO NOT LIKE '3111%') AND (OC.GRUPO < 5)
             failures.push_back("Vínculos da regularização: " + e.dbMessage());
         }
     }
-    if (!failures.empty()) {
-        tx.rollback();
-        return failed(std::move(failures));
-    }
-    tx.commit();
-    RegisterOutcome out;
-    out.ok = true;
-    out.message = {texts::kErrorTitle, texts::kReconciliationGenerated, MessageIcon::Information};
-    out.rows = written;
-    return out;
+    return finished(tx, std::move(failures), texts::kReconciliationGenerated, written);
 }
 
 RegisterOutcome ReconciliationRegister::generateRegularisation(const CourtChart& chart, int entity,
@@ -358,16 +364,7 @@ WHERE ((A.DEBIT <> 0) OR (A.CREDI <> 0))
             failures.push_back(dbFailure(detail::describe(row), e));
         }
     }
-    if (!failures.empty()) {
-        tx.rollback();
-        return failed(std::move(failures));
-    }
-    tx.commit();
-    RegisterOutcome out;
-    out.ok = true;
-    out.message = {texts::kErrorTitle, texts::kRegularisationGenerated, MessageIcon::Information};
-    out.rows = written;
-    return out;
+    return finished(tx, std::move(failures), texts::kRegularisationGenerated, written);
 }
 
 } // namespace tcerj::registers

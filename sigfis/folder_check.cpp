@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/utf8_path.h"
 #include "sigfis/catalog.h"
+#include "sigfis/month_folder_reading.h"
 
 #include <algorithm>
 #include <map>
@@ -326,17 +327,7 @@ std::vector<CheckFinding> checkCourtFile(const FileLayout& layout, std::string_v
 }
 
 FolderCheck checkMonthFolder(const fs::path& folder, MonthExpectation expected) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        throw UserError("Pasta não encontrada: " + pathToUtf8(folder));
-    std::vector<fs::path> paths;
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        throw UserError("Não foi possível ler a pasta " + pathToUtf8(folder) + ": " + ec.message());
-    for (const auto& entry : it)
-        if (entry.is_regular_file())
-            paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
+    const std::vector<fs::path> paths = monthFolderFiles(folder);
 
     if (!expected.month)
         expected.month = monthOfFolderName(pathToUtf8(folder.filename()));

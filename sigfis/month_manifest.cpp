@@ -6,6 +6,7 @@
 #include "common/utf8_path.h"
 #include "sigfis/catalog.h"
 #include "sigfis/layout.h"
+#include "sigfis/month_folder_reading.h"
 
 #include <algorithm>
 #include <system_error>
@@ -21,37 +22,6 @@ std::string folderName(const fs::path& monthFolder) {
     if (!folder.has_filename())
         folder = folder.parent_path();
     return pathToUtf8(folder.filename());
-}
-
-std::vector<fs::path> filesOf(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        throw UserError("Pasta não encontrada: " + pathToUtf8(folder));
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        throw UserError("Não foi possível ler a pasta " + pathToUtf8(folder) + ": " + ec.message());
-    std::vector<fs::path> paths;
-    for (const auto& entry : it)
-        if (entry.is_regular_file())
-            paths.push_back(entry.path());
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-std::vector<std::string_view> linesOf(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string_view::npos)
-            lf = bytes.size();
-        std::string_view line = bytes.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = lf + 1;
-    }
-    return lines;
 }
 
 // The field's hundredths; nothing for a text that is not an amount.
@@ -98,11 +68,11 @@ std::vector<AmountSum> amountSums(const FileLayout& layout,
 
 std::vector<ManifestEntry> describeMonthFolder(const fs::path& monthFolder) {
     std::vector<ManifestEntry> entries;
-    for (const auto& path : filesOf(monthFolder)) {
+    for (const auto& path : monthFolderFiles(monthFolder)) {
         const std::string bytes = readFileBytes(path);
         ManifestEntry entry;
         entry.file = pathToUtf8(path.filename());
-        const auto lines = linesOf(bytes);
+        const auto lines = recordLines(bytes);
         entry.records = lines.size();
         entry.size = bytes.size();
         entry.sha256 = sha256Hex(bytes);

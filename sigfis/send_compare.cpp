@@ -6,6 +6,7 @@
 #include "common/utf8_path.h"
 #include "sigfis/catalog.h"
 #include "sigfis/layout.h"
+#include "sigfis/month_folder_reading.h"
 
 #include <algorithm>
 #include <deque>
@@ -18,22 +19,6 @@ namespace tcerj::sigfis {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string_view> linesOf(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        if (lf == std::string_view::npos)
-            lf = bytes.size();
-        std::string_view line = bytes.substr(start, lf - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = lf + 1;
-    }
-    return lines;
-}
 
 const FileLayout* layoutOf(std::string_view fileName) {
     const CatalogEntry* entry = findCatalogEntry(fileName);
@@ -63,16 +48,9 @@ std::string shown(std::string_view bytes) {
 }
 
 std::map<std::string, fs::path> filesOf(const fs::path& folder) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        throw UserError("Pasta não encontrada: " + pathToUtf8(folder));
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        throw UserError("Não foi possível ler a pasta " + pathToUtf8(folder) + ": " + ec.message());
     std::map<std::string, fs::path> files;
-    for (const auto& entry : it)
-        if (entry.is_regular_file())
-            files.emplace(pathToUtf8(entry.path().filename()), entry.path());
+    for (const auto& path : monthFolderFiles(folder))
+        files.emplace(pathToUtf8(path.filename()), path);
     return files;
 }
 
@@ -81,8 +59,8 @@ std::map<std::string, fs::path> filesOf(const fs::path& folder) {
 std::vector<Difference> compareFileRecords(std::string_view fileName, std::string_view bytesA,
                                            std::string_view bytesB) {
     const FileLayout* layout = layoutOf(fileName);
-    const auto linesA = linesOf(bytesA);
-    const auto linesB = linesOf(bytesB);
+    const auto linesA = recordLines(bytesA);
+    const auto linesB = recordLines(bytesB);
     std::map<std::string, std::deque<std::size_t>> unmatchedB;
     for (std::size_t i = 0; i < linesB.size(); ++i)
         unmatchedB[keyOf(layout, linesB[i])].push_back(i);
