@@ -3,6 +3,7 @@
 #include "common/date_routines.h"
 #include "db/connection.h"
 #include "db/result_set.h"
+#include "report/municipality_header.h"
 
 namespace tcerj::annexes {
 
@@ -13,14 +14,12 @@ using report::Font;
 
 EntityHeader readEntityHeader(db::Connection& connection, int entity) {
     EntityHeader header;
-    auto town = connection.query("SELECT FIRST 1 CLNT1, ENDERE, CID, EST FROM CADCLI");
-    if (town.next()) {
-        header.name = town.textTrimmed(0).value_or("");
-        header.address = town.textTrimmed(1).value_or("");
-        header.city = town.textTrimmed(2).value_or("");
-        header.state = town.textTrimmed(3).value_or("");
-    }
-    town.close();
+    // The municipality's name and address, without its CNPJ, unless the entity prints its own.
+    const report::MunicipalityHeader town = report::readMunicipalityHeader(connection);
+    header.name = town.name;
+    header.address = town.address;
+    header.city = town.city;
+    header.state = town.state;
 
     auto own = connection.query(
         "SELECT MNOME, NOME, ENDERECO, CGC FROM TABEMPRESA WHERE EMPRESA = ?", {entity});

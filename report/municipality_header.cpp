@@ -7,11 +7,13 @@ namespace tcerj::report {
 
 MunicipalityHeader readMunicipalityHeader(db::Connection& connection) {
     MunicipalityHeader header;
-    auto rows = connection.query("SELECT FIRST 1 CLNT1, ENDERE, CGC FROM CADCLI");
+    auto rows = connection.query("SELECT FIRST 1 CLNT1, ENDERE, CGC, CID, EST FROM CADCLI");
     if (rows.next()) {
         header.name = rows.textTrimmed(0).value_or("");
         header.address = rows.textTrimmed(1).value_or("");
         header.cnpj = rows.textTrimmed(2).value_or("");
+        header.city = rows.textTrimmed(3).value_or("");
+        header.state = rows.textTrimmed(4).value_or("");
     }
     rows.close();
     return header;

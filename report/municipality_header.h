@@ -12,11 +12,13 @@ class Connection;
 
 namespace tcerj::report {
 
-// CADCLI's CLNT1, ENDERE and CGC.
+// CADCLI's CLNT1, ENDERE, CGC, CID and EST.
 struct MunicipalityHeader {
     std::string name;
     std::string address;
     std::string cnpj;
+    std::string city;
+    std::string state;
 };
 
 // Empty texts when CADCLI has no row.

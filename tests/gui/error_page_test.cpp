@@ -153,7 +153,7 @@ TEST(GeneratedFilesModel, EachMonthKeepsItsFiles) {
 // --- the reports ---------------------------------------------------------------------------
 
 const report::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE VALE SERRANO", "RUA A, 1",
-                                         "12.345.678/0001-95"};
+                                         "12.345.678/0001-95", "TESTE", "RJ"};
 
 TEST(ErrorReportPdf, NamesTheMonthAndTheGenerationDate) {
     const ErrorReportContext context{"2018", "03 - Março", "14/12/2026 07:30"};

@@ -16,8 +16,8 @@ using tcerj::test::squeezed;
 namespace {
 
 const report::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE SÃO JOÃO DA BARRA",
-                                         "PRAÇA DOS TRÊS PODERES, 1 - CENTRO",
-                                         "12.345.678/0001-95"};
+                                         "PRAÇA DOS TRÊS PODERES, 1 - CENTRO", "12.345.678/0001-95",
+                                         "TESTE", "RJ"};
 
 sigfis::ErrorRow row(int seq, std::string tipo, std::string id, std::string erro,
                      std::string solucao) {
@@ -140,7 +140,7 @@ TEST(ErrorReport, TableGathersGroupsInOrderOfFirstAppearance) {
 TEST(ErrorReport, TextThatLooksLikeATemplatePrintsAsIs) {
     ReportTempFolder folder;
     const auto file = folder.path() / "chaves.pdf";
-    gui::saveErrorReportPdf(file, {"{MUNICIPIO}", "", ""}, "{PAGE}",
+    gui::saveErrorReportPdf(file, {"{MUNICIPIO}", "", "", "", ""}, "{PAGE}",
                             {row(1, "{TIPO}", "{ID}", "{ERRO} {{", "{SUM:x}")});
     const std::string all = squeezed(allPages(file));
     for (const char* piece : {"Tipo: {TIPO}", "ID: {ID}", "Erro: {ERRO} {{", "Solução: {SUM:x}",

@@ -15,7 +15,7 @@ using tcerj::test::squeezed;
 namespace {
 
 const report::MunicipalityHeader kHeader{"PREFEITURA MUNICIPAL DE CONCEIÇÃO DE MACABU", "RUA X",
-                                         "1"};
+                                         "1", "CONCEIÇÃO DE MACABU", "RJ"};
 
 std::string padLeft(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;

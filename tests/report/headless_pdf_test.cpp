@@ -10,7 +10,7 @@ using namespace tcerj;
 
 TEST(HeadlessReport, TheErrorReportReachesAPdfWithoutWidgets) {
     const report::MunicipalityHeader header{"PREFEITURA MUNICIPAL DE TESTE", "RUA A, 1",
-                                            "12.345.678/0001-95"};
+                                            "12.345.678/0001-95", "TESTE", "RJ"};
     const std::vector<sigfis::ErrorRow> rows = {
         {1, "E", "EMPENHO.TXT", "0001", "CPF/CNPJ INVALIDO", "INFORME O DOCUMENTO"}};
     test::ReportTempFolder folder;

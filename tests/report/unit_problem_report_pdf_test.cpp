@@ -9,7 +9,7 @@ using namespace tcerj;
 
 TEST(UnitProblemReport, PrintsEachCommitmentWithItsUnitErrorAndSolution) {
     const report::MunicipalityHeader header{"PREFEITURA MUNICIPAL DE TESTE", "RUA A, 1",
-                                            "12.345.678/0001-95"};
+                                            "12.345.678/0001-95", "TESTE", "RJ"};
     const std::string erro = "CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL";
     const std::string solucao =
         "ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE";
