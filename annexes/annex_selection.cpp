@@ -25,8 +25,7 @@ std::string trimmed(std::string_view text) {
 
 // Empty, or the mask's separators alone ("  /  /    ").
 bool isBlankDate(std::string_view text) {
-    const std::string t = trimmed(text);
-    return t.empty() || t == "/  /";
+    return text.find_first_not_of(" /") == std::string_view::npos;
 }
 
 std::optional<PeriodProblem> problem(PeriodField field, std::string text,
