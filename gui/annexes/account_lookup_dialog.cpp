@@ -215,6 +215,7 @@ void AccountLookupDialog::search() {
     filter.banco = ss(banco_->text());
     filter.contac = ss(contac_->text());
     model_->setRows(annexes::searchAccounts(connection_, filter));
+    grid_->resizeColumnsToContents();
     selectRow(0);
 }
 
