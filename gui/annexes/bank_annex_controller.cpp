@@ -129,7 +129,14 @@ BankAnnexOutcome BankAnnexController::confirm(const std::string& accountText,
     request.end = *until;
     request.fiscalYear = selection_.fiscalYear;
     request.signatures = readSignature(session_.dataFolder(), std::to_string(entity));
-    auto annex = annexes::buildBankReconciliationAnnex(session_.connection(), request);
+    annexes::BankAnnex annex;
+    const auto build = [&] {
+        annex = annexes::buildBankReconciliationAnnex(session_.connection(), request);
+    };
+    if (hooks_.busy)
+        hooks_.busy(build);
+    else
+        build();
     if (annex.accounts.empty()) {
         dialogs_.show(
             {"Atenção", "Nenhuma Conta Encontrada para Essa Entidade!", MessageIcon::Information});

@@ -31,6 +31,8 @@ struct BankAnnexHooks {
     std::function<bool(int entity)> signaturesReady;
     // Shows the built annex (the report preview).
     std::function<void(annexes::BankAnnex&)> show;
+    // Runs the reading of the accounts, which may take a while (the wait cursor).
+    std::function<void(const std::function<void()>&)> busy;
 };
 
 enum class BankAnnexOutcome { Shown, AccountMissing, DateMissing, DateInvalid, NoAccount, Stopped };

@@ -10,6 +10,7 @@
 #include "gui/widgets/qt_text.h"
 #include "ui_bank_annex_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -38,6 +39,13 @@ BankAnnexHooks screenBankAnnexHooks(Session& session, DesktopDialogs& dialogs, Q
         options.pdfFile = qs(annex.report.title) + QStringLiteral(".pdf");
         report::showReportPreview(parent, std::move(annex.report), std::move(annex.table), options);
     };
+    hooks.busy = [](const std::function<void()>& action) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        action();
+    };
     return hooks;
 }
 
@@ -55,6 +63,8 @@ BankAnnexDialog::BankAnnexDialog(Session& session, DesktopDialogs& dialogs,
         hooks.signaturesReady = screen.signaturesReady;
     if (!hooks.show)
         hooks.show = screen.show;
+    if (!hooks.busy)
+        hooks.busy = screen.busy;
     hooks.focus = [this](BankAnnexField field) {
         switch (field) {
         case BankAnnexField::Account:

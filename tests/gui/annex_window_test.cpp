@@ -9,6 +9,7 @@
 #include "gui/annexes/annex_window.h"
 #include "gui/annexes/bank_annex_dialog.h"
 #include "gui/registers/signature_definition_dialog.h"
+#include "gui/report/report_preview.h"
 #include "gui/shell/command_bar.h"
 #include "gui/shell/main_window.h"
 #include "gui_test_support.h"
@@ -413,6 +414,32 @@ TEST_F(BankAnnexDialogTest, TheLookupSearchesAtOnceAndRemembersTheAccount) {
     lookup.search();
     const QString saldo = lookup.model()->index(0, BankAccountModel::Saldo).data().toString();
     EXPECT_TRUE(saldo.contains(QLatin1Char(','))) << saldo.toStdString();
+}
+
+TEST_F(BankAnnexDialogTest, AllAccountsOpenInTheReportPreview) {
+    selection_.entity = 1;
+    BankAnnexDialog dialog(*session_, dialogs_, ReconciliationModel::Model6, selection_);
+    dialog.allAccountsBox()->setChecked(true);
+    int previewPages = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = dynamic_cast<report::ReportPreviewDialog*>(w);
+                preview && preview->isVisible()) {
+                previewPages = preview->pageCount();
+                preview->close();
+            }
+    });
+    poll.start(20);
+    EXPECT_EQ(dialog.confirm(), BankAnnexOutcome::Shown);
+    poll.stop();
+    const auto& annex = dialog.controller().lastAnnex();
+    ASSERT_TRUE(annex.has_value());
+    ASSERT_GE(annex->accounts.size(), 2u);
+    for (const auto& account : annex->accounts)
+        EXPECT_EQ(account.entity, 1);
+    // One page per account, at least.
+    EXPECT_GE(previewPages, static_cast<int>(annex->accounts.size()));
 }
 
 } // namespace
