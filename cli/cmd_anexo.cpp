@@ -5,6 +5,7 @@
 // input (a model not built, a malformed date, both or neither of --conta and
 // --todas-contas), no signature record for the entity without --sem-assinaturas, or a failure
 // (the installation could not be read, the file could not be written).
+#include "annexes/annex_catalogue.h"
 #include "annexes/bank_reconciliation.h"
 #include "app/program_folder.h"
 #include "app/session.h"
@@ -66,6 +67,13 @@ int listAnnexes() {
     for (const auto& a : kAnnexes)
         std::cout << "MODELO " << a.model << " (Deliberação TCE-RJ Nº " << a.deliberation
                   << "): " << a.description << '\n';
+    // The lists of "Impressão dos Anexos", row by row, with what a click on each does.
+    for (const auto list : {annexes::Deliberation::D200_96, annexes::Deliberation::D277_17}) {
+        std::cout << '\n' << annexes::deliberationTitle(list) << '\n';
+        for (const auto& row : annexes::annexRows(list))
+            std::cout << "  " << row.modelo << " - " << row.descricao << ": "
+                      << annexes::describeAction(row) << '\n';
+    }
     std::cout << std::flush;
     return kExitSuccess;
 }

@@ -4,6 +4,7 @@
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "common/utf8_path.h"
+#include "demo/document_templates.h"
 #include "demo/parameter_files.h"
 #include "demo/pe_builder.h"
 #include "params/datapacket_io.h"
@@ -111,6 +112,7 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
     if (progress)
         progress("Gravando as tabelas do TCE em " + pathToUtf8(paths.tabdef) + "...");
     writeParameterFiles(paths.tabdef, options);
+    writeDocumentTemplates(paths.tabdef / "rj");
     saveDataPacketFile(chartExchangeTable(), paths.chartExchange);
     return stats;
 }

@@ -2,6 +2,7 @@
 
 #include "app/registry_settings.h"
 #include "app/startup_checks.h"
+#include "gui/annexes/annex_window.h"
 #include "gui/generation/generation_form.h"
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
@@ -128,7 +129,8 @@ void MainWindow::buildCommands() {
     commands_->addCommand(cons, QStringLiteral("Receitas"), query,
                           [this] { openCourtItems(true); });
     commands_->addCommand(anexos, QStringLiteral("Impressão dos Anexos"),
-                          s->standardIcon(QStyle::SP_FileDialogDetailedView), later);
+                          s->standardIcon(QStyle::SP_FileDialogDetailedView),
+                          [this] { openAnnexes(); });
     const QIcon tool = s->standardIcon(QStyle::SP_FileDialogListView);
     commands_->addCommand(util, QStringLiteral("Responsáveis"), tool,
                           [this] { openResponsiblePersons(); });
@@ -303,6 +305,11 @@ void MainWindow::openReconciliation() {
     replaceChild([this]() -> QWidget* {
         return ReconciliationWindow::open(*session_.session, *session_.dialogs);
     });
+}
+
+void MainWindow::openAnnexes() {
+    replaceChild(
+        [this]() -> QWidget* { return new AnnexWindow(*session_.session, *session_.dialogs); });
 }
 
 void MainWindow::openResponsiblePersons() {

@@ -46,6 +46,7 @@ public:
     void openReconciliation();         // "Conciliação e Regularização"
     void openCourtItems(bool revenue); // "Consultas": "Receitas", "Despesas"
     void openResponsiblePersons();     // "Utilitários": "Responsáveis", modal
+    void openAnnexes();                // "Anexos": "Impressão dos Anexos"
     void quit();                       // "Sair"
     void runStartupChecks();
     // Whether showing the window runs the start-up checks (on by default).

@@ -44,6 +44,16 @@ TEST_F(AnexoCommand, ListsTheAnnexesBuilt) {
         << r.out;
     EXPECT_TRUE(contains(r.out, "MODELO 25 (Deliberação TCE-RJ Nº 277/17): CONCILIAÇÃO BANCÁRIA"))
         << r.out;
+    // Both lists of the annex window, with what each row does.
+    EXPECT_TRUE(contains(r.out, "  MODELO 4 - Demonstrativos das Responsabilidades não "
+                                "Regularizadas: abre o documento Modelo.04.doc"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "  MODELO 25 - QUADRO I - DÉBITOS: só listado")) << r.out;
+    EXPECT_TRUE(contains(r.out, "  MODELO 6 - Conciliação Bancária: relatório calculado\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "  MODELO 2 - Demonstrativos dos Adiantamentos Concedidos: "
+                                "relatório calculado (ainda não disponível)"))
+        << r.out;
 }
 
 TEST_F(AnexoCommand, ExitCodes) {
