@@ -5,6 +5,7 @@
 #include "gui/generation/generation_form.h"
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
+#include "gui/procurement/purchasing_waivers_window.h"
 #include "gui/procurement/waiver_register_window.h"
 #include "gui/registers/reconciliation_window.h"
 #include "gui/registers/responsible_persons_window.h"
@@ -142,7 +143,9 @@ void MainWindow::buildCommands() {
                           s->standardIcon(QStyle::SP_DirOpenIcon),
                           [this] { openTextEditorPath(); });
     commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, later);
-    commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, [this] {
+        openPurchasingWaivers(*session_.session, *session_.dialogs, this);
+    });
     commands_->openOnly(sigfis);
 }
 
