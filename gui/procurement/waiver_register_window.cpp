@@ -415,6 +415,19 @@ bool WaiverRegisterWindow::confirm() {
         focus &&
         (ui_->itemsGrid->isAncestorOf(focus) || ui_->certificatesGrid->isAncestorOf(focus)))
         focus->clearFocus();
+    // A date with digits that is no date is said, not dropped as if blank ("Data Dispensa"
+    // has its own check).
+    for (auto [edit, label] : {std::pair{ui_->publicationDateEdit, "Data Public."},
+                               std::pair{ui_->ratificationDateEdit, "Dt.Ratif.Ord."},
+                               std::pair{ui_->cancelPublicationEdit, "Data Public."}}) {
+        if (!digitsOnly(ss(edit->text())).empty() && !dateOf(edit)) {
+            dialogs_.show(
+                {"Atenção", std::string("Campo ") + label + " Inválido!", MessageIcon::Warning});
+            ui_->tabs->setCurrentIndex(0);
+            edit->setFocus();
+            return false;
+        }
+    }
     takeTypedValues();
     bool saved = false;
     guarded([&] {

@@ -175,11 +175,52 @@ TEST_F(WaiverRegisterWindowTest, ASavedEntryWithItsRowsAppearsInTheList) {
     EXPECT_EQ(committed("SELECT TIPO FROM CERTDISP WHERE CODIGO = ?", {code.toLongLong()}),
               "05 - FGTS");
 
-    // deleting asks first; "Não" keeps it
+    // changed and confirmed without choosing the lists again: their stored texts stay
+    window_->change();
+    EXPECT_EQ(window_->legalBasisBox()->currentIndex(), 27);
+    EXPECT_EQ(window_->foundationBox()->currentIndex(), 2);
+    window_->objectField()->setText(QStringLiteral("SHOW ARTÍSTICO NA PRAÇA"));
+    ASSERT_TRUE(window_->confirm()) << dialogs_.lastText();
+    EXPECT_EQ(committed("SELECT BALSE_LEGAL FROM DISPINEX WHERE NUMDISP = '0088/18'"),
+              "29 - INEXIGIVEL, ART. 25, INCISO I,");
+    EXPECT_EQ(committed("SELECT OBJETO FROM DISPINEX WHERE NUMDISP = '0088/18'"),
+              "SHOW ARTÍSTICO NA PRAÇA");
+
+    // deleting asks first; "Não" keeps it, "Sim" takes its rows too
     dialogs_.answer = false;
     window_->remove();
     EXPECT_EQ(dialogs_.asked.back().text, "Deseja realmente excluir o Registro?");
     EXPECT_EQ(window_->controller().list().size(), before + 1);
+    const auto row = window_->controller().rowOf(code.toLongLong());
+    ASSERT_TRUE(row);
+    window_->showListRow(window_->listView()->shownRow(static_cast<int>(*row)));
+    EXPECT_EQ(window_->codeField()->text(), code);
+    dialogs_.answer = true;
+    window_->remove();
+    EXPECT_EQ(dialogs_.lastText(), "Registro Excuído com Sucesso!");
+    EXPECT_EQ(window_->controller().list().size(), before);
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM PARTDISP WHERE CODIGO = ?", {code.toLongLong()}),
+              "0");
+}
+
+TEST_F(WaiverRegisterWindowTest, AHalfTypedDateIsRefusedInsteadOfDropped) {
+    openWindow();
+    window_->insert();
+    window_->numberField()->setText(QStringLiteral("0099/18"));
+    window_->modalityBox()->setCurrentIndex(0);
+    window_->foundationBox()->setCurrentIndex(0);
+    window_->legalBasisBox()->setCurrentIndex(0);
+    window_->objectField()->setText(QStringLiteral("OBJETO"));
+    window_->valueField()->setText(QStringLiteral("10,00"));
+    window_->startDateField()->setText(QStringLiteral("01/03/2018"));
+    auto* published = window_->findChild<QLineEdit*>(QStringLiteral("publicationDateEdit"));
+    ASSERT_TRUE(published);
+    published->setText(QStringLiteral("31/02/2018"));
+    EXPECT_FALSE(window_->confirm());
+    EXPECT_EQ(dialogs_.lastText(), "Campo Data Public. Inválido!");
+    EXPECT_EQ(QApplication::focusWidget(), published);
+    published->setText(QString());
+    EXPECT_TRUE(window_->confirm()) << dialogs_.lastText();
 }
 
 TEST_F(WaiverRegisterWindowTest, TheMainWindowOpensItModally) {
