@@ -129,14 +129,15 @@ TEST(WaiverRegister, AChangeKeepsWhatWasNotTouchedAndRefusesARowChangedElsewhere
     WaiverDatabase db;
     WaiverRegister reg(db.connection());
     WaiverEntry e = validEntry();
-    e.items = {{1, 1, "001.001.001", std::nullopt, *Decimal::parse("10")},
-               {2, 2, "001.001.001", std::nullopt, *Decimal::parse("20")}};
+    // fractions a DOUBLE PRECISION column cannot hold exactly: the rows are found again
+    e.items = {{1, 1, "001.001.001", *Decimal::parse("0.3"), *Decimal::parse("10.1")},
+               {2, 2, "001.001.001", *Decimal::parse("1.7"), *Decimal::parse("19.9")}};
     ASSERT_TRUE(reg.save(std::nullopt, e).ok);
     auto loaded = *reg.open(1);
 
     auto edited = loaded;
     edited.objeto = "OBJETO NOVO";
-    edited.items[1].valorTotal = *Decimal::parse("25");
+    edited.items[1].valorTotal = *Decimal::parse("24.9");
     edited.certificates.push_back({2, "C-9", certificateKinds()[5], {}, {}, "OUTRA"});
     const auto saved = reg.save(loaded, edited);
     ASSERT_TRUE(saved.ok) << saved.fullText();
