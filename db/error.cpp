@@ -9,6 +9,10 @@ DbError::DbError(const std::string& what, std::string dbMessage, int sqlCode,
     : std::runtime_error(what), dbMessage_(std::move(dbMessage)), sqlCode_(sqlCode),
       gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
 
+bool isKeyViolation(const DbError& error) {
+    return error.hasGdsCode(gds::uniqueKeyViolation) || error.hasGdsCode(gds::noDup);
+}
+
 bool DbError::hasGdsCode(std::intptr_t code) const {
     return std::find(gdsCodes_.begin(), gdsCodes_.end(), code) != gdsCodes_.end();
 }

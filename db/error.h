@@ -77,6 +77,9 @@ private:
     std::string statement_;
 };
 
+// A unique or primary key refused the row (the row another transaction committed first).
+bool isKeyViolation(const DbError& error);
+
 // Raised by the layer for misuse (closed connection, finished transaction, missing column).
 DbError layerError(const std::string& message);
 

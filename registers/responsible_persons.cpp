@@ -32,10 +32,6 @@ ResponsiblePerson personOf(const db::ResultSet& rows) {
     return p;
 }
 
-bool isKeyViolation(const db::DbError& e) {
-    return e.hasGdsCode(db::gds::uniqueKeyViolation) || e.hasGdsCode(db::gds::noDup);
-}
-
 RegisterOutcome failed(std::string text, std::string failure) {
     RegisterOutcome out;
     out.message = {"Erro", std::move(text), MessageIcon::Error};
@@ -178,7 +174,7 @@ RegisterOutcome ResponsiblePersons::insert(const ResponsiblePerson& person,
             out.rows = 1;
             return out;
         } catch (const db::DbError& e) {
-            if (attempt < 2 && isKeyViolation(e))
+            if (attempt < 2 && db::isKeyViolation(e))
                 continue;
             tx.rollback();
             return failed("O Responsável não foi gravado.", failureText(e));

@@ -6,6 +6,8 @@
 #include "gui/generation/generation_form.h"
 #include "gui/generation/generation_form_controller.h"
 #include "gui/generation/text_editor_path_dialog.h"
+#include "gui/procurement/purchasing_waivers_window.h"
+#include "gui/procurement/waiver_register_window.h"
 #include "gui/registers/reconciliation_window.h"
 #include "gui/registers/responsible_persons_window.h"
 #include "gui/relations/chart_relationship_form.h"
@@ -134,14 +136,18 @@ void MainWindow::buildCommands() {
     const QIcon tool = s->standardIcon(QStyle::SP_FileDialogListView);
     commands_->addCommand(util, QStringLiteral("Responsáveis"), tool,
                           [this] { openResponsiblePersons(); });
-    commands_->addCommand(util, QStringLiteral("Licitações (Disp/Inexig.)"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Licitações (Disp/Inexig.)"), tool, [this] {
+        openWaiverRegister(*session_.session, *session_.dialogs, this);
+    });
     commands_->addCommand(util, QStringLiteral("Acertar Envio Dotação Orçam."), tool,
                           [this] { openAllocationSend(); });
     commands_->addCommand(util, QStringLiteral("Caminho do Editor de Texto"),
                           s->standardIcon(QStyle::SP_DirOpenIcon),
                           [this] { openTextEditorPath(); });
     commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, later);
-    commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, [this] {
+        openPurchasingWaivers(*session_.session, *session_.dialogs, this);
+    });
     commands_->openOnly(sigfis);
 }
 

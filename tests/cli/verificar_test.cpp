@@ -54,7 +54,7 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
     };
     const std::string commands =
         "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao, conferir, "
-        "comparar, conciliacao, regularizacao, responsaveis, anexo.";
+        "comparar, conciliacao, regularizacao, responsaveis, anexo, dispensa.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
