@@ -28,5 +28,6 @@ void addCompararCommand(CLI::App& app, Context& ctx);
 void addConciliacaoCommand(CLI::App& app, Context& ctx);
 void addResponsaveisCommand(CLI::App& app, Context& ctx);
 void addAnexoCommand(CLI::App& app, Context& ctx);
+void addImportarPlanilhaCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     addConciliacaoCommand(app, ctx);
     addResponsaveisCommand(app, ctx);
     addAnexoCommand(app, ctx);
+    addImportarPlanilhaCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);
