@@ -18,6 +18,7 @@
 #include "gui/shell/error_handler.h"
 #include "gui/shell/main_window_texts.h"
 #include "gui/widgets/qt_text.h"
+#include "gui/workbook/court_workbook_window.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -138,7 +139,13 @@ void MainWindow::buildCommands() {
     commands_->addCommand(util, QStringLiteral("Caminho do Editor de Texto"),
                           s->standardIcon(QStyle::SP_DirOpenIcon),
                           [this] { openTextEditorPath(); });
-    commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, [this] {
+        guarded([this] {
+            CourtWorkbookWindow window(CourtWorkbookController::forSession(*session_.session),
+                                       *session_.dialogs, this);
+            showOverBackdrop(&window);
+        });
+    });
     commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, later);
     commands_->openOnly(sigfis);
 }

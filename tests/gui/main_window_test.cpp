@@ -80,9 +80,10 @@ TEST_F(MainWindowTest, OpensWithItsTextsAndCommands) {
     for (const char* relationship :
          {"Entidades Contabeis", "Fontes de Recursos", "Unidades Orçamentárias",
           "Receitas Orçamentárias", "Plano de Contas", "Códigos do TCE", "Despesas", "Receitas",
-          "Acertar Envio Dotação Orçam.", "Conciliação e Regularização", "Responsáveis"})
+          "Acertar Envio Dotação Orçam.", "Conciliação e Regularização", "Responsáveis",
+          "Importar XLS"})
         EXPECT_TRUE(bar->command(QString::fromUtf8(relationship))->isEnabled()) << relationship;
-    for (const char* later : {"Impressão dos Anexos", "Importar XLS"}) {
+    for (const char* later : {"Impressão dos Anexos"}) {
         ASSERT_NE(bar->command(QString::fromUtf8(later)), nullptr) << later;
         EXPECT_FALSE(bar->command(QString::fromUtf8(later))->isEnabled()) << later;
     }
