@@ -2,6 +2,7 @@
 // leaves alone, and the exit codes of a doubtful, a malformed and a foreign workbook.
 #include "app/session.h"
 #include "cli_run_support.h"
+#include "demo/court_workbook.h"
 #include "demo/installation.h"
 #include "params/datapacket_io.h"
 #include "tests/support/temp_folder.h"
@@ -72,6 +73,28 @@ TEST_F(ImportarPlanilhaCommand, CheckingOnlyOrFailingChangesNothing) {
     EXPECT_EQ(foreign.exitCode, 2);
     EXPECT_TRUE(contains(foreign.err, ".xlsx")) << foreign.err;
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ImportarPlanilhaCommand, TheDemoWorkbookImportsCleanlyAndAddsItsItem) {
+    const fs::path shipped = paths_.tabdef / "Plano_de_Contas_PCASP_RJ.xls";
+    ASSERT_TRUE(fs::is_regular_file(shipped));
+    EXPECT_EQ(slurpFile(shipped), std::string(demo::demoCourtWorkbook()));
+    const auto chartBefore = loadDataPacketFile(paths_.tabdef / ArqPlanoOrigemXML);
+    const auto revenueBefore = loadDataPacketFile(paths_.tabdef / ArqEspRecXML);
+    EXPECT_FALSE(revenueBefore.locate("CODIGO", {Value{std::string("11212500")}}).has_value());
+
+    const CliRun r = run({shipped.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    const auto revenue = loadDataPacketFile(paths_.tabdef / ArqEspRecXML);
+    EXPECT_EQ(revenue.rowCount(), revenueBefore.rowCount() + 1);
+    EXPECT_TRUE(revenue.locate("CODIGO", {Value{std::string(demo::kDemoWorkbookAddedRevenueItem)}})
+                    .has_value());
+    // The chart comes back as the demo installed it.
+    const auto chart = loadDataPacketFile(paths_.database.parent_path() / ArqPlanoXML);
+    ASSERT_EQ(chart.rowCount(), chartBefore.rowCount());
+    for (std::size_t i = 0; i < chart.rowCount(); ++i)
+        for (const char* field : {"ANO", "CODIGO", "SEQ", "FONCODIGO2", "TIPO"})
+            EXPECT_EQ(chart.text(i, field), chartBefore.text(i, field)) << i << field;
 }
 
 } // namespace
