@@ -2,12 +2,16 @@
 
 #include "common/error.h"
 #include "common/utf8_path.h"
+#include "params/xls_formulas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <freexl.h>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace tcerj {
@@ -127,6 +131,13 @@ public:
     WorkbookCell cell(std::size_t sheet, std::size_t row, std::size_t column) const override {
         if (sheet < 1 || sheet > sheets_.size())
             return {};
+        if (sheets_[sheet - 1].uncomputed.count({row, column}))
+            throw UserError("Aba " + std::to_string(sheet) + " (\"" + sheets_[sheet - 1].name +
+                            "\"), célula " + columnLetters(column) + std::to_string(row) +
+                            ": a fórmula não tem valor calculado gravado no arquivo (ou o "
+                            "resultado é um erro). Abra a planilha no Excel ou no LibreOffice, "
+                            "confira a célula, salve e importe novamente; nenhum arquivo foi "
+                            "gravado.");
         const auto& cells = sheets_[sheet - 1].cells;
         const auto it = cells.find({row, column});
         return it == cells.end() ? WorkbookCell{} : it->second;
@@ -136,7 +147,37 @@ public:
         std::string name;
         std::size_t rows = 0;
         std::map<std::pair<std::size_t, std::size_t>, WorkbookCell> cells; // non-empty only
+        // Formula cells whose value the file does not keep.
+        std::set<std::pair<std::size_t, std::size_t>> uncomputed;
     };
+
+    // The reader gives formula cells as empty: their kept values come from the workbook
+    // stream itself, and a formula without one is marked so that reading it says which.
+    void takeFormulas(const std::vector<XlsFormulaSheet>& formulas) {
+        std::vector<const XlsFormulaSheet*> worksheets;
+        for (const auto& f : formulas)
+            if (f.worksheet)
+                worksheets.push_back(&f);
+        for (std::size_t i = 0; i < sheets_.size(); ++i) {
+            const XlsFormulaSheet* match = i < worksheets.size() ? worksheets[i] : nullptr;
+            for (const auto* f : worksheets)
+                if (f->name == sheets_[i].name) {
+                    match = f;
+                    break;
+                }
+            if (!match)
+                continue;
+            Sheet& sheet = sheets_[i];
+            for (const auto& cell : match->cells) {
+                const auto key = std::make_pair(cell.row, cell.column);
+                if (cell.cached)
+                    sheet.cells[key] = *cell.cached;
+                else
+                    sheet.uncomputed.insert(key);
+                sheet.rows = std::max(sheet.rows, cell.row);
+            }
+        }
+    }
     std::vector<Sheet> sheets_;
 };
 
@@ -219,6 +260,9 @@ std::unique_ptr<Workbook> openXlsWorkbook(const std::filesystem::path& file) {
         }
         book->sheets_.push_back(std::move(sheet));
     }
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    book->takeFormulas(xlsFormulaCells(bytes));
     return book;
 }
 

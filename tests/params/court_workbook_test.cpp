@@ -222,6 +222,28 @@ TEST(XlsWorkbook, ReadsCellsOfAllFourSheets) {
     }
 }
 
+TEST(XlsWorkbook, FormulaCellsGiveTheirKeptValueOrNameTheCell) {
+    const auto wb = openXlsWorkbook(workbookFile("formulas.xls"));
+    const WorkbookCell year = wb->cell(1, 2, 1);
+    EXPECT_EQ(year.kind, WorkbookCell::Kind::Number);
+    EXPECT_EQ(cellText(year), "2018");
+    EXPECT_EQ(cellText(wb->cell(1, 4, 2)), "1.1.2");
+    try {
+        wb->cell(1, 4, 3);
+        FAIL();
+    } catch (const UserError& e) {
+        EXPECT_NE(std::string(e.what()).find("Aba 1 (\"Receita\"), célula C4"), std::string::npos)
+            << e.what();
+    }
+    // Reading the sheet stops at that cell, before anything could be written.
+    try {
+        readCourtWorkbook(*wb, nullptr);
+        FAIL();
+    } catch (const UserError& e) {
+        EXPECT_NE(std::string(e.what()).find("célula C4"), std::string::npos) << e.what();
+    }
+}
+
 TEST(XlsWorkbook, RefusesWhatIsNotAnXlsWorkbook) {
     const auto folder = std::filesystem::temp_directory_path() / "tcerj-xls-formats";
     std::filesystem::create_directories(folder);

@@ -4,6 +4,8 @@
 Run from this folder after a change: ./make_workbooks.py. The .xls files are committed, so
 the tests need no Python.
 """
+import struct
+
 import xlwt
 
 HEADINGS = [
@@ -54,12 +56,43 @@ def write(name, sheets):
     book.save(name)
 
 
+def set_kept_value(name, row, column, value):
+    """xlwt keeps no computed value for a formula (it writes an empty text result). Puts a
+    number there for one cell, as a spreadsheet program leaves it after computing. The
+    workbook stream of these small files lies in one piece in the file, so the record is
+    found in the file's bytes."""
+    data = bytearray(open(name, "rb").read())
+    found = []
+    at = data.find(b"\x06\x00")
+    while at >= 0:
+        length, r, c = struct.unpack_from("<HHH", data, at + 2)
+        if r == row and c == column and 20 <= length <= 200:
+            found.append(at)
+        at = data.find(b"\x06\x00", at + 1)
+    assert len(found) == 1, found
+    struct.pack_into("<d", data, found[0] + 4 + 6, value)
+    open(name, "wb").write(data)
+
+
+def formula_sheets():
+    sheets = good_sheets()
+    sheets[0] = [
+        [xlwt.Formula("2000+18"), "1.1.1.2.04.10", "Renda", "1"],
+        [2018, "1.1.1", "Impostos", "0"],
+        [2018, "1.1.2", xlwt.Formula('B3&" calculada"'), "1"],
+    ]
+    return sheets
+
+
 def main():
     write("bom.xls", good_sheets())
     malformed = good_sheets()
     malformed[1].append(["20x8", "3.3.90.39", "Outros Serviços", "1"])
     write("ano_invalido.xls", malformed)
     write("tres_abas.xls", good_sheets()[:3])
+    # A2 keeps its computed value (2018); C4 keeps none.
+    write("formulas.xls", formula_sheets())
+    set_kept_value("formulas.xls", 1, 0, 2018.0)
 
 
 if __name__ == "__main__":
