@@ -29,5 +29,6 @@ void addConciliacaoCommand(CLI::App& app, Context& ctx);
 void addResponsaveisCommand(CLI::App& app, Context& ctx);
 void addAnexoCommand(CLI::App& app, Context& ctx);
 void addDispensaCommand(CLI::App& app, Context& ctx);
+void addImportarPlanilhaCommand(CLI::App& app, Context& ctx);
 
 } // namespace tcerj::cli

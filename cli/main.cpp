@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     addResponsaveisCommand(app, ctx);
     addAnexoCommand(app, ctx);
     addDispensaCommand(app, ctx);
+    addImportarPlanilhaCommand(app, ctx);
     usePortuguese(app);
     try {
         app.parse(argc, argv);

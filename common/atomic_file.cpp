@@ -215,11 +215,11 @@ bool AtomicFile::flushBuffer() {
     return true;
 }
 
-bool AtomicFile::commit(Existing existing) {
+bool AtomicFile::finishWriting() {
     if (error_)
         return false;
     if (fd_ < 0)
-        return fail(std::make_error_code(std::errc::bad_file_descriptor));
+        return !temporary_.empty() || fail(std::make_error_code(std::errc::bad_file_descriptor));
     if (!flushBuffer())
         return false;
     if (const auto ec = syncReplacementFile(fd_, target_))
@@ -229,6 +229,12 @@ bool AtomicFile::commit(Existing existing) {
     errno = 0;
     if (closeFile(fd) != 0)
         return fail(lastError());
+    return true;
+}
+
+bool AtomicFile::commit(Existing existing) {
+    if (!finishWriting())
+        return false;
     if (const auto ec = moveOverTarget(temporary_, target_, existing))
         return fail(ec);
     temporary_.clear();

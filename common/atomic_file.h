@@ -30,6 +30,11 @@ public:
     // Appends the bytes; they are buffered, so a failure may only show at commit().
     bool write(std::string_view bytes);
 
+    // Writes out the buffer and brings the new file to the disk without putting it in place,
+    // so that several files can all be complete before the first one replaces its target.
+    // commit() does it when it was not done.
+    bool finishWriting();
+
     // Puts the file in place of the target. With Existing::keep an existing target wins and
     // commit() fails with std::errc::file_exists. On failure the temporary file is removed.
     bool commit(Existing existing = Existing::replace);

@@ -1,10 +1,12 @@
 #include "demo/installation.h"
 
+#include "app/court_workbook_import.h"
 #include "common/atomic_file.h"
 #include "common/cp1252.h"
 #include "common/error.h"
 #include "common/utf8_path.h"
 #include "demo/document_templates.h"
+#include "demo/court_workbook.h"
 #include "demo/parameter_files.h"
 #include "demo/pe_builder.h"
 #include "params/datapacket_io.h"
@@ -113,6 +115,8 @@ TrialDatabaseStats createInstallation(const fs::path& dir, const GeneratorOption
         progress("Gravando as tabelas do TCE em " + pathToUtf8(paths.tabdef) + "...");
     writeParameterFiles(paths.tabdef, options);
     writeDocumentTemplates(paths.tabdef / "rj");
+    if (options.year == kDemoWorkbookYear)
+        writeFileAtomically(paths.tabdef / kCourtWorkbookName, std::string(demoCourtWorkbook()));
     saveDataPacketFile(chartExchangeTable(), paths.chartExchange);
     return stats;
 }

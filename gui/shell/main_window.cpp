@@ -21,6 +21,7 @@
 #include "gui/shell/error_handler.h"
 #include "gui/shell/main_window_texts.h"
 #include "gui/widgets/qt_text.h"
+#include "gui/workbook/court_workbook_window.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -99,7 +100,6 @@ void MainWindow::buildHeader(QVBoxLayout* layout) {
 
 void MainWindow::buildCommands() {
     QStyle* s = style();
-    auto later = std::function<void()>();
     const QString sigfis = QStringLiteral("SIGFIS");
     const QString rel = QStringLiteral("Relacionamento");
     const QString cons = QStringLiteral("Consultas");
@@ -144,7 +144,13 @@ void MainWindow::buildCommands() {
     commands_->addCommand(util, QStringLiteral("Caminho do Editor de Texto"),
                           s->standardIcon(QStyle::SP_DirOpenIcon),
                           [this] { openTextEditorPath(); });
-    commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, later);
+    commands_->addCommand(util, QStringLiteral("Importar XLS"), tool, [this] {
+        guarded([this] {
+            CourtWorkbookWindow window(CourtWorkbookController::forSession(*session_.session),
+                                       *session_.dialogs, this);
+            showOverBackdrop(&window);
+        });
+    });
     commands_->addCommand(util, QStringLiteral("Disp./Inexig. (COMPRAS)"), tool, [this] {
         openPurchasingWaivers(*session_.session, *session_.dialogs, this);
     });

@@ -54,7 +54,7 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
     };
     const std::string commands =
         "tabela, demo, verificar, gerar, entidades, relacionamento, especificacao, conferir, "
-        "comparar, conciliacao, regularizacao, responsaveis, anexo, dispensa.";
+        "comparar, conciliacao, regularizacao, responsaveis, anexo, dispensa, importar-planilha.";
     const std::vector<Case> cases = {
         {{}, "Erro: Informe o comando: " + commands + "\n(veja tcerj --help)\n"},
         {{"desconhecido"},
@@ -107,6 +107,11 @@ TEST(CommandLine, InvalidInputExitsTwoInEverySubcommand) {
         {{"comparar", "."}, "Erro: Falta o argumento <pasta_b>.\n(veja tcerj comparar --help)\n"},
         {{"anexo"}, "Erro: Informe o modelo (tcerj anexo listar mostra os disponíveis)\n"},
         {{"anexo", "6", "--fim"}, "Erro: Falta o valor de --fim.\n(veja tcerj anexo --help)\n"},
+        {{"importar-planilha"},
+         "Erro: Falta o argumento <arquivo>.\n(veja tcerj importar-planilha --help)\n"},
+        {{"importar-planilha", "a.xls", "--simular=talvez"},
+         "Erro: Valor inválido em --simular: \"talvez\".\n(veja tcerj importar-planilha "
+         "--help)\n"},
     };
     for (const auto& c : cases) {
         const CliRun r = runTcerj(c.args);

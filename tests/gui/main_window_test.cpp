@@ -81,12 +81,9 @@ TEST_F(MainWindowTest, OpensWithItsTextsAndCommands) {
          {"Entidades Contabeis", "Fontes de Recursos", "Unidades Orçamentárias",
           "Receitas Orçamentárias", "Plano de Contas", "Códigos do TCE", "Despesas", "Receitas",
           "Acertar Envio Dotação Orçam.", "Conciliação e Regularização", "Responsáveis",
-          "Impressão dos Anexos"})
+          "Impressão dos Anexos", "Importar XLS", "Licitações (Disp/Inexig.)",
+          "Disp./Inexig. (COMPRAS)"})
         EXPECT_TRUE(bar->command(QString::fromUtf8(relationship))->isEnabled()) << relationship;
-    for (const char* later : {"Importar XLS"}) {
-        ASSERT_NE(bar->command(QString::fromUtf8(later)), nullptr) << later;
-        EXPECT_FALSE(bar->command(QString::fromUtf8(later))->isEnabled()) << later;
-    }
 }
 
 TEST_F(MainWindowTest, EntityLabelFollowsTheSuiteSettings) {
