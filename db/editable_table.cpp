@@ -120,7 +120,7 @@ Param toParam(const CellValue& value) {
 SaveFailure classify(const DbError& e) {
     if (e.hasGdsCode(gds::foreignKey))
         return SaveFailure::ForeignKey;
-    if (e.hasGdsCode(gds::uniqueKeyViolation) || e.hasGdsCode(gds::noDup))
+    if (isKeyViolation(e))
         return SaveFailure::Duplicate;
     if (e.hasGdsCode(gds::checkConstraint))
         return SaveFailure::Check;

@@ -48,7 +48,4 @@ inline constexpr std::array<const char*, 10> kPurchaseObjects = {
 // as the purchasing module's list has it. Empty for an unknown code.
 std::string legalBasis(int code, bool withTab42 = true);
 
-// Roman numeral of a clause (1..27).
-std::string roman(int n);
-
 } // namespace tcerj::demo::lists
