@@ -94,7 +94,8 @@ void runPrechecks(WriterContext& frame) {
 
 std::string failureReason(const std::exception& error) {
     if (const auto* db = dynamic_cast<const db::DbError*>(&error)) {
-        for (const auto code : {db::gds::networkError, db::gds::netReadErr, db::gds::shutdown})
+        for (const auto code : {db::gds::networkError, db::gds::netReadErr, db::gds::netWriteErr,
+                                db::gds::lostDbConnection, db::gds::shutdown, db::gds::attShutdown})
             if (db->hasGdsCode(code))
                 return "a conexão com o banco de dados foi perdida (o servidor parou, foi "
                        "desligado ou a rede caiu). Verifique o servidor e gere o mês de novo";

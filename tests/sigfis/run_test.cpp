@@ -435,6 +435,13 @@ TEST(GenerationFailure, ALostConnectionIsSaidInPortuguese) {
     const db::DbError shut("connection shutdown", "connection shutdown", -902, {db::gds::shutdown},
                            "08003");
     EXPECT_EQ(failureReason(shut), failureReason(lost));
+    // However the dead server shows (a write to the closed socket, the connection marked lost,
+    // the attachment shut down), the user reads the same.
+    for (const auto code :
+         {db::gds::netWriteErr, db::gds::lostDbConnection, db::gds::attShutdown}) {
+        const db::DbError dead("connection lost", "connection lost", -902, {code}, "08006");
+        EXPECT_EQ(failureReason(dead), failureReason(lost)) << code;
+    }
     EXPECT_EQ(failureReason(UserError("Disco cheio")), "Disco cheio");
 }
 
