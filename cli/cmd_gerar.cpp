@@ -44,16 +44,26 @@ constexpr const char* kStartupRefusedText =
     "verificar).";
 
 // Ctrl+C asks the run to stop as "Cancelar" does: the file being written is finished and
-// no later one begins.
+// no later one begins; a second one stops at once. Either way the month in progress leaves
+// its folder as it was.
 constexpr const char* kCancelNotice =
-    "\nCancelando: o arquivo em andamento será concluído (Ctrl+C de novo encerra já).\n";
+    "\nCancelando: o arquivo em andamento será concluído e a pasta do mês ficará como estava "
+    "(Ctrl+C de novo encerra já).\n";
+constexpr const char* kAbortNotice = "\nEncerrando já: a pasta do mês fica como estava.\n";
+
+void interrupt(void* target) {
+    auto* control = static_cast<RunControl*>(target);
+    if (control->cancelRequested())
+        control->abort();
+    else
+        control->cancel();
+}
 
 RunOutcome runWithTerminal(Session& session, const GenerationRequest& request, int workers) {
     ProgressLine line;
     GenerationProgress events(line);
     RunControl control(events);
-    const InterruptGuard guard([](void* target) { static_cast<RunControl*>(target)->cancel(); },
-                               &control, kCancelNotice);
+    const InterruptGuard guard(interrupt, &control, kCancelNotice, kAbortNotice);
     RunOutcome outcome = generateMonths(session, control, request, workers);
     line.clear();
     return outcome;

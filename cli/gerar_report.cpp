@@ -113,7 +113,11 @@ void printErrors(std::ostream& out, const std::vector<ErrorRow>& errors) {
 
 void printMonth(std::ostream& out, const MonthResult& month, std::optional<std::size_t> width) {
     out << monthFolderName(month.month) << ": "
-        << (month.folder.empty() ? std::string(kNotWrittenText) : pathToUtf8(month.folder)) << '\n';
+        << (month.folder.empty() ? std::string(kNotWrittenText) : pathToUtf8(month.folder))
+        << (month.cancelled && !month.folder.empty()
+                ? " (cancelado: a pasta ficou como estava; a tabela diz o que foi percorrido)"
+                : "")
+        << '\n';
     if (month.files.empty())
         out << "Nenhum arquivo gerado.\n";
     else

@@ -15,7 +15,10 @@ struct InterruptTarget {
     InterruptGuard::Cancel cancel = nullptr;
     void* target = nullptr;
     const char* notice = nullptr;
+    const char* secondNotice = nullptr;
 };
+
+std::atomic<int> g_interrupts{0};
 
 std::atomic<const InterruptTarget*> g_interruptTarget{nullptr};
 static_assert(std::atomic<const InterruptTarget*>::is_always_lock_free);
@@ -24,8 +27,17 @@ extern "C" void onInterrupt(int) {
     const InterruptTarget* target = g_interruptTarget.load();
     if (target == nullptr)
         return;
+    const bool second = ++g_interrupts >= 2;
+    if (second) {
+        // The next one finds the default action and ends the program.
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(SIGINT, &fallback, nullptr);
+    }
     target->cancel(target->target);
-    const auto written = write(STDERR_FILENO, target->notice, std::strlen(target->notice));
+    const char* notice = second ? target->secondNotice : target->notice;
+    const auto written = write(STDERR_FILENO, notice, std::strlen(notice));
     (void)written;
 }
 
@@ -94,21 +106,22 @@ std::optional<std::size_t> standardOutputWidth() {
 
 // --- Ctrl+C --------------------------------------------------------------------------------
 
-InterruptGuard::InterruptGuard(Cancel cancel, void* target, const char* notice) {
+InterruptGuard::InterruptGuard(Cancel cancel, void* target, const char* notice,
+                               const char* secondNotice) {
     struct sigaction current {};
     sigaction(SIGINT, nullptr, &current);
     if (current.sa_handler == SIG_IGN)
         return;
     // The handler reads the target through one atomic pointer; it lives as long as the guard.
     static InterruptTarget slot;
-    slot = {cancel, target, notice};
+    slot = {cancel, target, notice, secondNotice};
+    g_interrupts = 0;
     installed_ = true;
     g_interruptTarget = &slot;
     struct sigaction action {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    // SA_RESETHAND: the second Ctrl+C finds the default action and ends the program.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &previous_);
 }
 

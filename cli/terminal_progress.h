@@ -46,13 +46,14 @@ std::size_t terminalWidth();
 std::optional<std::size_t> standardOutputWidth();
 
 // While alive, Ctrl+C calls `cancel` and prints a notice instead of ending the program; a
-// second Ctrl+C ends it at once. `cancel` runs in a signal handler: atomic stores only. A
-// program started with Ctrl+C ignored (in the background, under nohup) is left so. One
-// guard at a time.
+// second Ctrl+C calls `cancel` again and prints the second notice (the work stops at once
+// and cleans up after itself), and a third ends the program. `cancel` runs in a signal
+// handler: atomic stores only. A program started with Ctrl+C ignored (in the background,
+// under nohup) is left so. One guard at a time.
 class InterruptGuard {
 public:
     using Cancel = void (*)(void* target);
-    InterruptGuard(Cancel cancel, void* target, const char* notice);
+    InterruptGuard(Cancel cancel, void* target, const char* notice, const char* secondNotice);
     ~InterruptGuard();
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;

@@ -148,6 +148,22 @@ void syncFolderOf(const fs::path& target) {
 
 } // namespace
 
+bool isTemporaryFileName(std::string_view name) {
+    const auto at = name.rfind(".tmp");
+    if (at == std::string_view::npos || at == 0)
+        return false;
+    const std::string_view rest = name.substr(at + 4);
+    if (rest.empty())
+        return true;
+    const auto underscore = rest.find('_');
+    if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == rest.size())
+        return false;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != underscore && (rest[i] < '0' || rest[i] > '9'))
+            return false;
+    return true;
+}
+
 int createReplacementFile(const fs::path& target, fs::path& temporary, std::error_code& error) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -58,6 +58,10 @@ private:
     std::error_code error_;
 };
 
+// Whether a file name is one of a temporary file left by an interrupted write: "<name>.tmp"
+// or the unique "<name>.tmp<n>_<n>" AtomicFile uses.
+bool isTemporaryFileName(std::string_view name);
+
 // The file holds exactly the bytes afterwards, or keeps its old content and the error says why.
 std::error_code replaceFileContents(const std::filesystem::path& target, std::string_view bytes);
 

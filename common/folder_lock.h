@@ -1,7 +1,9 @@
 // An exclusive lock on a folder between processes (two installations, two workstations on a
-// shared folder), held while the object lives and let go when a process dies. Who holds it
-// (computer, process, time) is written to a hidden note beside the folder for the one
-// refused, and removed on release; the folder itself gets nothing of its own.
+// shared folder), held while the object lives and let go when a process dies. The lock is
+// on a hidden file beside the folder, never on the folder itself, so it holds while the
+// folder is replaced as a whole (see StagedFolder) and even before the folder exists. That
+// file also says who holds it (computer, process, time) for the one refused, and is removed
+// on release; the folder itself gets nothing of its own.
 #pragma once
 
 #include <filesystem>
@@ -12,15 +14,17 @@ namespace tcerj {
 
 class FolderLock {
 public:
-    // The folder must exist. Takes the lock only when nobody holds it; when another holds
-    // it, answers nothing and sets `holder` to that one's note. Throws UserError when the
-    // folder cannot be opened. On a file system that keeps no locks the answer guards nothing.
+    // The folder's parent must exist. Takes the lock only when nobody holds it; when another
+    // holds it, answers nothing and sets `holder` to that one's note. Throws UserError when
+    // the lock file cannot be made. On a file system that keeps no locks the answer guards
+    // nothing.
     static std::unique_ptr<FolderLock> tryLock(const std::filesystem::path& folder,
                                                std::string& holder);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // ".<folder>.em-uso" beside the folder: the lock and the holder's note.
     static std::filesystem::path notePathOf(const std::filesystem::path& folder);
 
 private:

@@ -10,8 +10,9 @@
 // were undone by the database), so the second writer succeeds on the committed row instead of
 // failing, as Firebird 4 does by itself.
 //
-// One connection serves one thread at a time; open one connection per thread. Embedded, only
-// one process at a time may open a given file (Firebird's default ServerMode Super).
+// One connection serves one thread at a time; open one connection per thread. Embedded, the
+// engine runs in the shared mode (see db/embedded_engine.h): several processes of the machine
+// may open one file at once, as the desktop program and `tcerj` do.
 #pragma once
 
 #include "db/param.h"

@@ -126,6 +126,8 @@ bool WriterContext::beginFile(std::string_view fileName, const FileLayout* layou
     file_.recordErrors.clear();
     file_.begun = false;
     control_->events().statusChanged(fileTitle(file_.name));
+    if (control_->abortRequested())
+        throw RunAborted();
     if (control_->stopRequested())
         return false;
     if (!request().selects(file_.name)) {
@@ -139,6 +141,7 @@ bool WriterContext::beginFile(std::string_view fileName, const FileLayout* layou
     file_.recordCount = 0;
     if (!request().options.validateOnly) {
         const auto target = month().monthFolder / file_.name;
+        month().begunFiles->add(file_.name);
         std::filesystem::remove(target); // a file of that name from an earlier run goes
         file_.output = std::make_unique<CourtTextFile>(target);
     }
@@ -243,6 +246,8 @@ bool WriterContext::runQuery(const SqlQuery& query) {
         for (std::size_t i = 0; i < query.params.size(); ++i)
             echo += (i ? ", " : " ") + describeParam(query.params[i]);
     }
+    if (control_->abortRequested())
+        throw RunAborted();
     control_->events().sqlEchoed(echo);
     observeQuery(query);
     rows_.reset();
@@ -259,6 +264,8 @@ bool WriterContext::runQuery(const SqlQuery& query) {
 }
 
 bool WriterContext::nextRecord() {
+    if (control_->abortRequested())
+        throw RunAborted();
     if (!rows_)
         return false;
     Progress& progress = control_->progress();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ public:
         stopped_ = true;
     }
     bool cancelRequested() const { return cancelled_; }
+    // A stop that does not wait for the file in progress (a second Ctrl+C): the next row or
+    // query throws RunAborted. The month being written is dropped either way.
+    void abort() {
+        aborted_ = true;
+        cancel();
+    }
+    bool abortRequested() const { return aborted_; }
     // A failed pre-check stops the month: no further file begins.
     void stopMonth() { stopped_ = true; }
     bool stopRequested() const { return stopped_; }
@@ -79,6 +87,13 @@ private:
     Progress progress_;
     std::atomic<bool> stopped_{false};
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> aborted_{false};
+};
+
+// Thrown inside a writer when the run is aborted; the run ends as cancelled.
+class RunAborted : public std::runtime_error {
+public:
+    RunAborted() : std::runtime_error("geração interrompida") {}
 };
 
 // All a writer sees of the run: the month it writes, error logging, the court's parameter

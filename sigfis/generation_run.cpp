@@ -1,8 +1,10 @@
 #include "sigfis/generation_run.h"
 
+#include "common/atomic_file.h"
 #include "common/date_routines.h"
 #include "common/error.h"
 #include "common/folder_lock.h"
+#include "common/staged_folder.h"
 #include "common/utf8_path.h"
 #include "db/connection.h"
 #include "db/error.h"
@@ -92,7 +94,8 @@ void runPrechecks(WriterContext& frame) {
 
 std::string failureReason(const std::exception& error) {
     if (const auto* db = dynamic_cast<const db::DbError*>(&error)) {
-        for (const auto code : {db::gds::networkError, db::gds::netReadErr, db::gds::shutdown})
+        for (const auto code : {db::gds::networkError, db::gds::netReadErr, db::gds::netWriteErr,
+                                db::gds::lostDbConnection, db::gds::shutdown, db::gds::attShutdown})
             if (db->hasGdsCode(code))
                 return "a conexão com o banco de dados foi perdida (o servidor parou, foi "
                        "desligado ou a rede caiu). Verifique o servidor e gere o mês de novo";
@@ -105,11 +108,13 @@ std::string failureReason(const std::exception& error) {
 namespace {
 
 std::string failureText(int month, const std::string& file, const std::exception& error,
-                        const RunOutcome& finished) {
+                        const RunOutcome& finished, bool folderKept) {
     std::string text = "A geração parou em " + monthItem(month);
     if (!file.empty())
         text += ", no arquivo " + file;
     text += ": " + failureReason(error) + ".";
+    if (folderKept)
+        text += " A pasta " + monthFolderName(month) + " ficou como estava.";
     if (!finished.months.empty()) {
         text += " Concluído(s) antes, com arquivos e log gravados:";
         for (const auto& m : finished.months)
@@ -146,6 +151,8 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
     if (workers > 1)
         parallel = std::make_unique<ParallelWriters>(frame, workers);
     int current = first;
+    bool monthInProgress = false; // its folder may have been staged
+    bool monthInPlace = false;    // its new folder took the old one's place
     try {
         for (int m = first; m <= last; ++m) {
             current = m;
@@ -161,28 +168,32 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
             }
             frame.resetMonth();
             context->unitCode = request.managingUnit;
-            context->monthFolder = request.outputRoot / monthFolderName(m);
-            const SharedMonth shared = std::move(context);
-            frame.setMonth(shared);
+            const auto monthFolder = request.outputRoot / monthFolderName(m);
+            context->monthFolder = monthFolder;
             std::error_code ec;
             if (!std::filesystem::is_directory(request.outputRoot, ec))
                 throw UserError("A pasta de destino não existe: " + request.outputRoot.string());
             // One run at a time writes a month folder: another one (another installation, another
             // workstation on the server) is refused at once instead of mixing its records in.
+            // The month is written into a hidden folder beside it that takes its place only
+            // when the month is done: a month that fails or is cancelled leaves the folder as
+            // it was.
             std::unique_ptr<FolderLock> folderLock;
+            std::unique_ptr<StagedFolder> staged;
             if (!request.options.validateOnly) {
-                std::filesystem::create_directory(shared->monthFolder, ec);
-                if (ec)
-                    throw UserError("Não é possível criar o diretório: " +
-                                    shared->monthFolder.string());
                 std::string holder;
-                folderLock = FolderLock::tryLock(shared->monthFolder, holder);
+                folderLock = FolderLock::tryLock(monthFolder, holder);
                 if (!folderLock)
-                    throw UserError("A pasta " + pathToUtf8(shared->monthFolder) +
+                    throw UserError("A pasta " + pathToUtf8(monthFolder) +
                                     " está sendo gravada por outra geração (" +
                                     (holder.empty() ? std::string("quem não se sabe") : holder) +
                                     "). Espere ela terminar ou escolha outra pasta de destino.");
+                staged = std::make_unique<StagedFolder>(monthFolder);
+                context->monthFolder = staged->staging();
             }
+            const SharedMonth shared = std::move(context);
+            frame.setMonth(shared);
+            monthInProgress = true;
             control.events().monthStarted(m, month == kAllMonths
                                                  ? "Gerando o mês de " + monthName(m)
                                                  : std::string("Gerando..."));
@@ -198,32 +209,52 @@ RunOutcome generateMonths(Session& session, RunControl& control, const Generatio
                         frame.beginFile(entry.fileName); // unselectable: only the progress moves
                 }
             }
-            // The manifest goes beside the folder sent, so the sent files can be told apart later.
-            if (!request.options.validateOnly && !control.cancelRequested())
-                writeMonthManifest(shared->monthFolder);
-            // The log describes the last month the run went through: it is replaced whole (through
-            // a temporary file) only now, so a run that fails midway leaves the last finished
-            // month's log as it was.
+            const bool cancelled = control.cancelRequested();
             const MonthReport& report = frame.report();
-            report.log.save(programFolder / kErrorLogFile);
+            if (staged && !cancelled) {
+                // What the user keeps in the month folder stays; the files this month began
+                // are its own (rewritten, or gone when empty), and temporary files of an
+                // interrupted run go.
+                const BegunFiles& begun = *shared->begunFiles;
+                staged->carryOver([&begun](const std::string& name, bool folder) {
+                    return folder || (!begun.contains(name) && !isTemporaryFileName(name));
+                });
+                staged->commit();
+                monthInPlace = true;
+                // The manifest goes beside the folder sent, so the sent files can be told
+                // apart later.
+                writeMonthManifest(monthFolder);
+            }
+            staged.reset(); // a cancelled month's files go: the folder stays as it was
+            // The log describes the last month the run finished: it is replaced whole (through
+            // a temporary file) only now, so a run that fails midway or is cancelled leaves the
+            // last finished month's log as it was.
+            if (!cancelled)
+                report.log.save(programFolder / kErrorLogFile);
             MonthResult result{m,
-                               request.options.validateOnly ? std::filesystem::path()
-                                                            : shared->monthFolder,
+                               request.options.validateOnly ? std::filesystem::path() : monthFolder,
                                report.files,
                                report.log.rows(),
                                report.withErrors,
-                               control.cancelRequested()};
+                               cancelled};
             outcome.months.push_back(std::move(result));
+            monthInProgress = false;
+            monthInPlace = false;
             control.events().monthFinished(m);
-            if (control.cancelRequested()) {
+            if (cancelled) {
                 outcome.end = RunEnd::Cancelled;
                 break;
             }
         }
+    } catch (const RunAborted&) {
+        // Stopped at once: the month in progress left nothing behind.
+        outcome.end = RunEnd::Cancelled;
     } catch (const GenerationFailed&) {
         throw;
     } catch (const std::exception& error) {
-        std::string text = failureText(current, frame.currentFile(), error, outcome);
+        std::string text =
+            failureText(current, frame.currentFile(), error, outcome,
+                        monthInProgress && !monthInPlace && !request.options.validateOnly);
         throw GenerationFailed(text, std::move(outcome));
     }
     // "Até o mês finalizado" asks for the months up to the lock: reaching it after at least

@@ -44,7 +44,8 @@ std::string lockStoppedText(int month, std::string_view lineBreak);
 // Only on the command line: the months an all-months run reached before the lock.
 std::string monthsUpToLockText(int lastMonth);
 inline constexpr const char* kCancelledText =
-    "Geração cancelada: o arquivo em andamento foi concluído e os seguintes não foram gerados.";
+    "Geração cancelada: a pasta do mês em andamento ficou como estava e os arquivos seguintes "
+    "não foram gerados.";
 // A run that only validated: nothing was written but the error log.
 inline constexpr const char* kValidatedText =
     "Validação Concluída sem Erros! Nenhum arquivo foi gravado.";

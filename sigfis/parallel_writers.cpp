@@ -239,6 +239,9 @@ void ParallelWriters::runMonth() {
                         stopAll();
                         lock.lock();
                     }
+                    if (control.abortRequested())
+                        for (std::size_t t = 0; t < threads; ++t)
+                            pool_[t]->control.abort();
                     started = task.started;
                     ready = task.done;
                     if (ready || (!started && (stop || std::find(queue.begin(), queue.end(), i) ==

@@ -2,6 +2,7 @@
 
 #include "common/cp1252.h"
 #include "common/utf8.h"
+#include "db/embedded_engine.h"
 
 #include <algorithm>
 
@@ -25,7 +26,8 @@ static_assert(gds::arithExcept == isc_arith_except && gds::convertError == isc_c
               gds::stringTruncation == isc_string_truncation);
 
 IMaster* master() {
-    static IMaster* const instance = fb_get_master_interface();
+    // The engine's configuration is read on its first use: the shared mode is set before.
+    static IMaster* const instance = (prepareEmbeddedEngine(), fb_get_master_interface());
     return instance;
 }
 

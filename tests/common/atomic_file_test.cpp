@@ -137,5 +137,21 @@ TEST_F(AtomicFileTest, WritingAfterCommitFails) {
     EXPECT_EQ(bytesOf(dir_ / "x.txt"), "x");
 }
 
+// A temporary file of an interrupted write is told from a file someone named with ".tmp" in it.
+TEST(TemporaryFileName, OnlyTheNamesOfInterruptedWrites) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"Empenho.txt.tmp", true},      {"Empenho.txt.tmp123_4", true},
+        {"Empenho.txt", false},         {".tmp", false},
+        {"Empenho.txt.tmp12", false},   {"Empenho.txt.tmp_4", false},
+        {"Empenho.txt.tmp12_", false},  {"notas.tmpo", false},
+        {"Empenho.txt.tmp1x_2", false}, {"relatorio.tmp.txt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isTemporaryFileName(c.name), c.temporary) << c.name;
+}
+
 } // namespace
 } // namespace tcerj

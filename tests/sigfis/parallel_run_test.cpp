@@ -85,8 +85,9 @@ protected:
         std::map<std::string, std::string> files;
     };
 
-    Result generate(int month, int workers, const std::string& name,
-                    bool cancelAtFirstFile = false) {
+    // `earlier`: files (path under the output folder -> bytes) of an earlier run.
+    Result generate(int month, int workers, const std::string& name, bool cancelAtFirstFile = false,
+                    const std::map<std::string, std::string>& earlier = {}) {
         Session session = Session::open(
             ZephIni(*folder_, [](std::string_view) { return std::optional<std::string>(); }));
         Transcript events;
@@ -100,6 +101,10 @@ protected:
         request.month = month;
         request.outputRoot = *folder_ / name;
         fs::create_directories(request.outputRoot);
+        for (const auto& [file, bytes] : earlier) {
+            fs::create_directories((request.outputRoot / file).parent_path());
+            std::ofstream(request.outputRoot / file, std::ios::binary) << bytes;
+        }
         for (const auto& entry : writerCatalog())
             if (entry.available())
                 request.files.insert(upperAscii(entry.fileName));
@@ -140,21 +145,21 @@ TEST_F(ParallelRun, EveryMonthGivesWhatOneWorkerGives) {
     }
 }
 
-TEST_F(ParallelRun, ACancelLeavesOnlyListedFiles) {
-    const Result r = generate(3, 2, "cancelado", true);
+// Cancelled while workers write: each finishes its file, and the month's folder stays what
+// an earlier run left, byte for byte, with nothing of this run beside it.
+TEST_F(ParallelRun, ACancelLeavesTheMonthFolderAsItWas) {
+    const std::map<std::string, std::string> earlier{
+        {monthFolderName(3) + "/Empenho.txt", "de uma geração anterior\r\n"},
+        {monthFolderName(3) + "/Orgao.txt", "idem\r\n"}};
+    const Result r = generate(3, 2, "cancelado", true, earlier);
     EXPECT_EQ(r.outcome.end, RunEnd::Cancelled);
     ASSERT_EQ(r.outcome.months.size(), 1u);
-    // Whatever is in the folder is on the list: finished, or still shown as being filled
-    // when a worker was in the middle of it (as the file in progress of a single worker).
-    std::vector<std::string> listed;
-    for (const auto& entry : r.outcome.months[0].files)
-        if (entry.state != FileState::Empty)
-            listed.push_back(monthFolderName(3) + "/" + entry.file);
-    std::vector<std::string> onDisk;
-    for (const auto& [name, bytes] : r.files)
-        onDisk.push_back(name);
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(onDisk, listed);
+    EXPECT_TRUE(r.outcome.months[0].cancelled);
+    EXPECT_EQ(r.files, earlier);
+    std::vector<std::string> beside;
+    for (const auto& e : fs::directory_iterator(*folder_ / "cancelado"))
+        beside.push_back(e.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{monthFolderName(3)});
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "params/datapacket_io.h"
 #include "sigfis/catalog.h"
 #include "sigfis/generation_run.h"
+#include "sigfis/month_manifest.h"
 #include "sigfis_fixture_support.h"
 #include "tests/support/month_folder_files.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 namespace tcerj::sigfis {
@@ -57,6 +59,14 @@ protected:
         return generateMonths(fixture_.session(), control_, request_);
     }
     fs::path monthFolder(int month) const { return request_.outputRoot / monthFolderName(month); }
+    // Every file under the folder, by its name relative to it, with its bytes.
+    static std::map<std::string, std::string> folderBytes(const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (e.is_regular_file())
+                files[fs::relative(e.path(), folder).string()] = test::slurp(e.path());
+        return files;
+    }
     std::vector<std::string> folderContents(const fs::path& folder) const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder))
@@ -136,6 +146,10 @@ TEST_F(GenerationRun, AMonthPastTheLockBeginsNoFile) {
 
 TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
     mark({"CARGO.TXT", "MAOOBRA.TXT", "BOLSA.TXT"});
+    // January's folder of an earlier run: the cancelled month leaves it as it was.
+    test::writeBytes(monthFolder(1) / "Cargo.txt", "de uma geração anterior\r\n");
+    test::writeBytes(monthFolder(1) / "MaoObra.txt", "idem\r\n");
+    const auto before = folderBytes(monthFolder(1));
     events_.onAdded = [this](const FileEntry& entry) {
         if (entry.file == "MaoObra.txt")
             control_.cancel();
@@ -151,8 +165,89 @@ TEST_F(GenerationRun, CancelFinishesTheCurrentFileAndBeginsNoOther) {
     EXPECT_EQ(january.files[0].state, FileState::Empty);
     // The file in progress ran to its end, and its entry says what it is (here: no rows).
     EXPECT_EQ(january.files[1].state, FileState::Empty);
-    EXPECT_TRUE(folderContents(monthFolder(1)).empty());
+    EXPECT_EQ(folderBytes(monthFolder(1)), before);
     EXPECT_FALSE(fs::exists(monthFolder(2)));
+    // Nothing of the run beside it: no hidden folder, no lock, no manifest.
+    EXPECT_EQ(folderContents(request_.outputRoot), std::vector<std::string>{monthFolderName(1)});
+}
+
+// A second stop (Ctrl+C twice) does not wait for the file in progress: the run ends as
+// cancelled at once, and neither a temporary file nor the hidden month folder stays.
+TEST_F(GenerationRun, ASecondStopEndsAtOnceAndLeavesNothingBehind) {
+    mark({"CARGO.TXT", "MAOOBRA.TXT", "BOLSA.TXT"});
+    test::writeBytes(monthFolder(3) / "Cargo.txt", "de uma geração anterior\r\n");
+    const auto before = folderBytes(monthFolder(3));
+    events_.onAdded = [this](const FileEntry& entry) {
+        if (entry.file == "Cargo.txt") {
+            control_.cancel();
+            control_.abort();
+        }
+    };
+    const RunOutcome outcome = run(3);
+    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
+    EXPECT_TRUE(outcome.months.empty()) << "the month in progress is not reported as done";
+    EXPECT_EQ(events_.added, std::vector<std::string>{"Cargo.txt"}) << "no later file began";
+    EXPECT_EQ(folderBytes(monthFolder(3)), before);
+    EXPECT_EQ(folderContents(request_.outputRoot), std::vector<std::string>{monthFolderName(3)});
+}
+
+// A month that fails midway leaves its folder exactly as it was and says so; the months
+// finished before it are in place with their new files.
+TEST_F(GenerationRun, AMonthThatFailsMidwayLeavesItsFolderAsItWas) {
+    mark({"CARGO.TXT", "MAOOBRA.TXT", "BOLSA.TXT"});
+    setLock("'2018-03-31'");
+    for (int month : {1, 2}) {
+        test::writeBytes(monthFolder(month) / "Cargo.txt", "de uma geração anterior\r\n");
+        test::writeBytes(monthFolder(month) / "Orgao.txt", "não escolhido nesta geração\r\n");
+    }
+    const auto februaryBefore = folderBytes(monthFolder(2));
+    events_.onAdded = [this](const FileEntry& entry) {
+        if (entry.file == "MaoObra.txt" && events_.months.back() == 2)
+            throw UserError("Disco cheio");
+    };
+    try {
+        run(kAllMonths);
+        ADD_FAILURE() << "the run went on";
+    } catch (const GenerationFailed& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("A geração parou em 02 - Fevereiro, no arquivo MaoObra.txt: Disco "
+                             "cheio. A pasta MENSAL (02 - Fevereiro) ficou como estava.",
+                             0),
+                  0u)
+            << text;
+        ASSERT_EQ(e.finished().months.size(), 1u);
+    }
+    EXPECT_EQ(folderBytes(monthFolder(2)), februaryBefore);
+    // January finished: its empty Cargo.txt went, the file it did not choose stayed.
+    EXPECT_EQ(folderBytes(monthFolder(1)), (std::map<std::string, std::string>{
+                                               {"Orgao.txt", "não escolhido nesta geração\r\n"}}));
+    EXPECT_EQ(folderContents(request_.outputRoot),
+              (std::vector<std::string>{monthFolderName(1), monthFolderName(1) + ".manifesto.txt",
+                                        monthFolderName(2)}));
+}
+
+// What a finished month's folder keeps of the folder before it: everything this program did
+// not write in this run (the user's files and folders, court files not chosen this time),
+// but not the files this run began (rewritten, or gone when empty) nor temporary files of an
+// interrupted write. The manifest describes the folder in place.
+TEST_F(GenerationRun, AFinishedMonthKeepsWhatItDidNotWrite) {
+    mark({"CARGO.TXT", "MAOOBRA.TXT"});
+    const fs::path folder = monthFolder(3);
+    test::writeBytes(folder / "Cargo.txt", "de uma geração anterior\r\n");
+    test::writeBytes(folder / "Orgao.txt", "não escolhido nesta geração\r\n");
+    test::writeBytes(folder / "leia-me do contador.txt", "não apagar");
+    test::writeBytes(folder / "comprovantes" / "recibo.pdf", "%PDF");
+    test::writeBytes(folder / "Empenho.txt.tmp1234_5", "pela metade");
+    test::writeBytes(folder / "Empenho.txt.tmp", "pela metade");
+    const RunOutcome outcome = run(3);
+    ASSERT_EQ(outcome.months.size(), 1u);
+    EXPECT_EQ(folderBytes(folder),
+              (std::map<std::string, std::string>{{"Orgao.txt", "não escolhido nesta geração\r\n"},
+                                                  {"comprovantes/recibo.pdf", "%PDF"},
+                                                  {"leia-me do contador.txt", "não apagar"}}));
+    const auto manifest = readMonthManifest(folder);
+    ASSERT_TRUE(manifest.has_value());
+    EXPECT_TRUE(manifest->matchesFolder);
 }
 
 TEST_F(GenerationRun, CancelBeforeAnyFileStillEndsCancelled) {
@@ -340,6 +435,13 @@ TEST(GenerationFailure, ALostConnectionIsSaidInPortuguese) {
     const db::DbError shut("connection shutdown", "connection shutdown", -902, {db::gds::shutdown},
                            "08003");
     EXPECT_EQ(failureReason(shut), failureReason(lost));
+    // However the dead server shows (a write to the closed socket, the connection marked lost,
+    // the attachment shut down), the user reads the same.
+    for (const auto code :
+         {db::gds::netWriteErr, db::gds::lostDbConnection, db::gds::attShutdown}) {
+        const db::DbError dead("connection lost", "connection lost", -902, {code}, "08006");
+        EXPECT_EQ(failureReason(dead), failureReason(lost)) << code;
+    }
     EXPECT_EQ(failureReason(UserError("Disco cheio")), "Disco cheio");
 }
 

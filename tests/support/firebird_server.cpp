@@ -478,6 +478,27 @@ void FirebirdTestServer::stop() {
         startedServer = nullptr;
 }
 
+void FirebirdTestServer::killAbruptly() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    waitExit(pid_);
+    pid_ = -1;
+    skipReason_ = "servidor Firebird derrubado por um teste anterior deste processo";
+}
+
+void FirebirdTestServer::restart() {
+    stop();
+    try {
+        start();
+        skipReason_.clear();
+        startedServer = this;
+    } catch (const std::exception& e) {
+        skipReason_ = std::string("servidor Firebird indisponível: ") + e.what();
+        stop();
+    }
+}
+
 std::string FirebirdTestServer::serverName() const {
     return "localhost/" + std::to_string(port_);
 }

@@ -51,6 +51,11 @@ public:
 
     // Terminates the server and waits for it; removes its private root. Idempotent.
     void stop();
+    // Kills the server at once (SIGKILL, as a crash or a pulled plug) and waits for it: its
+    // clients find their connections dead. Until restart() this process has no server.
+    void killAbruptly();
+    // A new server (a new root and port; installations made before point at the old one).
+    void restart();
 
     FirebirdTestServer(const FirebirdTestServer&) = delete;
     FirebirdTestServer& operator=(const FirebirdTestServer&) = delete;
