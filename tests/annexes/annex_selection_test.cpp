@@ -7,6 +7,7 @@
 #include "demo/document_templates.h"
 #include "demo/trial_database.h"
 #include "tests/support/bank_annex_fixture.h"
+#include "tests/support/empty_trial_database.h"
 #include "tests/support/temp_folder.h"
 
 #include <algorithm>
@@ -163,10 +164,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<TempFolder>("tcerj-annexwin-");
         const auto file = folder_->path() / "ANEXOS.FDB";
-        demo::GeneratorOptions options;
-        options.scale = demo::Scale::Vazia;
-        options.year = 2015;
-        demo::createTrialDatabase(file, options);
+        createEmptyTrialDatabase(file, 2015);
         connection_ =
             std::make_unique<db::Connection>(db::Connection::open(demo::localParams(file)));
         addBankAnnexFixture(*connection_);

@@ -4,6 +4,7 @@
 #include "annexes/bank_reconciliation.h"
 #include "demo/trial_database.h"
 #include "tests/support/bank_annex_fixture.h"
+#include "tests/support/empty_trial_database.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,7 @@ protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<TempFolder>("tcerj-annexes-");
         const auto file = folder_->path() / "ANEXOS.FDB";
-        demo::GeneratorOptions options;
-        options.scale = demo::Scale::Vazia;
-        options.year = 2018;
-        demo::createTrialDatabase(file, options);
+        createEmptyTrialDatabase(file);
         connection_ =
             std::make_unique<db::Connection>(db::Connection::open(demo::localParams(file)));
         addBankAnnexFixture(*connection_);

@@ -2,17 +2,13 @@
 
 #include "db/result_set.h"
 #include "demo/trial_database.h"
+#include "tests/support/empty_trial_database.h"
 
 namespace tcerj::test {
 namespace {
 
 std::filesystem::path created(const std::filesystem::path& folder) {
-    const auto file = folder / "DISPENSA.FDB";
-    demo::GeneratorOptions options;
-    options.scale = demo::Scale::Vazia;
-    options.year = 2018;
-    demo::createTrialDatabase(file, options);
-    return file;
+    return createEmptyTrialDatabase(folder / "DISPENSA.FDB");
 }
 
 } // namespace

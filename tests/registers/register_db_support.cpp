@@ -3,18 +3,14 @@
 #include "db/result_set.h"
 #include "demo/trial_database.h"
 #include "params/datapacket.h"
+#include "tests/support/empty_trial_database.h"
 
 namespace tcerj::test {
 
 namespace {
 
 std::filesystem::path created(const std::filesystem::path& folder) {
-    const auto file = folder / "CONCILIA.FDB";
-    demo::GeneratorOptions options;
-    options.scale = demo::Scale::Vazia;
-    options.year = 2018;
-    demo::createTrialDatabase(file, options);
-    return file;
+    return createEmptyTrialDatabase(folder / "CONCILIA.FDB");
 }
 
 struct Book {
