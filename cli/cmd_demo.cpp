@@ -22,6 +22,7 @@ struct DemoOptions {
     std::uint64_t seed = 1;
     bool hostile = false;
     bool replace = false;
+    bool wholeYear = false;
 };
 
 // The reconciliation registers come from the program's own generation, as a user makes them:
@@ -77,6 +78,9 @@ void runCreate(const DemoOptions& o) {
     g.scale = *scale;
     g.seed = o.seed;
     g.hostile = o.hostile;
+    // The whole year locked: `gerar --mes 13` then covers January to December.
+    if (o.wholeYear)
+        g.lockMonth = 12;
     const auto stats = demo::createInstallation(
         o.folder, g, o.replace, [](const std::string& line) { std::cout << line << std::endl; });
     generateRegisters(demo::installationPaths(o.folder, o.year).programFolder);
@@ -103,6 +107,8 @@ void addDemoCommand(CLI::App& app, Context& /*ctx*/) {
     create->add_flag("--hostil", o->hostile,
                      "Textos com aspas, quebras de linha, caracteres fora do Windows-1252...");
     create->add_flag("--substituir", o->replace, "Recria uma instalação existente");
+    create->add_flag("--ano-inteiro", o->wholeYear,
+                     "Diário travado no fim de dezembro (padrão: fim de março)");
     create->callback([o] { runCreate(*o); });
 }
 
