@@ -1,5 +1,5 @@
 // The generation and annex benchmark. In one run, on the same trial installation (by default
-// the whole year locked, with many bank accounts in the last entity):
+// the whole year locked):
 //   1. the floor: the writers' queries alone (tcerj-bench-floor);
 //   2. tcerj gerar --mes 13 with every file that can be written, one worker;
 //   3. the same with several workers;
@@ -7,7 +7,9 @@
 // the seconds and the peak memory of 2 and 3 (from the month folders' file times and the
 // memory sampled while they ran); then the bank reconciliation annex (Modelo 6, every
 // account) of a small and a large entity to PDF and CSV through `tcerj anexo`, against the
-// annex's queries alone. The figures go to bench/RESULTS.md. The generation is measured in
+// annex's queries alone, on a second installation whose last entity has thousands of bank
+// accounts (kept apart: the court's ContaCont.txt query joins every entity's bank accounts,
+// so they would weigh on the generation measured above). The figures go to bench/RESULTS.md. The generation is measured in
 // rounds, one after the other, and the best time of each is kept: a shared machine's noise
 // only ever adds time. The installation is created once and kept between runs.
 #include "bench/child_process.h"
@@ -122,6 +124,7 @@ constexpr int kManyBankAccounts = 5000;
 
 struct Options {
     fs::path installation;
+    fs::path annexInstallation;
     fs::path work;
     std::string scale = "grande";
     bool threeMonths = false; // the ledger locked at the end of March, as before the whole year
@@ -412,8 +415,8 @@ void writeAnnexes(std::ostringstream& r, const Figures& f, int rounds) {
     for (const auto& a : f.annexes)
         r << "- Entidade " << a.entity << ": consultas " << fixed(a.querySeconds, 2)
           << " s dentro do programa (o resto é a abertura da base); PDF de "
-          << fixed(static_cast<double>(a.pdfBytes) / (1 << 20), 1) << " MB, CSV de "
-          << fixed(static_cast<double>(a.csvBytes) / (1 << 20), 1) << " MB.\n";
+          << fixed(static_cast<double>(a.pdfBytes) / (1 << 20), 2) << " MB, CSV de "
+          << fixed(static_cast<double>(a.csvBytes) / (1 << 20), 2) << " MB.\n";
     if (f.annexes.size() > 1 && large.pages > small.pages) {
         const double perThousand = static_cast<double>(large.pdf.peakKb - small.pdf.peakKb) /
                                    1024.0 /
@@ -423,11 +426,13 @@ void writeAnnexes(std::ostringstream& r, const Figures& f, int rounds) {
           << " (" << fixed(perThousand, 1) << " MB a cada mil páginas; é o que os dados do anexo "
           << "ocupam, contas e itens, não as páginas: a paginação conta as páginas numa primeira "
           << "passagem e pinta uma página de cada vez na segunda).\n"
-          << "- Memória residente ao longo do PDF de " << large.pages << " páginas: "
-          << mb(residentAt(large.pdf, 0.25)) << " MB a 1/4 do tempo, "
-          << mb(residentAt(large.pdf, 0.5)) << " MB na metade, "
-          << mb(residentAt(large.pdf, 0.75)) << " MB a 3/4, pico " << mb(large.pdf.peakKb)
-          << " MB.\n";
+          << "- Memória residente ao longo do PDF de " << large.pages
+          << " páginas, a cada décimo do tempo (MB): ";
+        for (int tenth = 1; tenth <= 10; ++tenth)
+            r << (tenth > 1 ? ", " : "") << mb(residentAt(large.pdf, tenth / 10.0));
+        r << "; pico " << mb(large.pdf.peakKb) << ". As consultas ocupam o começo (ver "
+          << "\"consultas\"); depois delas, a tabela do relatório, as duas passagens da "
+          << "paginação e a pintura.\n";
     }
     const bool pagesOk = large.pages >= 5000;
     const bool csvOk = large.csv.seconds <= 1.5 * large.queries.seconds;
@@ -467,9 +472,10 @@ void writeResults(const Options& o, const Figures& f, int workers) {
       << "Gerado por `./scripts/bench` em " << date << ".\n\n"
       << "- Máquina: " << machineLine(workers) << ".\n"
       << "- Instalação de teste: escala `" << o.scale << "` (semente 1), `tcerj gerar --mes 13` "
-      << "(" << monthsText << ") com todos os arquivos que esta versão gera; a última entidade "
-      << "com " << kManyBankAccounts << " contas bancárias a mais (`demo criar --contas-bancarias "
-      << kManyBankAccounts << "`) para o anexo.\n\n"
+      << "(" << monthsText << ") com todos os arquivos que esta versão gera. O anexo: outra "
+      << "instalação igual com " << kManyBankAccounts << " contas bancárias a mais na última "
+      << "entidade (`demo criar --ano-inteiro --contas-bancarias " << kManyBankAccounts
+      << "`).\n\n"
       << "| medida | tempo (s) | registros ou linhas/s | pico de memória (MB) |\n"
       << "|---|---:|---:|---:|\n"
       << "| 1. piso: as consultas dos arquivos, uma conexão, todas as linhas lidas | "
@@ -536,6 +542,9 @@ int main(int argc, char** argv) {
     app.add_option("--instalacao", o.installation,
                    "Instalação de teste, criada se faltar (padrão: TRABALHO/instalacao-ESCALA)");
     app.add_option("--trabalho", o.work, "Pasta das saídas e dos registros")->required();
+    app.add_option("--instalacao-anexo", o.annexInstallation,
+                   "Instalação do anexo, criada se faltar (padrão: "
+                   "TRABALHO/instalacao-ESCALA-ano-contas)");
     app.add_option("--escala", o.scale, "Escala da instalação (padrão: grande)");
     app.add_flag("--tres-meses", o.threeMonths,
                  "Diário travado no fim de março, como antes do ano inteiro (padrão: dezembro)");
@@ -552,14 +561,15 @@ int main(int argc, char** argv) {
     // One folder per scale: an installation made at another scale is never measured as this one.
     if (o.installation.empty())
         o.installation = o.work / ("instalacao-" + o.scale + (o.threeMonths ? "" : "-ano"));
+    if (o.annexInstallation.empty())
+        o.annexInstallation = o.work / ("instalacao-" + o.scale + "-ano-contas");
 
     try {
         const fs::path logs = o.work / "registros";
         fs::create_directories(logs);
-        std::vector<std::string> creation{"--contas-bancarias", std::to_string(kManyBankAccounts)};
-        if (!o.threeMonths)
-            creation.push_back("--ano-inteiro");
-        ensureInstallation(o.installation, o.scale, logs, creation);
+        ensureInstallation(o.installation, o.scale, logs,
+                           o.threeMonths ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"--ano-inteiro"});
 
         // The capture runs the generation once: it also brings the database into the cache,
         // so the three measurements start alike.
@@ -617,10 +627,13 @@ int main(int argc, char** argv) {
 
         // The annex: an entity of a few accounts, then the one with thousands.
         if (o.annexRounds > 0) {
+            ensureInstallation(
+                o.annexInstallation, o.scale, logs,
+                {"--ano-inteiro", "--contas-bancarias", std::to_string(kManyBankAccounts)});
             std::cerr << "Anexo da conciliação bancária:\n";
             for (const int entity : {1, 3})
                 f.annexes.push_back(
-                    measureAnnex(o.installation, entity, o.annexRounds, o.work, logs));
+                    measureAnnex(o.annexInstallation, entity, o.annexRounds, o.work, logs));
         }
 
         writeResults(o, f, o.workers);
