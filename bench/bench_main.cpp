@@ -9,9 +9,10 @@
 // account) of a small and a large entity to PDF and CSV through `tcerj anexo`, against the
 // annex's queries alone, on a second installation whose last entity has thousands of bank
 // accounts (kept apart: the court's ContaCont.txt query joins every entity's bank accounts,
-// so they would weigh on the generation measured above). The figures go to bench/RESULTS.md. The generation is measured in
-// rounds, one after the other, and the best time of each is kept: a shared machine's noise
-// only ever adds time. The installation is created once and kept between runs.
+// so they would weigh on the generation measured above). The figures go to bench/RESULTS.md. The
+// generation is measured in rounds, one after the other, and the best time of each is kept: a
+// shared machine's noise only ever adds time. The installation is created once and kept between
+// runs.
 #include "bench/child_process.h"
 #include "sigfis/generation_run.h"
 
@@ -168,8 +169,8 @@ void ensureInstallation(const fs::path& dir, const std::string& scale, const fs:
     std::cerr << "Criando a instalação de teste (" << scale << ") em " << dir
               << "; só na primeira vez...\n";
     const auto err = logs / ("criar-" + dir.filename().string() + ".err");
-    std::vector<std::string> args{
-        TCERJ_CLI_PATH, "demo", "criar", dir.string(), "--escala", scale, "--substituir"};
+    std::vector<std::string> args{TCERJ_CLI_PATH, "demo", "criar",       dir.string(),
+                                  "--escala",     scale,  "--substituir"};
     args.insert(args.end(), extra.begin(), extra.end());
     const Measured m = runMeasured(args, err);
     need(m, "tcerj demo criar", err);
@@ -299,10 +300,22 @@ std::size_t pdfPages(const fs::path& file) {
 
 std::vector<std::string> anexoArgs(const fs::path& installation, int entity,
                                    const std::string& format, const fs::path& out) {
-    return {TCERJ_CLI_PATH, "anexo",      "6",          "--pasta-programa",
-            installation.string(), "--entidade", std::to_string(entity), "--inicio",
-            "01/01/2018",   "--fim",      "31/12/2018", "--todas-contas",
-            "--sem-assinaturas", "--formato", format,    "--saida",
+    return {TCERJ_CLI_PATH,
+            "anexo",
+            "6",
+            "--pasta-programa",
+            installation.string(),
+            "--entidade",
+            std::to_string(entity),
+            "--inicio",
+            "01/01/2018",
+            "--fim",
+            "31/12/2018",
+            "--todas-contas",
+            "--sem-assinaturas",
+            "--formato",
+            format,
+            "--saida",
             out.string()};
 }
 
@@ -316,10 +329,9 @@ AnnexFigures measureAnnex(const fs::path& installation, int entity, int rounds,
     for (int round = 1; round <= rounds; ++round) {
         std::cerr << "  Modelo 6, entidade " << entity << ", rodada " << round << "...\n";
         const auto queriesErr = logs / (name + "-consultas.err");
-        const Measured queries =
-            runMeasured({TCERJ_FLOOR_PATH, "anexo", installation.string(),
-                         std::to_string(entity), "31/12/2018"},
-                        queriesErr);
+        const Measured queries = runMeasured({TCERJ_FLOOR_PATH, "anexo", installation.string(),
+                                              std::to_string(entity), "31/12/2018"},
+                                             queriesErr);
         need(queries, "tcerj-bench-floor anexo", queriesErr);
         const auto csvErr = logs / (name + "-csv.err");
         const Measured csvRun = runMeasured(anexoArgs(installation, entity, "csv", csv), csvErr);
@@ -419,8 +431,7 @@ void writeAnnexes(std::ostringstream& r, const Figures& f, int rounds) {
           << fixed(static_cast<double>(a.csvBytes) / (1 << 20), 2) << " MB.\n";
     if (f.annexes.size() > 1 && large.pages > small.pages) {
         const double perThousand = static_cast<double>(large.pdf.peakKb - small.pdf.peakKb) /
-                                   1024.0 /
-                                   static_cast<double>(large.pages - small.pages) * 1000.0;
+                                   1024.0 / static_cast<double>(large.pages - small.pages) * 1000.0;
         r << "- Memória do PDF com as páginas: " << mb(small.pdf.peakKb) << " MB com "
           << small.pages << " páginas, " << mb(large.pdf.peakKb) << " MB com " << large.pages
           << " (" << fixed(perThousand, 1) << " MB a cada mil páginas; é o que os dados do anexo "
@@ -436,8 +447,8 @@ void writeAnnexes(std::ostringstream& r, const Figures& f, int rounds) {
     }
     const bool pagesOk = large.pages >= 5000;
     const bool csvOk = large.csv.seconds <= 1.5 * large.queries.seconds;
-    r << "- Meta: um anexo de 5.000 páginas com a memória estável — " << large.pages
-      << " páginas, " << (pagesOk ? "alcançadas" : "**abaixo das 5.000**") << ".\n"
+    r << "- Meta: um anexo de 5.000 páginas com a memória estável — " << large.pages << " páginas, "
+      << (pagesOk ? "alcançadas" : "**abaixo das 5.000**") << ".\n"
       << "- Meta: CSV em até 1,5 × o tempo das suas consultas — "
       << fixed(large.csv.seconds / large.queries.seconds, 2) << " na entidade " << large.entity
       << ", " << holds(csvOk) << ".\n\n";
@@ -474,8 +485,7 @@ void writeResults(const Options& o, const Figures& f, int workers) {
       << "- Instalação de teste: escala `" << o.scale << "` (semente 1), `tcerj gerar --mes 13` "
       << "(" << monthsText << ") com todos os arquivos que esta versão gera. O anexo: outra "
       << "instalação igual com " << kManyBankAccounts << " contas bancárias a mais na última "
-      << "entidade (`demo criar --ano-inteiro --contas-bancarias " << kManyBankAccounts
-      << "`).\n\n"
+      << "entidade (`demo criar --ano-inteiro --contas-bancarias " << kManyBankAccounts << "`).\n\n"
       << "| medida | tempo (s) | registros ou linhas/s | pico de memória (MB) |\n"
       << "|---|---:|---:|---:|\n"
       << "| 1. piso: as consultas dos arquivos, uma conexão, todas as linhas lidas | "

@@ -16,8 +16,8 @@ struct MemorySample {
 struct Measured {
     int exitCode = -1;
     double seconds = 0;
-    long peakKb = 0;    // ru_maxrss of the child
-    std::string output; // what it wrote on stdout
+    long peakKb = 0;                         // ru_maxrss of the child
+    std::string output;                      // what it wrote on stdout
     std::filesystem::file_time_type started; // on the files' clock, to place their times
     std::vector<MemorySample> memory;        // every fiftieth of a second
 };

@@ -191,8 +191,8 @@ int annexQueries(const std::filesystem::path& programFolder, const std::string& 
     for (const auto& account : accounts)
         for (const auto& list : account.lists)
             items += list.size();
-    std::cout << "contas " << accounts.size() << " itens " << items << " segundos "
-              << took.count() << '\n';
+    std::cout << "contas " << accounts.size() << " itens " << items << " segundos " << took.count()
+              << '\n';
     return 0;
 }
 

@@ -40,12 +40,12 @@ void generateManyBankAccounts(Context& ctx) {
                           "VINGRUPO", "VINCODIGO", "SALDOINICIAL"});
     TableWriter details(ctx.sink, "DESCON_DETALHE",
                         {"CONTA", "CONTAD", "FONCODIGO", "BALCO_TCE", "VINGRUPO", "VINCODIGO"});
-    TableWriter book(ctx.sink, "ORDCAI",
-                     {"SEQ_ORDCAI", "CONTA", "DTLAN", "CHEQN", "NOME", "CREDI", "DEBIT",
-                      "DTCONCILIA"});
-    TableWriter statement(ctx.sink, "ORDCAIBANCO",
-                          {"NLANC", "CONTA", "DTCONCILIA", "CHEQN", "NOME", "DEBIT", "CREDI",
-                           "DTCONTABILIZADO"});
+    TableWriter book(
+        ctx.sink, "ORDCAI",
+        {"SEQ_ORDCAI", "CONTA", "DTLAN", "CHEQN", "NOME", "CREDI", "DEBIT", "DTCONCILIA"});
+    TableWriter statement(
+        ctx.sink, "ORDCAIBANCO",
+        {"NLANC", "CONTA", "DTCONCILIA", "CHEQN", "NOME", "DEBIT", "CREDI", "DTCONTABILIZADO"});
     std::int64_t bookSeq = kFirstSequence;
     std::int64_t statementSeq = kFirstSequence;
     const Date first{ctx.year(), 1, 1};
@@ -53,15 +53,14 @@ void generateManyBankAccounts(Context& ctx) {
         const std::string conta = accountCode(entity, k);
         const std::string source = ctx.sources.empty() ? "0100" : ctx.sources.front();
         const Decimal opening = money(60000, 250000);
-        accounts.row({conta, std::string("001"),
-                      std::to_string(rng.between(1000, 9999)) + "-" +
-                          std::to_string(rng.between(0, 9)),
-                      std::to_string(rng.between(10000, 999999)) + "-" +
-                          std::to_string(rng.between(0, 9)),
-                      std::int64_t{entity}, source, std::string(account::kBank),
-                      std::string("CONTA ") + std::to_string(k), Decimal{}, Decimal{}, Decimal{},
-                      std::string("111106"), std::string("CM"), std::string("001"),
-                      std::string("001"), opening});
+        accounts.row(
+            {conta, std::string("001"),
+             std::to_string(rng.between(1000, 9999)) + "-" + std::to_string(rng.between(0, 9)),
+             std::to_string(rng.between(10000, 999999)) + "-" + std::to_string(rng.between(0, 9)),
+             std::int64_t{entity}, source, std::string(account::kBank),
+             std::string("CONTA ") + std::to_string(k), Decimal{}, Decimal{}, Decimal{},
+             std::string("111106"), std::string("CM"), std::string("001"), std::string("001"),
+             opening});
         details.row({conta, std::int64_t{1}, source, std::string(account::kBank),
                      std::string("001"), std::string("001")});
         book.row({++bookSeq, conta, first, std::string(), std::string("Saldo de Banco"), opening,
@@ -73,10 +72,10 @@ void generateManyBankAccounts(Context& ctx) {
                 const Date issued = day(month);
                 const bool pending = rng.chance(16);
                 const Date presented = Date::fromSerial(issued.serial() + rng.between(1, 6));
-                book.row({++bookSeq, conta, issued, std::to_string(rng.between(100000, 999999)),
-                          std::string("PAGAMENTO A FORNECEDOR"), Decimal{}, money(50, 4000),
-                          pending || presented.year > ctx.year() ? Value{Null{}}
-                                                                 : Value{presented}});
+                book.row(
+                    {++bookSeq, conta, issued, std::to_string(rng.between(100000, 999999)),
+                     std::string("PAGAMENTO A FORNECEDOR"), Decimal{}, money(50, 4000),
+                     pending || presented.year > ctx.year() ? Value{Null{}} : Value{presented}});
             }
             const Date charged = ctx.date(month, 28);
             const Decimal fee = money(5, 90);

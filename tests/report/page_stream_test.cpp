@@ -14,9 +14,9 @@ namespace {
 Report groupedReport() {
     Report r;
     r.title = "TESTE";
-    r.pageHeader = {Band{{text(0, 100, "CABEÇALHO"),
-                          text(0, 0, "Página {PAGE} de {PAGES}", {}, Align::Right)}},
-                    spacer(2)};
+    r.pageHeader = {
+        Band{{text(0, 100, "CABEÇALHO"), text(0, 0, "Página {PAGE} de {PAGES}", {}, Align::Right)}},
+        spacer(2)};
     r.groups = {Group{"CONTA", {Band{{text(0, 0, "Conta {CONTA}")}}}, {}, true}};
     r.detail = {Band{{text(0, 0, "{ITEM}")}}};
     r.pageFooter = {Band{{text(0, 0, "rodapé")}}};
