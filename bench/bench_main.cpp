@@ -248,6 +248,7 @@ struct AnnexFigures {
 
 struct Figures {
     Measured floor, single, parallel, demoSingle;
+    std::vector<double> floorRounds, singleRounds, parallelRounds; // seconds of every round
     std::vector<MonthFigures> singleMonths, parallelMonths;
     std::vector<AnnexFigures> annexes;
     std::map<std::string, double> generationPerFile, floorPerFile;
@@ -464,19 +465,44 @@ void writeResults(const Options& o, const Figures& f, int workers) {
     const std::time_t now = std::time(nullptr);
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", std::localtime(&now));
     const std::string monthsText =
-        o.threeMonths ? "janeiro a março (Diário travado no fim de março)"
-                      : "janeiro a dezembro (Diário travado no fim de dezembro, `demo criar "
-                        "--ano-inteiro`)";
+        o.threeMonths ? "janeiro a março, com o Diário travado no fim de março"
+                      : "janeiro a dezembro, com o Diário travado no fim de dezembro: `demo "
+                        "criar --ano-inteiro`";
 
     // Memory is flat over the months when the last month's peak stays within a tenth of the
-    // first month's (which already holds the start of the program).
-    long firstPeak = 0, lastPeak = 0;
-    if (!f.singleMonths.empty()) {
-        firstPeak = f.singleMonths.front().peakKb;
-        lastPeak = f.singleMonths.back().peakKb;
-    }
-    const bool memoryFlat = firstPeak > 0 && lastPeak <= firstPeak + firstPeak / 10;
+    // first month's, in both runs.
+    const auto flat = [](const std::vector<MonthFigures>& months) {
+        return !months.empty() &&
+               months.back().peakKb <= months.front().peakKb + months.front().peakKb / 10;
+    };
+    // The band the peaks stay in from the fourth month on, once every kind of file has been
+    // through a full month.
+    const auto band = [](const std::vector<MonthFigures>& months) {
+        long low = 0, high = 0;
+        for (std::size_t i = 3; i < months.size(); ++i) {
+            low = low == 0 ? months[i].peakKb : std::min(low, months[i].peakKb);
+            high = std::max(high, months[i].peakKb);
+        }
+        return mb(low) + "–" + mb(high) + " MB";
+    };
+    const auto firstLast = [](const std::vector<MonthFigures>& months) {
+        return months.empty()
+                   ? std::string("-")
+                   : mb(months.front().peakKb) + " → " + mb(months.back().peakKb) + " MB";
+    };
+    const bool memoryFlat = flat(f.singleMonths) && flat(f.parallelMonths);
     const long peak = std::max(f.single.peakKb, f.parallel.peakKb);
+    const auto list = [](const std::vector<double>& values) {
+        std::string text;
+        for (const double v : values)
+            text += (text.empty() ? "" : ", ") + fixed(v, 1);
+        return text;
+    };
+    std::string ratios21, ratios32;
+    for (std::size_t i = 0; i < f.singleRounds.size(); ++i) {
+        ratios21 += (i ? ", " : "") + fixed(f.singleRounds[i] / f.floorRounds[i], 2);
+        ratios32 += (i ? ", " : "") + fixed(f.parallelRounds[i] / f.singleRounds[i], 2);
+    }
 
     std::ostringstream r;
     r << "# Resultados do benchmark de geração e dos anexos\n\n"
@@ -505,16 +531,22 @@ void writeResults(const Options& o, const Figures& f, int workers) {
       << "- Pico de memória: " << mb(f.single.peakKb) << " MB uma conexão, "
       << mb(f.parallel.peakKb) << " MB paralela, na escala `" << o.scale << "`; "
       << mb(f.demoSingle.peakKb) << " MB na escala `demo` (meta: abaixo de 200 MB, "
-      << holds(peak < 200 * 1024) << "; estável do mês 1 ao 12: " << mb(firstPeak)
-      << " MB no primeiro mês, " << mb(lastPeak) << " MB no último, " << holds(memoryFlat)
-      << ", critério: o último até 10% acima do primeiro).\n"
+      << holds(peak < 200 * 1024) << ").\n"
+      << "- Memória do mês 1 ao 12 (meta: estável; critério: o pico do mês 12 até 10% acima "
+      << "do mês 1, nas duas execuções): uma conexão " << firstLast(f.singleMonths) << ", paralela "
+      << firstLast(f.parallelMonths) << ", " << holds(memoryFlat)
+      << ". Do mês 4 ao 12 os picos ficam entre " << band(f.singleMonths) << " (uma conexão) e "
+      << band(f.parallelMonths) << " (paralela).\n"
       << "- Identidade entre 2 e 3: arquivos " << (f.filesSame ? "idênticos" : "DIFERENTES")
       << ", LOG_ERROS.XML " << (f.logSame ? "idêntico" : "DIFERENTE") << ", saída do "
       << "terminal (lista de arquivos e erros) " << (f.outputSame ? "idêntica" : "DIFERENTE")
       << " em todas as rodadas, códigos de saída " << f.single.exitCode << " e "
       << f.parallel.exitCode << ".\n"
       << "- Tempos: o melhor de " << o.rounds << (o.rounds == 1 ? " rodada" : " rodadas")
-      << " (piso, uma conexão e paralela alternados); memória: o maior pico.\n\n";
+      << " (piso, uma conexão e paralela alternados); memória: o maior pico.\n"
+      << "- Todas as rodadas (s): piso " << list(f.floorRounds) << "; uma conexão "
+      << list(f.singleRounds) << "; paralela " << list(f.parallelRounds) << ". Razão 2/1 por "
+      << "rodada: " << ratios21 << "; 3/2: " << ratios32 << ".\n\n";
 
     writeMonths(r, f, workers);
     writeAnnexes(r, f, o.annexRounds);
@@ -620,6 +652,9 @@ int main(int argc, char** argv) {
                 f.parallelMonths = monthsOf(outN, parallel);
             keepBest(f.single, single);
             keepBest(f.parallel, parallel);
+            f.floorRounds.push_back(floor.seconds);
+            f.singleRounds.push_back(single.seconds);
+            f.parallelRounds.push_back(parallel.seconds);
 
             f.fileCount = filesUnder(out1).size();
             f.records = recordCount(out1);

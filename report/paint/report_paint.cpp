@@ -65,10 +65,6 @@ void drawItem(QPainter& painter, const PlacedItem& item, const QString& pageCoun
     }
 }
 
-} // namespace
-
-namespace {
-
 // Draws pages one by one as they come, the page count known beforehand.
 class PagePainter {
 public:
