@@ -7,7 +7,11 @@
 //   tcerj-bench-floor executar PASTA_PROGRAMA CONSULTAS         runs them and prints
 //       "consultas N linhas M segundos S", and the seconds of each file on standard error;
 //   tcerj-bench-floor planos PASTA_PROGRAMA CONSULTAS [ARQUIVO]   prints each distinct
-//       query's plan and the time of one run.
+//       query's plan and the time of one run;
+//   tcerj-bench-floor anexo PASTA_PROGRAMA ENTIDADE FIM   reads the bank reconciliation of
+//       every account of the entity at FIM (dd/mm/aaaa), the queries of `tcerj anexo 6` and
+//       nothing else, and prints "contas N itens M segundos S".
+#include "annexes/bank_reconciliation.h"
 #include "app/session.h"
 #include "bench/query_file.h"
 #include "common/text_filters.h"
@@ -169,6 +173,29 @@ int explain(const std::filesystem::path& programFolder, const std::filesystem::p
     return 0;
 }
 
+int annexQueries(const std::filesystem::path& programFolder, const std::string& entity,
+                 const std::string& end) {
+    const auto until = Date::parseBrazilian(end);
+    if (!until)
+        throw std::invalid_argument("data inválida: " + end);
+    Session session = Session::open(iniOf(programFolder));
+    annexes::ReconciliationRequest request;
+    request.entity = std::stoi(entity);
+    request.until = *until;
+    request.balanceDate = *until;
+    request.fiscalYear = std::stoi(session.fiscalYear());
+    const auto start = Clock::now();
+    const auto accounts = annexes::reconcileAccounts(session.connection(), request);
+    const std::chrono::duration<double> took = Clock::now() - start;
+    std::size_t items = 0;
+    for (const auto& account : accounts)
+        for (const auto& list : account.lists)
+            items += list.size();
+    std::cout << "contas " << accounts.size() << " itens " << items << " segundos " << took.count()
+              << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,9 +207,12 @@ int main(int argc, char** argv) {
             return execute(argv[2], argv[3]);
         if (mode == "planos" && (argc == 4 || argc == 5))
             return explain(argv[2], argv[3], argc == 5 ? argv[4] : "");
+        if (mode == "anexo" && argc == 5)
+            return annexQueries(argv[2], argv[3], argv[4]);
         std::cerr << "uso: tcerj-bench-floor capturar PASTA_PROGRAMA CONSULTAS SAIDA\n"
                      "     tcerj-bench-floor executar PASTA_PROGRAMA CONSULTAS\n"
-                     "     tcerj-bench-floor planos PASTA_PROGRAMA CONSULTAS [ARQUIVO]\n";
+                     "     tcerj-bench-floor planos PASTA_PROGRAMA CONSULTAS [ARQUIVO]\n"
+                     "     tcerj-bench-floor anexo PASTA_PROGRAMA ENTIDADE FIM\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "Erro: " << e.what() << '\n';

@@ -22,6 +22,8 @@ struct DemoOptions {
     std::uint64_t seed = 1;
     bool hostile = false;
     bool replace = false;
+    bool wholeYear = false;
+    int manyBankAccounts = 0;
 };
 
 // The reconciliation registers come from the program's own generation, as a user makes them:
@@ -77,6 +79,13 @@ void runCreate(const DemoOptions& o) {
     g.scale = *scale;
     g.seed = o.seed;
     g.hostile = o.hostile;
+    // The whole year locked: `gerar --mes 13` then covers January to December.
+    if (o.wholeYear)
+        g.lockMonth = 12;
+    if (o.manyBankAccounts < 0 || o.manyBankAccounts > 99999)
+        throw UserError("Número de contas bancárias inválido: " +
+                        std::to_string(o.manyBankAccounts) + " (use de 0 a 99999)");
+    g.manyBankAccounts = o.manyBankAccounts;
     const auto stats = demo::createInstallation(
         o.folder, g, o.replace, [](const std::string& line) { std::cout << line << std::endl; });
     generateRegisters(demo::installationPaths(o.folder, o.year).programFolder);
@@ -103,6 +112,11 @@ void addDemoCommand(CLI::App& app, Context& /*ctx*/) {
     create->add_flag("--hostil", o->hostile,
                      "Textos com aspas, quebras de linha, caracteres fora do Windows-1252...");
     create->add_flag("--substituir", o->replace, "Recria uma instalação existente");
+    create->add_flag("--ano-inteiro", o->wholeYear,
+                     "Diário travado no fim de dezembro (padrão: fim de março)");
+    create->add_option("--contas-bancarias", o->manyBankAccounts,
+                       "Contas bancárias a mais na última entidade (o fundo), com movimento: "
+                       "uma página cada no anexo da conciliação bancária");
     create->callback([o] { runCreate(*o); });
 }
 

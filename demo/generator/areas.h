@@ -19,5 +19,6 @@ void generateStores(Context& ctx);       // CADEST, DESTINO, CENTROCUSTO, REQUI,
 void generateProcurement(Context& ctx);  // CADLIC and its items, waivers, contracts, agreements
 void generateExecution(Context& ctx);    // commitments to payments, collection, bank, journal
 void generateAssets(Context& ctx);       // PT_* tables
+void generateManyBankAccounts(Context& ctx); // DESCON and books of the option's accounts
 
 } // namespace tcerj::demo

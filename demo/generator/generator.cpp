@@ -23,6 +23,7 @@ void generate(const GeneratorOptions& options, RowSink& sink) {
     generateProcurement(ctx);
     generateExecution(ctx);
     generateAssets(ctx);
+    generateManyBankAccounts(ctx);
 }
 
 } // namespace tcerj::demo

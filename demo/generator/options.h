@@ -19,6 +19,9 @@ struct GeneratorOptions {
     std::uint64_t seed = 1;
     bool hostile = false;
     int lockMonth = 3; // TRAVADIARIO at the end of this month
+    // Bank accounts added to the last entity (the fund), with their books and statements:
+    // each prints a page of the bank reconciliation. Other data stay as they are.
+    int manyBankAccounts = 0;
 };
 
 } // namespace tcerj::demo

@@ -58,20 +58,20 @@ struct Block {
 
 class Layouter {
 public:
-    Layouter(const Report& report, const Table& table)
-        : report_(report), table_(table), device_(referenceDevice()),
+    Layouter(const Report& report, const Table& table, const PageSink& onPage)
+        : report_(report), table_(table), onPage_(onPage), device_(referenceDevice()),
           area_(pageLayoutOf(report.page).paintRectPixels(kLayoutDpi).size()),
           pxPerMm_(kLayoutDpi / 25.4), totals_(report.sums.size()),
           shownTotals_(report.sums.size()),
           groupSums_(report.groups.size(), std::vector<Decimal>(report.sums.size())),
           groupCounts_(report.groups.size(), 0) {}
 
-    std::vector<LaidOutPage> run() {
+    int run() {
         if (table_.rowCount() == 0 && !report_.printWhenEmpty) {
             startPage();
             place(noDataBlock());
             finishPage();
-            return std::move(pages_);
+            return pageNumber_;
         }
         startPage();
         place(layoutBands(report_.reportHeader, totalsContext(std::nullopt)));
@@ -103,7 +103,7 @@ public:
             closeGroups(0, table_.rowCount() - 1);
         place(layoutBands(report_.summary, totalsContext(lastRow_)));
         finishPage();
-        return std::move(pages_);
+        return pageNumber_;
     }
 
 private:
@@ -155,7 +155,7 @@ private:
         c.report = &report_;
         c.table = &table_;
         c.row = row;
-        c.page = static_cast<int>(pages_.size());
+        c.page = pageNumber_;
         return c;
     }
     TemplateContext totalsContext(std::optional<std::size_t> row) const {
@@ -276,7 +276,8 @@ private:
     }
 
     void startPage() {
-        pages_.emplace_back();
+        page_ = {};
+        ++pageNumber_;
         const Block header = layoutBands(report_.pageHeader, pageContext());
         footerHeight_ = layoutBands(report_.pageFooter, pageContext()).height;
         y_ = 0;
@@ -289,6 +290,8 @@ private:
         const Block footer = layoutBands(report_.pageFooter, pageContext());
         y_ = std::max(y_, area_.height() - footer.height);
         put(footer);
+        onPage_(std::move(page_));
+        page_ = {};
     }
 
     void newPage() {
@@ -301,7 +304,7 @@ private:
     void put(const Block& block) {
         for (PlacedItem item : block.items) {
             item.rect.translate(0, y_);
-            pages_.back().items.push_back(std::move(item));
+            page_.items.push_back(std::move(item));
         }
         y_ += block.height;
     }
@@ -367,11 +370,14 @@ private:
 
     const Report& report_;
     const Table& table_;
+    const PageSink& onPage_;
     const QImage device_;
     QSizeF area_;
     qreal pxPerMm_;
 
-    std::vector<LaidOutPage> pages_;
+    // Only the page being laid out is held: a finished page goes to the sink.
+    LaidOutPage page_;
+    int pageNumber_ = 0;
     qreal y_ = 0;
     qreal bodyTop_ = 0;
     qreal footerHeight_ = 0;
@@ -387,8 +393,18 @@ private:
 
 } // namespace
 
+int layoutReport(const Report& report, const Table& table, const PageSink& onPage) {
+    return Layouter(report, table, onPage).run();
+}
+
 std::vector<LaidOutPage> layoutReport(const Report& report, const Table& table) {
-    return Layouter(report, table).run();
+    std::vector<LaidOutPage> pages;
+    layoutReport(report, table, [&pages](LaidOutPage&& page) { pages.push_back(std::move(page)); });
+    return pages;
+}
+
+int countPages(const Report& report, const Table& table) {
+    return layoutReport(report, table, [](LaidOutPage&&) {});
 }
 
 } // namespace tcerj::report

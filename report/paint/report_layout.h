@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tcerj::report {
@@ -36,6 +37,15 @@ QPageLayout pageLayoutOf(const PageSetup& setup);
 // Sized in pixels of kLayoutDpi.
 QFont fontOf(const Font& font);
 
+// Lays out page after page, handing each finished page to the sink: only the page being laid
+// out is held, whatever the page count. Answers the number of pages.
+using PageSink = std::function<void(LaidOutPage&&)>;
+int layoutReport(const Report& report, const Table& table, const PageSink& onPage);
+
+// Every page at once (a preview of a few pages, tests).
 std::vector<LaidOutPage> layoutReport(const Report& report, const Table& table);
+
+// A first pass that keeps nothing: the "of m" a page prints before the rest is laid out.
+int countPages(const Report& report, const Table& table);
 
 } // namespace tcerj::report

@@ -65,34 +65,59 @@ void drawItem(QPainter& painter, const PlacedItem& item, const QString& pageCoun
     }
 }
 
+// Draws pages one by one as they come, the page count known beforehand.
+class PagePainter {
+public:
+    PagePainter(QPainter& painter, QPagedPaintDevice& device, int pageCount)
+        : painter_(painter), device_(device), pageCount_(QString::number(pageCount)) {
+        painter_.save();
+        painter_.scale(device.logicalDpiX() / static_cast<qreal>(kLayoutDpi),
+                       device.logicalDpiY() / static_cast<qreal>(kLayoutDpi));
+    }
+    ~PagePainter() { painter_.restore(); }
+    PagePainter(const PagePainter&) = delete;
+    PagePainter& operator=(const PagePainter&) = delete;
+
+    void paint(const LaidOutPage& page) {
+        if (painted_ > 0)
+            device_.newPage();
+        ++painted_;
+        painter_.setPen(Qt::black);
+        for (const auto& item : page.items)
+            drawItem(painter_, item, pageCount_);
+    }
+
+private:
+    QPainter& painter_;
+    QPagedPaintDevice& device_;
+    const QString pageCount_;
+    int painted_ = 0;
+};
+
 } // namespace
 
 void paintPages(const std::vector<LaidOutPage>& pages, QPainter& painter,
                 QPagedPaintDevice& device) {
-    const QString pageCount = QString::number(pages.size());
-    painter.save();
-    painter.scale(device.logicalDpiX() / static_cast<qreal>(kLayoutDpi),
-                  device.logicalDpiY() / static_cast<qreal>(kLayoutDpi));
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            device.newPage();
-        painter.setPen(Qt::black);
-        for (const auto& item : pages[p].items)
-            drawItem(painter, item, pageCount);
-    }
-    painter.restore();
+    PagePainter out(painter, device, static_cast<int>(pages.size()));
+    for (const auto& page : pages)
+        out.paint(page);
 }
 
 int printReport(const Report& report, const Table& table, QPagedPaintDevice& device) {
     device.setPageLayout(pageLayoutOf(report.page));
+    // Two passes, so that a report of thousands of pages never holds more than one: the first
+    // only counts ("page n of m" needs m), the second lays out and paints page by page.
+    const int pageCount = countPages(report, table);
     QPainter painter;
     if (!painter.begin(&device))
         throw UserError("Não foi possível iniciar a impressão do relatório \"" + report.title +
                         "\".");
-    const auto pages = layoutReport(report, table);
-    paintPages(pages, painter, device);
+    {
+        PagePainter out(painter, device, pageCount);
+        layoutReport(report, table, [&out](LaidOutPage&& page) { out.paint(page); });
+    }
     painter.end();
-    return static_cast<int>(pages.size());
+    return pageCount;
 }
 
 void writeReportPdf(const std::filesystem::path& file, const Report& report, const Table& table) {
