@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -130,6 +131,7 @@ AnnexWindow::AnnexWindow(Session& session, DesktopDialogs& dialogs, AnnexWindowH
     for (const auto list : {Deliberation::D200_96, Deliberation::D277_17}) {
         QTableView* view = this->list(list);
         view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
         connect(view, &QTableView::clicked, this, [this, list](const QModelIndex& index) {
             guarded([this, list, &index] { clickRow(list, index.row()); });
         });
@@ -184,6 +186,19 @@ void AnnexWindow::defineSignatures() {
 }
 
 bool AnnexWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the current row does what a click on it does, so the lists work from the keyboard.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (const auto list : {Deliberation::D200_96, Deliberation::D277_17}) {
+            QTableView* view = this->list(list);
+            if (watched == view && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                view->currentIndex().isValid()) {
+                const int row = view->currentIndex().row();
+                guarded([this, list, row] { clickRow(list, row); });
+                return true;
+            }
+        }
+    }
     // A click below the last row hits no row: the list's own answer to that.
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,6 +238,16 @@ TEST_F(AnnexWindowTest, DocumentsOpenTheWorkingCopyMadeOnce) {
                                    "\"ZEPH - Auxiliares (Tabdef)\"!");
     EXPECT_EQ(recorded_.documents.size(), 2u);
     writeFileAtomically(master7, kept);
+}
+
+TEST_F(AnnexWindowTest, EnterOnARowDoesWhatAClickDoes) {
+    AnnexWindow window(*session_, dialogs_, recording());
+    QTableView* view = window.list(Deliberation::D200_96);
+    view->setCurrentIndex(view->model()->index(3, 0)); // MODELO 4: a document
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    ASSERT_EQ(recorded_.documents.size(), 1u);
+    EXPECT_EQ(recorded_.documents.front().filename(), "Modelo.04.doc");
 }
 
 TEST_F(AnnexWindowTest, Modelo25GoesThroughTheSignatureCheckToItsDialog) {
