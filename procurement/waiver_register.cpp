@@ -152,6 +152,17 @@ std::string pattern(std::string_view search) {
     return "%" + upperCase(trim(search.substr(0, std::min<std::size_t>(search.size(), 200)))) + "%";
 }
 
+// A lookup's rows: every row when nothing is typed, else those whose code, second column or
+// upper-cased name holds the typed text (the same bound pattern in the three conditions).
+db::ResultSet lookupRows(db::Connection& connection, const char* select, const char* where,
+                         const char* order, std::string_view search) {
+    if (isBlank(search))
+        return connection.query(std::string(select) + " " + order);
+    const std::string like = pattern(search);
+    return connection.query(std::string(select) + " WHERE " + where + " " + order,
+                            {like, like, like});
+}
+
 } // namespace
 
 bool WaiverEntry::sameColumns(const WaiverEntry& o) const {
@@ -294,15 +305,11 @@ std::vector<EntityChoice> WaiverRegister::entities() {
 }
 
 std::vector<SupplierRow> WaiverRegister::suppliers(std::string_view search) {
-    const bool all = isBlank(search);
-    auto rows = connection_.query(
-        std::string("SELECT CODIF, NOME, INSMF FROM DESFOR ") +
-            (all ? ""
-                 : "WHERE (CAST(CODIF AS VARCHAR(12)) LIKE CAST(? AS VARCHAR(210))) OR "
-                   "(INSMF LIKE CAST(? AS VARCHAR(210))) OR (UPPER(NOME) LIKE CAST(? AS "
-                   "VARCHAR(210))) ") +
-            "ORDER BY NOME ASCENDING",
-        all ? db::Params{} : db::Params{pattern(search), pattern(search), pattern(search)});
+    auto rows = lookupRows(connection_, "SELECT CODIF, NOME, INSMF FROM DESFOR",
+                           "(CAST(CODIF AS VARCHAR(12)) LIKE CAST(? AS VARCHAR(210))) OR "
+                           "(INSMF LIKE CAST(? AS VARCHAR(210))) OR "
+                           "(UPPER(NOME) LIKE CAST(? AS VARCHAR(210)))",
+                           "ORDER BY NOME ASCENDING", search);
     std::vector<SupplierRow> out;
     while (rows.next())
         out.push_back({rows.integer(0).value_or(0), rows.textTrimmed(1).value_or(""),
@@ -311,14 +318,11 @@ std::vector<SupplierRow> WaiverRegister::suppliers(std::string_view search) {
 }
 
 std::vector<ProductRow> WaiverRegister::products(std::string_view search) {
-    const bool all = isBlank(search);
-    auto rows = connection_.query(
-        std::string("SELECT CADPRO, DISC1, UNID1 FROM CADEST ") +
-            (all ? ""
-                 : "WHERE (CADPRO LIKE CAST(? AS VARCHAR(210))) OR (UNID1 LIKE CAST(? AS "
-                   "VARCHAR(210))) OR (UPPER(DISC1) LIKE CAST(? AS VARCHAR(210))) ") +
-            "ORDER BY DISC1 ASCENDING",
-        all ? db::Params{} : db::Params{pattern(search), pattern(search), pattern(search)});
+    auto rows = lookupRows(connection_, "SELECT CADPRO, DISC1, UNID1 FROM CADEST",
+                           "(CADPRO LIKE CAST(? AS VARCHAR(210))) OR "
+                           "(UNID1 LIKE CAST(? AS VARCHAR(210))) OR "
+                           "(UPPER(DISC1) LIKE CAST(? AS VARCHAR(210)))",
+                           "ORDER BY DISC1 ASCENDING", search);
     std::vector<ProductRow> out;
     while (rows.next())
         out.push_back({rows.textTrimmed(0).value_or(""), rows.textTrimmed(1).value_or(""),
@@ -327,15 +331,11 @@ std::vector<ProductRow> WaiverRegister::products(std::string_view search) {
 }
 
 std::vector<AgreementRow> WaiverRegister::agreements(std::string_view search) {
-    const bool all = isBlank(search);
-    auto rows = connection_.query(
-        std::string("SELECT CONVENIO, NOME, NUMCONV FROM CADCONV ") +
-            (all ? ""
-                 : "WHERE (CAST(CONVENIO AS VARCHAR(12)) LIKE CAST(? AS VARCHAR(210))) OR "
-                   "(NUMCONV LIKE CAST(? AS VARCHAR(210))) OR (UPPER(NOME) LIKE CAST(? AS "
-                   "VARCHAR(210))) ") +
-            "ORDER BY CONVENIO ASCENDING",
-        all ? db::Params{} : db::Params{pattern(search), pattern(search), pattern(search)});
+    auto rows = lookupRows(connection_, "SELECT CONVENIO, NOME, NUMCONV FROM CADCONV",
+                           "(CAST(CONVENIO AS VARCHAR(12)) LIKE CAST(? AS VARCHAR(210))) OR "
+                           "(NUMCONV LIKE CAST(? AS VARCHAR(210))) OR "
+                           "(UPPER(NOME) LIKE CAST(? AS VARCHAR(210)))",
+                           "ORDER BY CONVENIO ASCENDING", search);
     std::vector<AgreementRow> out;
     while (rows.next())
         out.push_back({rows.integer(0).value_or(0), rows.textTrimmed(1).value_or(""),
